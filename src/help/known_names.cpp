@@ -1,0 +1,68 @@
+#include "help/known_names.h"
+
+#include <cstddef>
+#include <string>
+
+namespace help {
+namespace {
+
+char AsciiUpper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (AsciiUpper(a[i]) != AsciiUpper(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Every entry is compared so that, should two entries match, the later one wins.
+int IndexIn(NameTable table, std::string_view name) {
+    int found = 0;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (SameIgnoringCase(table[i], name)) {
+            found = static_cast<int>(i) + 1;
+        }
+    }
+    return found;
+}
+
+constexpr std::size_t kSectionCapacity = 255;
+
+}  // namespace
+
+int KnownFileIndex(std::string_view fileName) {
+    return IndexIn(KnownFiles, fileName);
+}
+
+int KnownSectionIndex(NameTable table, std::string_view section) {
+    std::string_view name = section.substr(0, kSectionCapacity);
+    if (!name.empty() && name.back() == ']') {
+        name.remove_suffix(1);
+    }
+    if (!name.empty() && name.front() == '[') {
+        name.remove_prefix(1);
+    }
+    return IndexIn(table, name);
+}
+
+SectionTable SectionTableOf(int fileNumber) {
+    switch (fileNumber) {
+        case kControlIniNumber:
+            return {ControlSections, kControlContextBase};
+        case kSystemIniNumber:
+            return {SystemSections, kSystemContextBase};
+        case kWinIniNumber:
+            return {WinSections, kWinContextBase};
+        default:
+            return {};
+    }
+}
+
+}  // namespace help

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// The help engine: one help window per help file, opened at a topic given by its context
+// number. Help files are named by their DOS paths, as the program holds them.
+namespace platform {
+
+constexpr unsigned HELP_CONTEXT = 1;   // data: the topic's context number
+constexpr unsigned HELP_QUIT = 2;      // the caller no longer needs the file
+constexpr unsigned HELP_CONTENTS = 3;  // data: unused, 0
+
+// Runs one help command on a help file. False when the file cannot be shown (it is
+// missing or not a help file; the user has been told) or the command is unknown.
+bool WinHelp(QWidget* owner, const char* helpFile, unsigned command, unsigned long data);
+
+// How the engine tells the user about a file it cannot show or a topic that does not
+// exist. The default puts up a message box through ui::ExecModal; tests may install their
+// own. Passing an empty function restores the default.
+using HelpReporter = std::function<void(QWidget* owner, const QString& title, const QString& text)>;
+void SetHelpReporter(HelpReporter reporter);
+
+// The help window currently open for a help file, or null.
+class HelpWindow;
+HelpWindow* OpenHelpWindow(const char* helpFile);
+
+}  // namespace platform
