@@ -1,0 +1,40 @@
+#pragma once
+
+// The profile functions, with the argument order and results of their Windows namesakes.
+//
+// A file name is a DOS path; a bare name (no drive, no backslash) means the Windows directory.
+// The WIN.INI forms address WIN.INI of the Windows directory.
+//
+// Reading: `key == nullptr` asks for the section's key names, each followed by a zero byte and
+// one more zero after the last (cut to fit with the result size - 2 when they do not); otherwise
+// the value, cut to size - 1 characters. When the file, the section or the key is missing the
+// default is copied, without its trailing blanks. The result is the number of characters copied
+// without the final zero. Names match without regard to ASCII case or surrounding blanks, and
+// the first of two equal names wins.
+//
+// Writing: `value == nullptr` deletes the key, `key == nullptr` (and no value) deletes the
+// section. The result is false when nothing could be written, or when a name or value would
+// not read back as written (a line break, an empty key, "=" in a key, a key beginning with ";"
+// or "[", a section whose header would not be recognised, blanks around a value); the file is
+// then as it was.
+
+namespace platform {
+
+int GetPrivateProfileString(const char* section, const char* key, const char* def, char* buffer,
+                            int size, const char* file);
+bool WritePrivateProfileString(const char* section, const char* key, const char* value,
+                               const char* file);
+// The number at the start of the value (an optional minus sign and digits) as a signed 16-bit
+// value, so "-101" gives -101 and "65435" gives -101 too; 0 when the value does not begin with
+// a number; `def` (as a 16-bit value) when the key is missing.
+int GetPrivateProfileInt(const char* section, const char* key, int def, const char* file);
+
+int GetProfileString(const char* section, const char* key, const char* def, char* buffer, int size);
+bool WriteProfileString(const char* section, const char* key, const char* value);
+int GetProfileInt(const char* section, const char* key, int def);
+
+// Forgets every file held in memory. Not needed for correctness (each call checks the file on
+// disk); it lets a caller give the memory back.
+void FlushProfileCache();
+
+}  // namespace platform
