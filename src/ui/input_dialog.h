@@ -1,0 +1,57 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "profile/fixed_text.h"
+#include "ui/dialog_base.h"
+
+constexpr int INPUT_SECTION = 1;  // DIALOG_NEWSECTION
+constexpr int INPUT_KEY = 2;      // DIALOG_NEWKEY
+
+// Transfer records, slots in the controls' creation order.
+struct SectionInput {
+    FixedText<160> line1;  // 1001
+    FixedText<255> name;   // edit 1002
+};
+
+struct KeyInput {
+    FixedText<160> line1;  // 1001
+    FixedText<160> line2;  // 1002
+    FixedText<160> line3;  // 1003
+    FixedText<160> line4;  // 1004
+    FixedText<255> key;    // edit 1005
+    FixedText<255> value;  // edit 1006
+};
+
+// Asks for a new section name (INPUT_SECTION) or a new key name and value (INPUT_KEY). Slots
+// fill the controls at set-up; closing with 1 copies both lines and edit fields back (edit
+// fields as typed, UTF-8, at most 255 bytes, never splitting a character); closing with 2
+// copies nothing. The dialog does not judge what was typed.
+class InputDialog : public DialogBase {
+    Q_OBJECT
+
+  public:
+    InputDialog(QWidget* parent, std::string_view resourceName, int kind);
+
+    void SetTransfer(SectionInput* record) { section_ = record; }
+    void SetTransfer(KeyInput* record) { key_ = record; }
+
+  protected:
+    void TransferIn() override;
+    void TransferOut() override;
+
+  private:
+    int kind_;
+    SectionInput* section_ = nullptr;
+    KeyInput* key_ = nullptr;
+};
+
+namespace ui {
+
+// Convenience for the two commands: build the dialog for `kind` from its resource, run it
+// modally with `record` attached, answer the closing id.
+int AskNewSection(QWidget* parent, SectionInput& record);
+int AskNewKey(QWidget* parent, KeyInput& record);
+
+}  // namespace ui
