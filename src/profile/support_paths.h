@@ -1,0 +1,19 @@
+#pragma once
+
+#include "profile/fixed_text.h"
+
+// The four program-wide support paths, upper case, computed once at set-up. None of the
+// files has to exist.
+namespace profile {
+
+extern FixedText<129> WinIniPath;       // the Windows directory + "\WIN.INI"
+extern FixedText<129> SettingsPath;     // the Windows directory + "\QUINTL.INI"
+extern FixedText<129> ProgramHelpPath;  // the program's directory + "QUINTL.HLP"
+extern FixedText<129> IniHelpPath;      // the program's directory + "QNTREF.HLP"
+
+// Fills the four paths. A path that would be longer than kMaxPathLength is left empty rather
+// than cut into a different path; so are the help paths when the program's own file lies on
+// no drive.
+void ComputeSupportPaths();
+
+}  // namespace profile
