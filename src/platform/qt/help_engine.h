@@ -23,8 +23,11 @@ bool WinHelp(QWidget* owner, const char* helpFile, unsigned command, unsigned lo
 using HelpReporter = std::function<void(QWidget* owner, const QString& title, const QString& text)>;
 void SetHelpReporter(HelpReporter reporter);
 
-// The help window currently open for a help file, or null.
+// Tells the user of a help problem through the installed reporter.
+void ReportHelpProblem(QWidget* owner, const QString& text);
+
+// The help window open for a help file (named by its DOS path), or null.
 class HelpWindow;
-HelpWindow* OpenHelpWindow(const char* helpFile);
+HelpWindow* FindHelpWindow(const char* helpFile);
 
 }  // namespace platform

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <vector>
+
+#include "help/help_document.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTextBrowser;
+class QUrl;
+
+namespace platform {
+
+// The window that shows one help file: the topic's title above its text, links between
+// topics, back and forward through the topics seen, the contents, and a search for a word.
+class HelpWindow : public QWidget {
+    Q_OBJECT
+
+  public:
+    HelpWindow(help::HelpDocument document, QWidget* owner);
+
+    const help::HelpDocument& Document() const { return document_; }
+
+    void ShowContents();
+    bool ShowContext(unsigned long context);  // false, and nothing changes, when there is none
+    bool FollowLink(const QString& target);   // false, and the user is told, when there is none
+    void Search(const QString& word);         // a page listing the topics that contain it
+    void Back();
+    void Forward();
+    bool CanGoBack() const { return current_ > 0; }
+    bool CanGoForward() const { return current_ + 1 < places_.size(); }
+
+    // The topic shown, or null while search results are shown.
+    const help::HelpTopic* CurrentTopic() const;
+    QString CurrentTitle() const;
+    QTextBrowser& Browser() { return *browser_; }
+
+  private:
+    // A place in the history: a topic, or the results of a search.
+    struct Place {
+        const help::HelpTopic* topic = nullptr;
+        QString search;     // the word searched for, when topic is null
+        QString highlight;  // a word to select in the topic, after a search
+    };
+
+    void Go(Place place);
+    void Render();
+    void AnchorClicked(const QUrl& url);
+
+    help::HelpDocument document_;
+    std::vector<Place> places_;
+    std::size_t current_ = 0;
+
+    QLabel* title_;
+    QTextBrowser* browser_;
+    QPushButton* contents_;
+    QPushButton* back_;
+    QPushButton* forward_;
+    QLineEdit* searchText_;
+    QPushButton* search_;
+};
+
+}  // namespace platform
