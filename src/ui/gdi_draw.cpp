@@ -1,0 +1,39 @@
+#include "ui/gdi_draw.h"
+
+#include <QPainter>
+#include <algorithm>
+
+namespace ui {
+
+void GdiRectangle(QPainter& painter, const GdiRect& rect, QColor pen, QColor brush) {
+    if (rect.IsEmpty()) {
+        return;
+    }
+    const QRect r = rect.ToQRect();
+    painter.fillRect(r, pen);
+    if (r.width() > 2 && r.height() > 2) {
+        painter.fillRect(r.adjusted(1, 1, -1, -1), brush);
+    }
+}
+
+void GdiLine(QPainter& painter, QPoint from, QPoint to, QColor pen) {
+    if (from == to) {
+        return;
+    }
+    if (from.y() == to.y()) {
+        const int step = to.x() > from.x() ? 1 : -1;
+        const int last = to.x() - step;
+        painter.fillRect(QRect(QPoint(std::min(from.x(), last), from.y()),
+                               QPoint(std::max(from.x(), last), from.y())),
+                         pen);
+    } else if (from.x() == to.x()) {
+        const int step = to.y() > from.y() ? 1 : -1;
+        const int last = to.y() - step;
+        painter.fillRect(QRect(QPoint(from.x(), std::min(from.y(), last)),
+                               QPoint(from.x(), std::max(from.y(), last))),
+                         pen);
+    }
+    // Slanted lines: the program draws none.
+}
+
+}  // namespace ui

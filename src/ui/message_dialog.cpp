@@ -1,0 +1,118 @@
+#include "ui/message_dialog.h"
+
+#include <QApplication>
+#include <QLabel>
+
+#include "profile/fixed_text.h"
+#include "ui/modal.h"
+#include "ui/text_codec.h"
+
+namespace {
+
+// The two texts the next message dialog shows; one dialog is open at a time.
+FixedText<255> MessageTitle;
+FixedText<255> MessageText;
+
+struct Message {
+    int code;
+    const char* title;
+    const char* text;
+};
+
+constexpr Message kErrors[] = {
+    {ERR_SUPPORT_FILES, "Support File Error",
+     "Warning: One or more support file(s) are reported invalid or missing from the INI Quintell "
+     "default directory.  Select program features may be unavailable."},
+    {ERR_PATH, "Target .INI Path Error",
+     "The selected .INI file cannot be found in the specified directory path.  Please select the "
+     "desired file using the drop-down drive, directory, and filename listbox controls."},
+    {ERR_READ_ONLY, "Target .INI Attribute Error",
+     "The target .INI file is tagged with the \"Read Only\" attribute and cannot be edited by INI "
+     "Quintell at this time.  The file attribute can be reset from File Manager."},
+    {ERR_NOT_ARCHIVE, "Target .INI Attribute Error",
+     "The target .INI file has a non-Archive file attribute tag and cannot be edited by INI "
+     "Quintell at this time.  The file attribute can be reset from File Manager."},
+    {ERR_FORMAT, "Target .INI Format Error",
+     "The selected file does not contain any recognized .INI sections or keynames.  Please make "
+     "sure the file is a valid Windows or Windows application .INI file before making changes."},
+    {ERR_DUP_SECTION, "Section Creation Error",
+     "The selected new section already exists in the target file.  INI Quintell is unable to "
+     "create duplicate sections in the same file.  Please select a different section name."},
+    {ERR_DUP_KEY, "Keyname Creation Error",
+     "The selected new keyname already exists in the target section.  INI Quintell is unable to "
+     "create duplicate keynames in the same section.  Please select a different keyname."},
+    {ERR_BACKUP, "Backup File Creation Error",
+     "INI Quintell is unable to create a backup file for the selected .INI file."},
+    {ERR_CLIPBOARD_EMPTY, "Clipboard Pasting Error",
+     "INI Quintell is unable to retrieve text from the Windows clipboard.  The clipboard may be "
+     "empty, or containing non-text data."},
+    {ERR_CLIPBOARD_BITMAP, "Clipboard Pasting Error",
+     "INI Quintell is unable to retrieve text from the Windows clipboard.  The clipboard contains "
+     "a bitmap image or other non-text data."},
+};
+constexpr Message kUndefinedError = {0, "Undefined Error",
+                                     "INI Quintell has generated an undefined error condition."};
+
+constexpr Message kYesNo[] = {
+    {ASK_BACKUP_FAILED, "Backup File Creation Error",
+     "INI Quintell is unable to create a backup file for the selected .INI file.  Do you wish to "
+     "continue with saving the current changes to the original .INI file?"},
+};
+constexpr Message kRetryCancel[] = {
+    {ASK_DISK_RETRY, "Disk Access Error",
+     "INI Quintell is unable to access a valid disk in the specified drive.  Do you wish to retry "
+     "this disk access attempt?"},
+};
+constexpr Message kUndefinedQuestion = {0, "Undefined Error",
+                                        "Undefined error requiring user action."};
+
+template <std::size_t N>
+const Message& Lookup(const Message (&table)[N], int code, const Message& otherwise) {
+    for (const Message& m : table) {
+        if (m.code == code) {
+            return m;
+        }
+    }
+    return otherwise;
+}
+
+int Run(QWidget* parent, const char* resource, const Message& message) {
+    MessageTitle = message.title;
+    MessageText = message.text;
+    QApplication::beep();
+    MessageDialog dialog(parent, resource);
+    return ui::ExecModal(dialog);
+}
+
+}  // namespace
+
+MessageDialog::MessageDialog(QWidget* parent, std::string_view resourceName)
+    : DialogBase(parent, ui::FindDialogTemplate(resourceName)) {}
+
+void MessageDialog::SetupDialog() {
+    DialogBase::SetupDialog();
+    if (auto* title = qobject_cast<QLabel*>(Control(1001))) {
+        title->setText(ui::BytesToDisplay(MessageTitle));
+    }
+    if (auto* text = qobject_cast<QLabel*>(Control(1002))) {
+        text->setText(ui::BytesToDisplay(MessageText));
+    }
+}
+
+namespace ui {
+
+int ShowError(QWidget* parent, int code) {
+    Run(parent, "DIALOG_ERRORMSG", Lookup(kErrors, code, kUndefinedError));
+    return 1;
+}
+
+int AskYesNo(QWidget* parent, int code) {
+    return Run(parent, "DIALOG_ERRORMSG_YESNO", Lookup(kYesNo, code, kUndefinedQuestion));
+}
+
+int AskRetryCancel(QWidget* parent, int code) {
+    return Run(parent, "DIALOG_ERRORMSG_RETRYCANCEL",
+               Lookup(kRetryCancel, code, kUndefinedQuestion));
+}
+
+}  // namespace ui

@@ -1,0 +1,107 @@
+#include "ui/status_bar.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include "ui/gdi_draw.h"
+#include "ui/text_codec.h"
+#include "ui/text_cut.h"
+
+namespace {
+
+constexpr std::size_t kTextCapacity = 255;
+constexpr std::size_t kComposedCapacity = 81;
+
+std::string Compose(std::string_view first, std::string_view what) {
+    std::string text(first);
+    text += what;
+    text += "...";
+    return ui::CutText(text, kComposedCapacity);
+}
+
+}  // namespace
+
+StatusBar::StatusBar(QWidget* parent) : QWidget(parent) {
+    // The main window's class background: light grey, erased before each repaint.
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, ui::LightGrey());
+    setPalette(pal);
+    setAutoFillBackground(true);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void StatusBar::ShowStatus(int kind, std::string_view what) {
+    switch (kind) {
+        case STATUS_READY:
+            SetStatusTexts("Ready...", "Please continue.");
+            break;
+        case STATUS_PROCESSING:
+            SetStatusTexts(Compose("Processing ", what), "Please wait.");
+            break;
+        case STATUS_CAUTION_WIN:
+            SetStatusTexts("Caution: Windows WIN.INI file loaded...",
+                           "Exercise care when editing.");
+            break;
+        case STATUS_CAUTION_SYSTEM:
+            SetStatusTexts("Caution: Windows SYSTEM.INI file loaded...",
+                           "Exercise care when editing.");
+            break;
+        case STATUS_CAUTION_BOOT:
+            SetStatusTexts("Caution: Windows NT BOOT.INI file loaded...",
+                           "Exercise care when editing.");
+            break;
+        case STATUS_PENDING:
+            SetStatusTexts(Compose("Changes pending to ", what), "Awaiting confirmation.");
+            break;
+        default:
+            break;
+    }
+}
+
+void StatusBar::ShowCaution(std::string_view fileName) {
+    if (ui::EqualsIgnoringCase(fileName, "WIN.INI")) {
+        ShowStatus(STATUS_CAUTION_WIN);
+    } else if (ui::EqualsIgnoringCase(fileName, "SYSTEM.INI")) {
+        ShowStatus(STATUS_CAUTION_SYSTEM);
+    } else if (ui::EqualsIgnoringCase(fileName, "BOOT.INI")) {
+        ShowStatus(STATUS_CAUTION_BOOT);
+    }
+}
+
+void StatusBar::SetStatusTexts(std::string_view left, std::string_view right) {
+    clientRect_ = rect();
+    innerRect_ = clientRect_.adjusted(1, 1, -1, -1);
+    leftText_ = ui::CutText(left, kTextCapacity);
+    rightText_ = ui::CutText(right, kTextCapacity);
+    // Only the inside: the one-pixel frame is drawn when the whole strip is repainted.
+    repaint(innerRect_);
+}
+
+void StatusBar::SetStatusFont(const QFont& font) {
+    statusFont_ = font;
+    repaint(innerRect_);
+}
+
+void StatusBar::paintEvent(QPaintEvent* /*event*/) {
+    const ui::GdiRect r = ui::GdiRect::FromQRect(clientRect_);
+    if (r.IsEmpty()) {
+        return;  // no texts yet: only the background shows
+    }
+    QPainter painter(this);
+    // Grey inside a white outline, then black over the left and top edges: a sunken strip.
+    ui::GdiRectangle(painter, r, Qt::white, ui::LightGrey());
+    ui::GdiLine(painter, {r.left, r.bottom - 1}, {r.left, r.top}, Qt::black);
+    ui::GdiLine(painter, {r.left, r.top}, {r.right - 1, r.top}, Qt::black);
+
+    // Until the window hands a display font, the widget's own font stands for the system font.
+    painter.setFont(statusFont_ ? *statusFont_ : font());
+    painter.setPen(Qt::black);
+    const QFontMetrics metrics = painter.fontMetrics();
+    // The height of "ABC123" as the platform measured it: the font's cell height.
+    const int h = metrics.height();
+    const int d = (r.bottom - r.top) / 2 - h / 2;
+    const int baseline = r.top + d + metrics.ascent();
+    painter.drawText(QPoint(r.left + 5, baseline), ui::BytesToDisplay(leftText_));
+    const QString right = ui::BytesToDisplay(rightText_);
+    painter.drawText(QPoint(r.right - 5 - metrics.horizontalAdvance(right), baseline), right);
+}

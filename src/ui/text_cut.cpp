@@ -1,0 +1,40 @@
+#include "ui/text_cut.h"
+
+#include <QStringDecoder>
+#include <algorithm>
+
+#include "ui/text_codec.h"
+
+namespace ui {
+namespace {
+
+bool IsValidUtf8(std::string_view bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    [[maybe_unused]] const QString text =
+        utf8.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    return !utf8.hasError();
+}
+
+char AsciiLower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+}  // namespace
+
+std::string CutText(std::string_view bytes, std::size_t capacity) {
+    if (bytes.size() <= capacity) {
+        return std::string(bytes);
+    }
+    if (IsValidUtf8(bytes)) {
+        return std::string(CutUtf8(bytes, capacity));
+    }
+    return std::string(bytes.substr(0, capacity));
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return AsciiLower(x) == AsciiLower(y);
+           });
+}
+
+}  // namespace ui
