@@ -1,0 +1,145 @@
+// Moving the browser: the start directory, a path opened directly, and the user's choice of
+// drive, directory or file.
+#include <string>
+
+#include "app/command_ids.h"
+#include "app/drop_down_list.h"
+#include "app/main_window.h"
+#include "browse/ascii_case.h"
+#include "browse/dos_paths.h"
+#include "browse/path_mode.h"
+#include "platform/dos_fs.h"
+#include "platform/dos_path.h"
+#include "profile/file_utils.h"
+#include "profile/support_paths.h"
+#include "ui/status_bar.h"
+
+using namespace ids;
+
+namespace {
+
+void SelectDriveLabel(DropDownList& drives, std::string_view label) {
+    if (drives.SelectEntry(label) == -1) {
+        drives.SelectIndex(0);
+    }
+}
+
+}  // namespace
+
+void MainWindow::ShowStartDirectory() {
+    EditorState& state = State();
+    state.FullPath = profile::WinIniPath.view();
+    platform::ChangeDir(browse::DirectoryForChange(state.FullPath));
+    const std::string label = profile::DriveLabel(state.FullPath);
+
+    RefillDrives();
+    SelectDriveLabel(List(IDC_DRIVES), label);
+    RefillDirectories(true);
+    RefillFiles(true);
+    UpdatePathDisplay(PATH_PATTERN);
+}
+
+void MainWindow::OpenPath() {
+    EditorState& state = State();
+    const std::string path = state.FullPath.str();
+    if (!DriveReady(path) || !profile::FileExists(path)) {
+        return;
+    }
+    platform::ChangeDir(browse::DirectoryForChange(path));
+    state.FileName = browse::ToUpperAscii(browse::FileNameOf(path));
+    const std::string label = profile::DriveLabel(path);
+    SetControlText(IDC_ORIGINAL, {});
+    SetControlText(IDC_NEWVALUE, {});
+
+    RefillDrives();
+    SelectDriveLabel(List(IDC_DRIVES), label);
+    RefillDirectories(true);
+    RefillFiles(false);
+    // A file the list does not show (a hidden one) is loaded all the same; the display then
+    // shows the directory's pattern.
+    DropDownList& files = List(IDC_FILES);
+    if (files.SelectEntry(state.FileName) != -1) {
+        UpdatePathDisplay(PATH_FILE);
+    } else {
+        files.SelectIndex(0);
+        UpdatePathDisplay(PATH_PATTERN);
+    }
+
+    ListSections();
+    ListKeys();
+    LoadValue();
+    UpdateValueButtons();
+    Status().ShowCaution(state.FileName);
+    UpdateHelpButtons();
+}
+
+void MainWindow::DriveSelected() {
+    FixedText<5> entry;  // "[-c-]"
+    if (List(IDC_DRIVES).ReadSelection(entry) < 0 || entry.size() < 3) {
+        return;
+    }
+    const std::string letter(1, browse::UpperAscii(entry.view()[2]));
+    // When the drive cannot be read the drive list keeps showing it while everything else
+    // stays where it was; the drive reset button brings the list back in line.
+    if (!DriveReady(letter)) {
+        return;
+    }
+    State().FullPath = letter + ":\\*.INI";
+    platform::ChangeDir(letter + ":\\");
+
+    DisableEditing();
+    UpdatePathDisplay(PATH_PATTERN);
+    RefillDirectories(true);
+    RefillFiles(true);
+    ListSections();
+    ListKeys();
+}
+
+void MainWindow::DirectorySelected() {
+    // The entry as chosen, "[NAME]" or "[..]", made a name relative to the current directory.
+    FixedText<128> scratchPath;
+    List(IDC_DIRS).ReadSelection(scratchPath);
+    std::string dir = scratchPath.str();
+    if (!dir.empty()) {
+        dir.pop_back();
+    }
+    if (!dir.empty() && dir.front() == '[') {
+        dir.erase(0, 1);
+    }
+    scratchPath = browse::ToUpperAscii(dir);
+    // A directory that cannot be entered is not reported: the lists show the one still current.
+    platform::ChangeDir(scratchPath);
+    State().FullPath = browse::JoinDosPath(platform::GetCurrentDir(), "*.INI");
+
+    DisableEditing();
+    UpdatePathDisplay(PATH_PATTERN);
+    RefillDirectories(true);
+    RefillFiles(true);
+    ListSections();
+    ListKeys();
+}
+
+void MainWindow::FileSelected() {
+    EditorState& state = State();
+    List(IDC_FILES).ReadSelection(state.FileName);
+    if (!state.FullPath.empty()) {
+        platform::SetCurrentDrive(state.FullPath.view().front());
+    }
+    const std::string dir = platform::GetCurrentDir();
+    const std::string path = browse::JoinDosPath(dir, state.FileName);
+    // A path longer than the field holds would be cut into the name of some other file; such a
+    // file cannot be opened, and the browser shows its directory as for a vanished file.
+    const bool fits = path.size() <= platform::kMaxPathLength;
+    state.FullPath = browse::ToUpperAscii(fits ? path : browse::JoinDosPath(dir, "*.INI"));
+    state.FileName = browse::ToUpperAscii(state.FileName);
+
+    DisableEditing();
+    UpdatePathDisplay(fits ? PATH_FILE : PATH_PATTERN);
+    ListSections();
+    ListKeys();
+    LoadValue();
+    UpdateValueButtons();
+    PromoteRecentPath();
+    Status().ShowCaution(state.FileName);
+    UpdateHelpButtons();
+}

@@ -1,0 +1,99 @@
+// The four most recently opened files at the top of the File menu.
+#include <QAction>
+#include <QMenu>
+#include <QString>
+#include <string>
+
+#include "app/command_ids.h"
+#include "app/main_window.h"
+#include "browse/ascii_case.h"
+#include "browse/recent_order.h"
+#include "profile/file_utils.h"
+#include "settings/program_settings.h"
+#include "ui/message_dialog.h"
+#include "ui/text_codec.h"
+
+using namespace ids;
+
+namespace {
+
+constexpr int kSeparatorCommand = 0;
+
+bool IsRecentMenuItem(int command) {
+    return command == kSeparatorCommand || command == CM_EXIT ||
+           (command >= CM_RECENT_1 && command <= CM_RECENT_4);
+}
+
+// The slot's path as the menu shows it: in lower case, every "&" shown as itself rather
+// than taken for the mark of a shortcut letter.
+QString MenuText(std::string_view path) {
+    return ui::BytesToDisplay(browse::ToLowerAscii(path))
+        .replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+}  // namespace
+
+void MainWindow::RebuildRecentMenu() {
+    QMenu& menu = FileMenu();
+    for (QAction* action : menu.actions()) {
+        if (IsRecentMenuItem(action->data().toInt())) {
+            menu.removeAction(action);
+            // The item may be the one whose choice is running right now.
+            action->deleteLater();
+        }
+    }
+
+    int shown = 0;
+    for (int slot = 1; slot <= 4; ++slot) {
+        const FixedText<128>& path = RecentPaths[static_cast<std::size_t>(slot - 1)];
+        if (!path.empty()) {
+            AddMenuCommand(menu, MenuText(path), CM_RECENT_1 + slot - 1);
+            ++shown;
+        }
+    }
+    if (shown > 0) {
+        menu.addSeparator();
+    }
+    AddMenuCommand(menu, QStringLiteral("E&xit"), CM_EXIT);
+
+    for (FixedText<128>& path : RecentPaths) {
+        path = browse::ToUpperAscii(path);
+    }
+}
+
+void MainWindow::PromoteRecentPath() {
+    EditorState& state = State();
+    // A directory pattern, or a file gone meanwhile, leaves the list alone.
+    if (!profile::FileExists(state.FullPath)) {
+        return;
+    }
+    state.FullPath = browse::ToUpperAscii(state.FullPath);
+
+    browse::RecentSlots order;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        order[k] = RecentPaths[k].str();
+    }
+    order = browse::PromotePath(order, state.FullPath);
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        RecentPaths[k] = order[k];
+    }
+    RebuildRecentMenu();
+}
+
+void MainWindow::OpenRecentPath(int slot) {
+    if (slot < 1 || slot > 4) {
+        return;
+    }
+    const std::string path = RecentPaths[static_cast<std::size_t>(slot - 1)].str();
+    if (!profile::FileExists(path)) {
+        // The entry stays: the file may come back (a disk put in again).
+        ui::ShowError(this, ERR_PATH);
+        return;
+    }
+    State().FullPath = path;
+    // Moved before the file is opened, so a cancelled disk question leaves it at the front.
+    if (slot > 1) {
+        PromoteRecentPath();
+    }
+    OpenPath();
+}

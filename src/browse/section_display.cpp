@@ -1,0 +1,117 @@
+// The section list, the key list and the value of the chosen key.
+//
+// Each list is filled from one pass over the file: one scan gathers every header in file
+// order and one read of the key-name list gives every name, so that a file of a hundred
+// thousand sections opens in a moment instead of being read once per entry. The entries are
+// exactly those the scanner's GetSection(1..n) and the key list's GetKey(1, 2, ...) give.
+#include <string>
+#include <vector>
+
+#include "app/command_ids.h"
+#include "app/drop_down_list.h"
+#include "app/main_window.h"
+#include "profile/file_utils.h"
+#include "profile/key_list.h"
+#include "profile/profile_target.h"
+#include "profile/section_scanner.h"
+#include "ui/message_dialog.h"
+#include "ui/status_bar.h"
+
+using namespace ids;
+
+namespace {
+
+// "[name]" to "name". The two ends are tested apart, so a lone "[" gives the empty name.
+void StripBrackets(FixedText<255>& section) {
+    std::string_view name = section.view();
+    if (!name.empty() && name.back() == ']') {
+        name.remove_suffix(1);
+    }
+    if (!name.empty() && name.front() == '[') {
+        name.remove_prefix(1);
+    }
+    section = std::string(name);
+}
+
+}  // namespace
+
+void MainWindow::ListSections() {
+    ClearFrom(4);
+    const std::string path = State().FullPath.str();
+    // A directory pattern names no file: both lists stay empty and nothing else changes.
+    if (profile::FileExists(path)) {
+        PutUpWaitCursor();
+        Status().ShowStatus(STATUS_PROCESSING, "profile sections");
+        List(IDC_KEYS).Empty();
+
+        DropDownList& sections = List(IDC_SECTIONS);
+        sections.AddAll(profile::IsWinIni(path) ? profile::AllSectionHeaders()
+                                                : profile::AllSectionHeaders(path));
+        const bool found = sections.Count() > 0;
+        sections.SelectIndex(found ? 0 : -1);
+        for (const int id : {IDC_SECTIONS, IDB_SECTION_DELETE, IDB_SECTION_NEW, IDB_KEY_NEW}) {
+            EnableControl(id, found);
+        }
+        RestoreCursor();
+        if (!found) {
+            // The user reads the report with the normal cursor and the ready message up.
+            Status().ShowStatus(STATUS_READY);
+            ui::ShowError(this, ERR_FORMAT);
+        }
+    }
+    Status().ShowStatus(STATUS_READY);
+}
+
+void MainWindow::ListKeys() {
+    EditorState& state = State();
+    DropDownList& keys = List(IDC_KEYS);
+    keys.Empty();
+    const std::string path = state.FullPath.str();
+    if (profile::FileExists(path)) {
+        PutUpWaitCursor();
+        Status().ShowStatus(STATUS_PROCESSING, "section keynames");
+        // With nothing selected Section keeps its text, but no keys are listed.
+        if (List(IDC_SECTIONS).ReadSelection(state.Section) >= 0 && !state.Section.empty()) {
+            StripBrackets(state.Section);
+            keys.AppendAll(profile::IsWinIni(path) ? profile::AllKeyNames(state.Section)
+                                                   : profile::AllKeyNames(path, state.Section));
+        }
+        RestoreCursor();
+    }
+    Status().ShowStatus(STATUS_READY);
+
+    const bool found = keys.Count() > 0;
+    keys.SelectIndex(found ? 0 : -1);
+    EnableControl(IDC_KEYS, found);
+    if (!found) {
+        state.Key.Clear();
+    }
+    EnableControl(IDB_KEY_DELETE, found);
+}
+
+void MainWindow::LoadValue() {
+    EditorState& state = State();
+    // With nothing selected Key keeps its text; ListKeys has emptied it for an empty list.
+    List(IDC_KEYS).ReadSelection(state.Key);
+    const std::string path = state.FullPath.str();
+    std::string value;
+    if (profile::FileExists(path) && !state.Section.empty() && !state.Key.empty()) {
+        value = profile::ReadValue(path, state.Section, state.Key);
+    }
+    state.NewValue = value;
+    state.OriginalValue = value;
+    SetControlText(IDC_ORIGINAL, state.OriginalValue);
+    EnableControl(IDC_NEWVALUE, !value.empty());
+}
+
+void MainWindow::SectionSelected() {
+    ListKeys();
+    LoadValue();
+    UpdateValueButtons();
+    UpdateHelpButtons();
+}
+
+void MainWindow::KeySelected() {
+    LoadValue();
+    UpdateValueButtons();
+}
