@@ -5,37 +5,46 @@
 // operations (defined in src/browse, src/edit, src/app/help_commands.cpp) rely on. Those
 // helpers may ADD declarations of their own operations in their marked blocks.
 
+#include <QCursor>
+#include <QFont>
 #include <QMainWindow>
+#include <array>
+#include <optional>
 #include <string_view>
 
 #include "app/editor_state.h"
+#include "app/gdi_paint.h"
 
 class BitButton;
+class ClientArea;
 class DropDownList;
 class StatusBar;
+class QAction;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QPainter;
+class QSessionManager;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
-public:
+  public:
     MainWindow();
     ~MainWindow() override;
 
     // --- What every operation works on ---------------------------------------------------
     EditorState& State();
-    DropDownList& List(int id);   // IDC_DRIVES ... IDC_KEYS
-    BitButton& Button(int id);    // IDB_EXIT ... IDB_SAVE
-    QLabel& StaticText(int id);   // IDC_PATH, IDC_ORIGINAL
-    QLineEdit& NewValueEdit();    // IDC_NEWVALUE
+    DropDownList& List(int id);  // IDC_DRIVES ... IDC_KEYS
+    BitButton& Button(int id);   // IDB_EXIT ... IDB_SAVE
+    QLabel& StaticText(int id);  // IDC_PATH, IDC_ORIGINAL
+    QLineEdit& NewValueEdit();   // IDC_NEWVALUE
     StatusBar& Status();
-    QMenu& FileMenu();            // rebuilt with the recent paths
+    QMenu& FileMenu();  // rebuilt with the recent paths
     void EnableControl(int id, bool enabled);
     void SetControlText(int id, std::string_view bytes);  // empty text clears
-    void PutUpWaitCursor();  // saves the current cursor in SavedCursor
-    void RestoreCursor();    // puts SavedCursor back
+    void PutUpWaitCursor();                               // saves the current cursor in SavedCursor
+    void RestoreCursor();                                 // puts SavedCursor back
 
     // Runs the handler for a command or control notification, as the response table does.
     void Dispatch(int id, int notifyCode = 0);
@@ -45,9 +54,32 @@ public:
     void DisableEditing();
     void UpdateValueButtons();
     void ApplyFont(int fontStyle);  // the display font FontStyle chooses; none for others
+    // The display font a FontStyle value chooses (0/1 normal, 2 bold, 3 bold italic,
+    // 4 italic), or null for any other value and after the fonts were released.
+    const QFont* DisplayFont(int fontStyle) const;
+
+    // Menu items carry their command id in QAction::data(); choosing one runs Dispatch(id).
+    // Use this to add an item so that it dispatches like the others.
+    static QAction* AddMenuCommand(QMenu& menu, const QString& text, int id);
 
     // --- Set-up and close (window) --------------------------------------------------------
     void SetupWindow();
+    // The close query: true when the window may close (settings saved), false when the user
+    // declined. closeEvent, CM_EXIT and the session manager's question all run it.
+    bool CloseQuery();
+
+    // Screen size taken at construction and the screen test made with it.
+    int ScreenWidth() const { return screenWidth_; }
+    int ScreenHeight() const { return screenHeight_; }
+    bool ScreenAccepted() const;
+    GdiRect ClientRect() const { return clientRect_; }
+
+    // Restores the window when minimised and brings it to the front (a second copy asked).
+    void RestoreAndRaise();
+
+  signals:
+    // The destroy handler has run: the message loop may end.
+    void quitRequested();
 
     // --- Browsing (src/browse) ------------------------------------------------------------
     bool DriveReady(std::string_view path);
@@ -92,6 +124,47 @@ public:
     void SectionHelp();
     // help helper: add further declarations here
 
-private:
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+
+  private:
+    void CreateMenu();
+    void CreateControls();
+    void ConnectControls();
+    void CreateFonts();
+    void ComputeLayout();
+    void PlaceWindow();
+    void Paint(QPainter& dc);
+    void PaintPanels(QPainter& dc);
+    bool RunCloseQuery(bool mayAsk);
+    void CommitData(QSessionManager& manager);
+    void DestroyHandler();
+    QWidget* Control(int id) const;
+
+    static constexpr int MAIN_HEIGHT = 282;
+    static constexpr int MAIN_WIDTH = 530;
+
+    int screenWidth_ = 0;
+    int screenHeight_ = 0;
+    GdiRect clientRect_;
+    GdiRect toolbarRect_;
+    GdiRect bodyRect_;
+    GdiRect pathPanelRect_;
+    GdiRect originalPanelRect_;
+    std::array<std::optional<QFont>, 4> fonts_;  // normal, bold, bold italic, italic
+    std::optional<QCursor> savedCursor_;         // none: no override cursor was showing
+    bool waitCursorUp_ = false;
+
+    ClientArea* client_ = nullptr;
+    QMenu* fileMenu_ = nullptr;
+    std::array<BitButton*, 15> buttons_{};  // IDB_EXIT ... IDB_SAVE
+    QLabel* pathText_ = nullptr;
+    QLabel* originalText_ = nullptr;
+    std::array<DropDownList*, 5> lists_{};  // IDC_DRIVES ... IDC_KEYS
+    QLineEdit* newValue_ = nullptr;
+    StatusBar* status_ = nullptr;
+    bool destroyed_ = false;
+
     EditorState state_;
 };

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// The program entry's sequence: version test, the single running copy, the main window with
+// its screen test and set-up, the message loop. Every path ends with exit code 0.
+namespace app {
+
+int Run(int argc, char** argv);
+
+// Windows 3.1 or later: the low byte of the version is the major version, the high byte the
+// minor version.
+bool VersionAccepted(unsigned version);
+
+// MessageBox with no owner, one OK button and the stop icon. With QUINTELL_AUTO_ANSWER set
+// (for tests of the start-up refusals) the box answers itself once shown, and its title
+// and text go to standard error.
+void ShowStopBox(const QString& title, const QString& text);
+
+}  // namespace app

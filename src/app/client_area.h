@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+class QPainter;
+
+// The client area of the main window: the parent of every child control, painted by the
+// window's paint handler.
+class ClientArea : public QWidget {
+    Q_OBJECT
+
+  public:
+    using Painter = std::function<void(QPainter&)>;
+
+    ClientArea(QWidget* parent, Painter painter);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    Painter painter_;
+};

@@ -1,0 +1,148 @@
+#include "app/drop_down_list.h"
+
+#include <QListView>
+#include <algorithm>
+
+#include "app/entry_list_model.h"
+
+namespace {
+
+unsigned char Fold(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return (u >= 'a' && u <= 'z') ? static_cast<unsigned char>(u - 'a' + 'A') : u;
+}
+
+}  // namespace
+
+DropDownList::DropDownList(QWidget* parent) : QComboBox(parent), model_(new EntryListModel(this)) {
+    setModel(model_);
+    // Long lists: no pass over every entry to size the box or the drop-down.
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    if (auto* list = qobject_cast<QListView*>(view())) {
+        list->setUniformItemSizes(true);
+    }
+}
+
+DropDownList::~DropDownList() = default;
+
+bool DropDownList::CaseLess(std::string_view a, std::string_view b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [](char x, char y) { return Fold(x) < Fold(y); });
+}
+
+bool DropDownList::CaseEqual(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return Fold(x) == Fold(y); });
+}
+
+void DropDownList::Empty() {
+    model_->Replace({});
+    setCurrentIndex(-1);
+}
+
+int DropDownList::SortedPosition(std::string_view entry) const {
+    const auto& entries = model_->Entries();
+    const auto it = std::upper_bound(entries.begin(), entries.end(), entry,
+                                     [](std::string_view value, const EntryListModel::Entry& e) {
+                                         return CaseLess(value, e.bytes);
+                                     });
+    return static_cast<int>(it - entries.begin());
+}
+
+int DropDownList::Add(std::string_view entry) {
+    const int selected = Selection();
+    const int row = SortedPosition(entry);
+    model_->Insert(row, std::string(entry));
+    // The box would select the first entry put into an empty list; a list here never selects
+    // by itself.
+    if (selected < 0) {
+        setCurrentIndex(-1);
+    }
+    return row;
+}
+
+int DropDownList::Append(std::string_view entry) {
+    const int selected = Selection();
+    const int row = Count();
+    model_->Insert(row, std::string(entry));
+    if (selected < 0) {
+        setCurrentIndex(-1);
+    }
+    return row;
+}
+
+void DropDownList::AddAll(std::vector<std::string> entries) {
+    const auto& old = model_->Entries();
+    const bool oldSorted = std::is_sorted(
+        old.begin(), old.end(), [](const EntryListModel::Entry& a, const EntryListModel::Entry& b) {
+            return CaseLess(a.bytes, b.bytes);
+        });
+    if (!oldSorted) {
+        // Insertion into an out-of-order list depends on where the search lands; only doing
+        // it entry by entry gives the same list.
+        for (const auto& e : entries) {
+            Add(e);
+        }
+        return;
+    }
+    // A stable sort puts equal new entries in their given order, and the merge puts them
+    // after the equal ones already listed: exactly where repeated insertion puts them.
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const std::string& a, const std::string& b) { return CaseLess(a, b); });
+    const int selected = Selection();
+    std::vector<EntryListModel::Entry> merged;
+    merged.reserve(old.size() + entries.size());
+    int newSelected = -1;
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < old.size() || j < entries.size()) {
+        if (j == entries.size() || (i < old.size() && !CaseLess(entries[j], old[i].bytes))) {
+            if (static_cast<int>(i) == selected) {
+                newSelected = static_cast<int>(merged.size());
+            }
+            merged.push_back(old[i++]);
+        } else {
+            merged.push_back(EntryListModel::Make(std::move(entries[j++])));
+        }
+    }
+    model_->Replace(std::move(merged));
+    setCurrentIndex(newSelected);
+}
+
+void DropDownList::AppendAll(std::vector<std::string> entries) {
+    const int selected = Selection();
+    std::vector<EntryListModel::Entry> all = model_->Entries();
+    all.reserve(all.size() + entries.size());
+    for (auto& e : entries) {
+        all.push_back(EntryListModel::Make(std::move(e)));
+    }
+    model_->Replace(std::move(all));
+    setCurrentIndex(selected);
+}
+
+int DropDownList::Count() const {
+    return model_->rowCount();
+}
+
+void DropDownList::SelectIndex(int index) {
+    setCurrentIndex(index >= 0 && index < Count() ? index : -1);
+}
+
+int DropDownList::Selection() const {
+    return currentIndex();
+}
+
+std::string_view DropDownList::Entry(int index) const {
+    return model_->Entries().at(static_cast<std::size_t>(index)).bytes;
+}
+
+int DropDownList::SelectEntry(std::string_view text) {
+    const auto& entries = model_->Entries();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (CaseEqual(entries[i].bytes, text)) {
+            setCurrentIndex(static_cast<int>(i));
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}

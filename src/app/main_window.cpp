@@ -1,0 +1,295 @@
+#include "app/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
+#include <QSessionManager>
+
+#include "app/client_area.h"
+#include "app/command_ids.h"
+#include "app/drop_down_list.h"
+#include "app/value_edit.h"
+#include "platform/qt/screen.h"
+#include "ui/bit_button.h"
+#include "ui/status_bar.h"
+#include "ui/text_codec.h"
+
+namespace {
+
+// The client area. The window is 530 pixels wide outside and 282 high below its caption and
+// menu bar, with a one-pixel border all round: 528 x 280 inside.
+constexpr int kClientWidth = 528;
+constexpr int kClientHeight = 280;
+
+enum class Kind { Button, List, Static, Edit };
+
+struct ControlSpec {
+    int id;
+    Kind kind;
+    int x, y, width, height;
+    int picture;  // BitButton: n of the bitmaps 1000 + n, 2000 + n, 3000 + n
+    const char* name;
+};
+
+// Creation order, which is also the Tab order. Lists give the height of the dropped list.
+constexpr ControlSpec kControls[] = {
+    {ids::IDB_EXIT, Kind::Button, 10, 5, 27, 21, 1, "Exit"},
+    {ids::IDB_CONFIGURE, Kind::Button, 40, 5, 27, 21, 2, "Configuration"},
+    {ids::IDB_HELP, Kind::Button, 70, 5, 27, 21, 3, "Help contents"},
+    {ids::IDC_DRIVES, Kind::List, 137, 5, 50, 70, 0, "Drives"},
+    {ids::IDB_DRIVE_RESET, Kind::Button, 190, 5, 27, 21, 4, "Reset drive"},
+    {ids::IDC_DIRS, Kind::List, 227, 5, 100, 110, 0, "Directories"},
+    {ids::IDB_DIR_REFRESH, Kind::Button, 330, 5, 27, 21, 5, "Refresh directories"},
+    {ids::IDC_FILES, Kind::List, 367, 5, 120, 110, 0, "Files"},
+    {ids::IDB_FILE_REFRESH, Kind::Button, 490, 5, 27, 21, 6, "Refresh files"},
+    {ids::IDC_PATH, Kind::Static, 13, 56, 460, 15, 0, "Current path/filename"},
+    {ids::IDB_FILE_HELP, Kind::Button, 490, 52, 27, 21, 7, "Help on this file"},
+    {ids::IDC_SECTIONS, Kind::List, 10, 92, 417, 100, 0, "Section"},
+    {ids::IDB_SECTION_HELP, Kind::Button, 430, 92, 27, 21, 7, "Help on this section"},
+    {ids::IDB_SECTION_DELETE, Kind::Button, 460, 92, 27, 21, 8, "Delete section"},
+    {ids::IDB_SECTION_NEW, Kind::Button, 490, 92, 27, 21, 9, "New section"},
+    {ids::IDC_KEYS, Kind::List, 10, 132, 417, 100, 0, "Keyname"},
+    {ids::IDB_KEY_DELETE, Kind::Button, 460, 132, 27, 21, 8, "Delete key"},
+    {ids::IDB_KEY_NEW, Kind::Button, 490, 132, 27, 21, 9, "New key with value"},
+    {ids::IDC_ORIGINAL, Kind::Static, 13, 176, 495, 15, 0, "Original entry string/value"},
+    {ids::IDC_NEWVALUE, Kind::Edit, 10, 212, 417, 21, 0, "New entry string/value"},
+    {ids::IDB_PASTE, Kind::Button, 430, 212, 27, 21, 10, "Paste value from the clipboard"},
+    {ids::IDB_RESTORE, Kind::Button, 460, 212, 27, 21, 11, "Restore the original value"},
+    {ids::IDB_SAVE, Kind::Button, 490, 212, 27, 21, 12, "Save the new value"},
+};
+
+constexpr int kDisabledBitmap = 900;
+
+}  // namespace
+
+MainWindow::MainWindow() {
+    setWindowTitle(QStringLiteral("INI Quintell"));
+    // A caption with the system menu and a minimise box; no maximise box, no sizing border.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setWindowIcon(QIcon(QStringLiteral(":/icons/ICON_1.ico")));
+
+    const QSize screen = platform::ScreenSize();
+    screenWidth_ = screen.width();
+    screenHeight_ = screen.height();
+
+    client_ = new ClientArea(this, [this](QPainter& dc) { Paint(dc); });
+    client_->setFixedSize(kClientWidth, kClientHeight);
+    QPalette palette = client_->palette();
+    palette.setColor(QPalette::Window, gdi::kLightGrey);
+    client_->setPalette(palette);
+    client_->setAutoFillBackground(true);
+    client_->setCursor(Qt::ArrowCursor);
+    setCentralWidget(client_);
+
+    CreateMenu();
+    CreateControls();
+    ConnectControls();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+MainWindow::~MainWindow() {
+    RestoreCursor();
+}
+
+bool MainWindow::ScreenAccepted() const {
+    return screenWidth_ >= 640 && screenHeight_ >= 480;
+}
+
+QAction* MainWindow::AddMenuCommand(QMenu& menu, const QString& text, int id) {
+    QAction* action = menu.addAction(text);
+    action->setData(id);
+    return action;
+}
+
+void MainWindow::CreateMenu() {
+    QMenuBar* bar = menuBar();
+    fileMenu_ = bar->addMenu(QStringLiteral("&File"));
+    AddMenuCommand(*fileMenu_, QStringLiteral("E&xit"), ids::CM_EXIT);
+    QMenu* options = bar->addMenu(QStringLiteral("&Options"));
+    AddMenuCommand(*options, QStringLiteral("&Configuration..."), ids::CM_CONFIGURE);
+    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+    AddMenuCommand(*help, QStringLiteral("&Contents"), ids::CM_HELP_CONTENTS);
+    help->addSeparator();
+    AddMenuCommand(*help, QStringLiteral("&About INI Quintell..."), ids::CM_ABOUT);
+}
+
+void MainWindow::CreateControls() {
+    for (const ControlSpec& spec : kControls) {
+        const QString name = QString::fromLatin1(spec.name);
+        switch (spec.kind) {
+            case Kind::Button: {
+                auto* button =
+                    new BitButton(client_, spec.id, spec.x, spec.y, kDisabledBitmap,
+                                  1000 + spec.picture, 2000 + spec.picture, 3000 + spec.picture);
+                button->SetDescription(name);
+                button->setFocusPolicy(Qt::StrongFocus);
+                buttons_[static_cast<std::size_t>(spec.id - ids::IDB_EXIT)] = button;
+                break;
+            }
+            case Kind::List: {
+                auto* list = new DropDownList(client_);
+                list->setAccessibleName(name);
+                list->setFocusPolicy(Qt::StrongFocus);
+                list->setGeometry(spec.x, spec.y, spec.width, list->sizeHint().height());
+                // The dropped list is about the given height.
+                const int row = list->fontMetrics().height() + 2;
+                list->setMaxVisibleItems(std::max(1, (spec.height - list->height()) / row));
+                lists_[static_cast<std::size_t>(spec.id - ids::IDC_DRIVES)] = list;
+                break;
+            }
+            case Kind::Static: {
+                auto* label = new QLabel(client_);
+                label->setAccessibleName(name);
+                label->setTextFormat(Qt::PlainText);
+                label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+                label->setFocusPolicy(Qt::NoFocus);
+                // The control colours: black text, no background of its own, so the white
+                // panel behind it shows.
+                label->setAutoFillBackground(false);
+                QPalette palette = label->palette();
+                palette.setColor(QPalette::WindowText, gdi::kBlack);
+                label->setPalette(palette);
+                label->setGeometry(spec.x, spec.y, spec.width, spec.height);
+                (spec.id == ids::IDC_PATH ? pathText_ : originalText_) = label;
+                break;
+            }
+            case Kind::Edit: {
+                newValue_ = new ValueEdit(client_);
+                newValue_->setAccessibleName(name);
+                newValue_->setFocusPolicy(Qt::StrongFocus);
+                newValue_->setGeometry(spec.x, spec.y, spec.width, spec.height);
+                break;
+            }
+        }
+    }
+    // Last of the children, without id; placed by the set-up.
+    status_ = new StatusBar(client_);
+    status_->setAccessibleName(QStringLiteral("Status"));
+    status_->setFocusPolicy(Qt::NoFocus);
+}
+
+void MainWindow::ConnectControls() {
+    for (BitButton* button : buttons_) {
+        // The button's command already arrives queued, after its own input handler is done.
+        connect(button, &BitButton::command, this, [this](int id) { Dispatch(id, 0); });
+    }
+    for (std::size_t i = 0; i < lists_.size(); ++i) {
+        const int id = ids::IDC_DRIVES + static_cast<int>(i);
+        // Only the user's own choice: a selection made by the program emits no activated().
+        connect(lists_[i], &QComboBox::activated, this,
+                [this, id](int) { Dispatch(id, ids::LIST_SELECTION_CHANGED); });
+    }
+    connect(menuBar(), &QMenuBar::triggered, this, [this](QAction* action) {
+        bool ok = false;
+        const int id = action->data().toInt(&ok);
+        if (ok) {
+            Dispatch(id, 0);
+        }
+    });
+    connect(qApp, &QGuiApplication::commitDataRequest, this,
+            [this](QSessionManager& manager) { CommitData(manager); });
+}
+
+EditorState& MainWindow::State() {
+    return state_;
+}
+
+DropDownList& MainWindow::List(int id) {
+    return *lists_.at(static_cast<std::size_t>(id - ids::IDC_DRIVES));
+}
+
+BitButton& MainWindow::Button(int id) {
+    return *buttons_.at(static_cast<std::size_t>(id - ids::IDB_EXIT));
+}
+
+QLabel& MainWindow::StaticText(int id) {
+    return id == ids::IDC_PATH ? *pathText_ : *originalText_;
+}
+
+QLineEdit& MainWindow::NewValueEdit() {
+    return *newValue_;
+}
+
+StatusBar& MainWindow::Status() {
+    return *status_;
+}
+
+QMenu& MainWindow::FileMenu() {
+    return *fileMenu_;
+}
+
+QWidget* MainWindow::Control(int id) const {
+    if (id >= ids::IDB_EXIT && id <= ids::IDB_SAVE) {
+        return buttons_[static_cast<std::size_t>(id - ids::IDB_EXIT)];
+    }
+    if (id >= ids::IDC_DRIVES && id <= ids::IDC_KEYS) {
+        return lists_[static_cast<std::size_t>(id - ids::IDC_DRIVES)];
+    }
+    switch (id) {
+        case ids::IDC_PATH:
+            return pathText_;
+        case ids::IDC_ORIGINAL:
+            return originalText_;
+        case ids::IDC_NEWVALUE:
+            return newValue_;
+        default:
+            return nullptr;
+    }
+}
+
+void MainWindow::EnableControl(int id, bool enabled) {
+    if (QWidget* control = Control(id)) {
+        control->setEnabled(enabled);
+    }
+}
+
+void MainWindow::SetControlText(int id, std::string_view bytes) {
+    const QString text = ui::BytesToDisplay(bytes);
+    if (id == ids::IDC_PATH || id == ids::IDC_ORIGINAL) {
+        StaticText(id).setText(text);
+    } else if (id == ids::IDC_NEWVALUE) {
+        newValue_->setText(text);  // also clears the modified flag
+    }
+}
+
+void MainWindow::PutUpWaitCursor() {
+    const QCursor* showing = QGuiApplication::overrideCursor();
+    if (showing != nullptr && waitCursorUp_) {
+        // Already up; keep the cursor that was saved first.
+        return;
+    }
+    savedCursor_ = showing != nullptr ? std::optional<QCursor>(*showing) : std::nullopt;
+    if (showing != nullptr) {
+        QGuiApplication::changeOverrideCursor(Qt::WaitCursor);
+    } else {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    waitCursorUp_ = true;
+}
+
+void MainWindow::RestoreCursor() {
+    if (!waitCursorUp_) {
+        return;
+    }
+    waitCursorUp_ = false;
+    if (savedCursor_) {
+        QGuiApplication::changeOverrideCursor(*savedCursor_);
+    } else {
+        QGuiApplication::restoreOverrideCursor();
+    }
+    savedCursor_.reset();
+}
+
+void MainWindow::RestoreAndRaise() {
+    if (isMinimized()) {
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    }
+    show();
+    raise();
+    activateWindow();
+}

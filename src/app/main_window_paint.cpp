@@ -1,0 +1,147 @@
+// Layout rectangles, the display fonts and the paint handler of the main window.
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPainter>
+
+#include "app/client_area.h"
+#include "app/command_ids.h"
+#include "app/drop_down_list.h"
+#include "app/main_window.h"
+#include "settings/program_settings.h"
+#include "ui/status_bar.h"
+
+namespace {
+
+constexpr int kCellHeight = 14;
+
+// The fonts were asked for by names no face carries (ProgFontN, ProgFontB, ProgFontBI,
+// ProgFontI), variable pitch, Swiss family, cell height 14, so the font mapper always gave
+// the system's proportional sans-serif face at that height. Here: the generic sans-serif
+// family through fontconfig, with the largest pixel size whose line height (ascent plus
+// descent, the cell height) is at most 14 pixels.
+QFont MakeDisplayFont(bool bold, bool italic) {
+    QFont font(QStringLiteral("sans-serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setWeight(bold ? QFont::Bold : QFont::Normal);
+    font.setItalic(italic);
+    for (int pixels = kCellHeight; pixels > 6; --pixels) {
+        font.setPixelSize(pixels);
+        if (QFontMetrics(font).height() <= kCellHeight) {
+            break;
+        }
+    }
+    return font;
+}
+
+struct Label {
+    int x, y;
+    const char* text;
+};
+
+constexpr Label kLabels[] = {
+    {11, 38, "Current Path/Filename"},
+    {11, 78, "Section"},
+    {11, 118, "Keyname"},
+    {11, 158, "Original Entry String/Value"},
+    {11, 198, "New Entry String/Value"},
+};
+
+void TextOut(QPainter& dc, int x, int y, const QString& text) {
+    dc.drawText(QRect(x, y, 2000, 200), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+}
+
+}  // namespace
+
+void MainWindow::ComputeLayout() {
+    clientRect_ = GdiRect{0, 0, client_->width(), client_->height()};
+    toolbarRect_ =
+        GdiRect{clientRect_.left, clientRect_.top, clientRect_.right, clientRect_.top + 31};
+    bodyRect_ =
+        GdiRect{clientRect_.left, clientRect_.top + 32, clientRect_.right, clientRect_.bottom};
+    pathPanelRect_ = GdiRect{10, 52, 487, 73};
+    originalPanelRect_ = GdiRect{10, 172, 517, 193};
+}
+
+void MainWindow::CreateFonts() {
+    fonts_[0] = MakeDisplayFont(false, false);
+    fonts_[1] = MakeDisplayFont(true, false);
+    fonts_[2] = MakeDisplayFont(true, true);
+    fonts_[3] = MakeDisplayFont(false, true);
+}
+
+const QFont* MainWindow::DisplayFont(int fontStyle) const {
+    int index = -1;
+    switch (fontStyle) {
+        case 0:
+        case 1:
+            index = 0;
+            break;
+        case 2:
+            index = 1;
+            break;
+        case 3:
+            index = 2;
+            break;
+        case 4:
+            index = 3;
+            break;
+        default:
+            return nullptr;
+    }
+    const auto& font = fonts_[static_cast<std::size_t>(index)];
+    return font ? &*font : nullptr;
+}
+
+void MainWindow::ApplyFont(int fontStyle) {
+    const QFont* font = DisplayFont(fontStyle);
+    if (font == nullptr) {
+        return;
+    }
+    for (int id : {ids::IDC_PATH, ids::IDC_ORIGINAL, ids::IDC_DRIVES, ids::IDC_DIRS, ids::IDC_FILES,
+                   ids::IDC_SECTIONS, ids::IDC_KEYS, ids::IDC_NEWVALUE}) {
+        if (QWidget* control = Control(id)) {
+            control->setFont(*font);
+            if (id >= ids::IDC_DRIVES && id <= ids::IDC_KEYS) {
+                // The closed box takes the height the new font gives it.
+                control->resize(control->width(), control->sizeHint().height());
+            }
+            control->update();
+        }
+    }
+    status_->SetStatusFont(*font);
+}
+
+void MainWindow::PaintPanels(QPainter& dc) {
+    using gdi::kBlack;
+    using gdi::kLightGrey;
+    using gdi::kWhite;
+    for (const GdiRect& band : {toolbarRect_, bodyRect_}) {
+        gdi::Rectangle(dc, band, &kLightGrey, &kBlack);
+        // Raised: white along the left and top edges.
+        gdi::Line(dc, band.left, band.bottom - 1, band.left, band.top, kWhite);
+        gdi::Line(dc, band.left, band.top, band.right - 1, band.top, kWhite);
+    }
+    gdi::Rectangle(dc, pathPanelRect_, &kWhite, &kBlack);
+    gdi::Rectangle(dc, originalPanelRect_, &kWhite, &kBlack);
+    // Every paint of the window repaints the status line, frame included.
+    if (status_ != nullptr) {
+        status_->update();
+    }
+}
+
+void MainWindow::Paint(QPainter& dc) {
+    PaintPanels(dc);
+    if (const QFont* font = DisplayFont(Settings.FontStyle)) {
+        dc.setFont(*font);
+    }
+    dc.setPen(gdi::kWhite);
+    for (const Label& label : kLabels) {
+        TextOut(dc, label.x, label.y, QString::fromLatin1(label.text));
+    }
+    // One pixel up and left in black: the white copy shows as a highlight.
+    dc.setPen(gdi::kBlack);
+    for (const Label& label : kLabels) {
+        TextOut(dc, label.x - 1, label.y - 1, QString::fromLatin1(label.text));
+    }
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QLineEdit>
+
+// The one-line edit for the new value. Typing stops at 254 characters, but a longer value
+// set by the program is shown whole (as EM_LIMITTEXT limits only the user).
+class ValueEdit : public QLineEdit {
+    Q_OBJECT
+
+  public:
+    static constexpr int kTypedLimit = 254;
+
+    explicit ValueEdit(QWidget* parent);
+};

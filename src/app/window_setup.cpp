@@ -1,0 +1,140 @@
+// The two ends of the main window's life: the set-up before it is first shown, and the close
+// query, move handler and destroy handler.
+#include <QCloseEvent>
+#include <QMoveEvent>
+#include <QSessionManager>
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "app/client_area.h"
+#include "app/command_ids.h"
+#include "app/main_window.h"
+#include "platform/qt/help_engine.h"
+#include "platform/qt/screen.h"
+#include "profile/file_utils.h"
+#include "profile/support_paths.h"
+#include "settings/program_settings.h"
+#include "ui/bit_button.h"
+#include "ui/lines_dialog.h"
+#include "ui/status_bar.h"
+
+namespace {
+
+std::int16_t ToInt16(int value) {
+    return static_cast<std::int16_t>(std::clamp<int>(
+        value, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
+}
+
+}  // namespace
+
+void MainWindow::SetupWindow() {
+    ComputeLayout();
+    CreateFonts();
+    profile::ComputeSupportPaths();
+    if (!profile::FileExists(profile::SettingsPath)) {
+        WriteDefaultSettings();
+    }
+    LoadSettings();
+    state_.FullPath = profile::WinIniPath;
+    state_.FileName = "WIN.INI";
+    ApplyFont(Settings.FontStyle);  // does nothing for a style that chooses no font
+    PlaceWindow();
+    status_->setGeometry(clientRect_.left + 10, clientRect_.bottom - 30, clientRect_.right - 20,
+                         20);
+    status_->ShowStatus(STATUS_READY);
+    DisableEditing();
+    RebuildRecentMenu();
+    ShowStartDirectory();
+}
+
+void MainWindow::PlaceWindow() {
+    const bool centred = (Settings.XPos == POSITION_CENTRE && Settings.YPos == POSITION_CENTRE) ||
+                         Settings.XRes != screenWidth_ || Settings.YRes != screenHeight_;
+    if (centred) {
+        // The client size, not the outer size; each half truncated on its own.
+        move(screenWidth_ / 2 - clientRect_.right / 2, screenHeight_ / 2 - clientRect_.bottom / 2);
+    } else {
+        // As stored, even when that is partly or wholly off the screen.
+        move(Settings.XPos, Settings.YPos);
+    }
+    // The placement counts as a move. A hidden window gets its move event only when shown, so
+    // the handler runs here too.
+    QMoveEvent moved(pos(), pos());
+    moveEvent(&moved);
+}
+
+bool MainWindow::CloseQuery() {
+    return RunCloseQuery(true);
+}
+
+bool MainWindow::RunCloseQuery(bool mayAsk) {
+    if (mayAsk && Settings.ConfirmOnExit > 0 && ui::ConfirmExit(this) != 1) {
+        return false;
+    }
+    PromoteRecentPath();
+    const QSize screen = platform::ScreenSize();
+    if (screen.width() != Settings.XRes || screen.height() != Settings.YRes) {
+        Settings.XRes = ToInt16(screen.width());
+        Settings.YRes = ToInt16(screen.height());
+    }
+    SaveSettings();
+    return true;
+}
+
+void MainWindow::CommitData(QSessionManager& manager) {
+    if (destroyed_) {
+        return;
+    }
+    // The desktop asks before the session ends. Without leave to interact, the question
+    // cannot be put; the settings are saved all the same rather than lost.
+    const bool mayAsk = manager.allowsInteraction();
+    if (!RunCloseQuery(mayAsk)) {
+        manager.cancel();
+    }
+    if (mayAsk) {
+        manager.release();
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (destroyed_) {
+        event->accept();
+        return;
+    }
+    if (!CloseQuery()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    DestroyHandler();
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    if (destroyed_) {
+        return;
+    }
+    // While minimised, the position from before stays.
+    if (!isMinimized()) {
+        const QRect outer = frameGeometry();
+        Settings.XPos = ToInt16(outer.left());
+        Settings.YPos = ToInt16(outer.top());
+    }
+    setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::DestroyHandler() {
+    platform::WinHelp(this, profile::IniHelpPath.c_str(), platform::HELP_QUIT, 0);
+    platform::WinHelp(this, profile::ProgramHelpPath.c_str(), platform::HELP_QUIT, 0);
+    // The fonts go; nothing may draw in them any more.
+    for (auto& font : fonts_) {
+        font.reset();
+    }
+    for (BitButton*& button : buttons_) {
+        delete button;
+        button = nullptr;
+    }
+    destroyed_ = true;
+    emit quitRequested();
+}
