@@ -1,0 +1,23 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What the DOS layer remembers between calls. Internal to src/platform.
+namespace platform::detail {
+
+struct DosState {
+    std::optional<std::filesystem::path> prefix;
+    char currentDrive = 'C';
+    // Per drive 'A'..'Z': the components of its current directory in their host spelling,
+    // so that it stays the directory that was entered.
+    std::array<std::vector<std::string>, 26> currentDirs;
+    int fileMode = 2;
+};
+
+DosState& State();
+
+}  // namespace platform::detail

@@ -1,0 +1,158 @@
+#include "profile/file_utils.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <optional>
+#include <vector>
+
+#include "platform/ascii_case.h"
+#include "platform/dos_fs.h"
+#include "platform/dos_path.h"
+#include "profile/support_paths.h"
+
+namespace profile {
+namespace {
+
+constexpr std::size_t kCopyBlock = 2048;
+
+// The default open mode set for the duration of one operation and put back after it.
+class ScopedFileMode {
+  public:
+    explicit ScopedFileMode(int mode) : saved_(platform::GetFileMode()) {
+        platform::SetFileMode(mode);
+    }
+    ~ScopedFileMode() { platform::SetFileMode(saved_); }
+    ScopedFileMode(const ScopedFileMode&) = delete;
+    ScopedFileMode& operator=(const ScopedFileMode&) = delete;
+
+  private:
+    int saved_;
+};
+
+unsigned AttributesOf(std::string_view path) {
+    return platform::GetFileAttributes(path).value_or(0);
+}
+
+}  // namespace
+
+bool IsWinIni(std::string_view fullPath) {
+    // An empty path is no file, even before the support paths are computed.
+    return !fullPath.empty() && platform::AsciiEqualIgnoreCase(fullPath, WinIniPath.view());
+}
+
+bool FileExists(std::string_view path) {
+    return platform::OpenFile(path, platform::OF_EXIST) != -1;
+}
+
+bool IsReadOnly(std::string_view path) {
+    return FileExists(path) && (AttributesOf(path) & platform::FA_READONLY) != 0;
+}
+
+bool IsEditable(std::string_view path) {
+    if (!FileExists(path)) {
+        return false;
+    }
+    const unsigned attributes = AttributesOf(path);
+    if ((attributes & (platform::FA_READONLY | platform::FA_HIDDEN | platform::FA_SYSTEM)) != 0) {
+        return false;
+    }
+    return (attributes & platform::FA_ARCHIVE) != 0;
+}
+
+std::string DriveLabel(std::string_view path) {
+    const char letter = path.empty() ? 'c' : platform::AsciiLower(path.front());
+    return std::string{'[', '-', letter, '-', ']'};
+}
+
+std::string ShortenPath(std::string_view path) {
+    std::vector<std::size_t> slashes;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        if (path[i] == '\\') {
+            slashes.push_back(i);
+        }
+    }
+    if (slashes.size() < 4) {
+        return platform::AsciiUpperCopy(path);
+    }
+    std::string shortened(path.substr(0, slashes[1]));
+    shortened += "\\...";
+    shortened += path.substr(slashes[slashes.size() - 2]);
+    return platform::AsciiUpperCopy(shortened);
+}
+
+std::string MakeBackupPath(std::string_view fullPath, std::string_view extension) {
+    const platform::DosPathParts parts = platform::SplitDosPath(fullPath);
+    std::string backup = parts.dir + parts.name + "." + std::string(extension);
+    if (backup.size() > platform::kMaxPathLength) {
+        return {};
+    }
+    return backup;
+}
+
+char DriveLetter(std::string_view path) {
+    if (!FileExists(path)) {
+        return '\0';
+    }
+    const std::string dir = platform::SplitDosPath(path).dir;
+    return dir.empty() ? '\0' : platform::AsciiUpper(dir.front());
+}
+
+std::int32_t FileSizeKB(std::string_view path) {
+    if (!FileExists(path)) {
+        return 0;
+    }
+    std::optional<std::int64_t> size;
+    {
+        ScopedFileMode readOnly(platform::FM_READ);
+        platform::UntypedFile file;
+        if (file.Reset(path)) {
+            size = file.FileSize();
+        }
+    }
+    if (!size) {
+        return 0;
+    }
+    const std::int64_t kb = *size / 1024;
+    return static_cast<std::int32_t>(
+        std::min<std::int64_t>(kb, std::numeric_limits<std::int32_t>::max()));
+}
+
+std::int32_t FreeSpaceKB(char driveLetter) {
+    const char letter = platform::AsciiUpper(driveLetter);
+    if (letter < 'A' || letter > 'Z') {
+        return 0;
+    }
+    const std::int32_t bytes = platform::DiskFree(letter - 'A' + 1);
+    return bytes < 0 ? 0 : bytes / 1024;
+}
+
+bool CopyFile(std::string_view source, std::string_view destination) {
+    if (source.empty() || destination.empty() || !FileExists(source)) {
+        return false;
+    }
+    ScopedFileMode readOnly(platform::FM_READ);
+    platform::UntypedFile in;
+    if (!in.Reset(source)) {
+        return false;
+    }
+    // The copy is staged beside the destination and takes its place only when complete, so
+    // a failed copy (a full disk) never leaves a torn file where an earlier backup stood.
+    platform::UntypedFile out;
+    if (!out.Rewrite(destination)) {
+        return false;
+    }
+    std::array<char, kCopyBlock> buffer{};
+    for (;;) {
+        const std::size_t got = in.BlockRead(buffer.data(), buffer.size());
+        if (got == 0) {
+            break;
+        }
+        if (out.BlockWrite(buffer.data(), got) < got) {
+            return false;  // out discards the partial copy when it closes
+        }
+    }
+    return out.Commit();
+}
+
+}  // namespace profile

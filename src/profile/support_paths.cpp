@@ -1,0 +1,51 @@
+#include "profile/support_paths.h"
+
+#include <string>
+#include <string_view>
+
+#include "platform/ascii_case.h"
+#include "platform/dos_path.h"
+#include "platform/system_info.h"
+
+namespace profile {
+
+FixedText<129> WinIniPath;
+FixedText<129> SettingsPath;
+FixedText<129> ProgramHelpPath;
+FixedText<129> IniHelpPath;
+
+namespace {
+
+// Upper case, or empty when it would not fit: a support path cut short names another file.
+std::string Fitted(std::string_view dir, std::string_view file) {
+    std::string path(dir);
+    if (path.empty() || path.back() != '\\') {
+        path += '\\';
+    }
+    path += file;
+    if (path.size() > platform::kMaxPathLength) {
+        return {};
+    }
+    return platform::AsciiUpperCopy(path);
+}
+
+}  // namespace
+
+void ComputeSupportPaths() {
+    const std::string windows = platform::GetWindowsDirectory();
+    WinIniPath = Fitted(windows, "WIN.INI");
+    SettingsPath = Fitted(windows, "QUINTL.INI");
+
+    const std::string module = platform::GetModuleFileName();
+    const std::size_t slash = module.find_last_of('\\');
+    if (module.empty() || module.size() > platform::kMaxPathLength || slash == std::string::npos) {
+        ProgramHelpPath.Clear();
+        IniHelpPath.Clear();
+        return;
+    }
+    const std::string_view dir = std::string_view(module).substr(0, slash + 1);
+    ProgramHelpPath = Fitted(dir, "QUINTL.HLP");
+    IniHelpPath = Fitted(dir, "QNTREF.HLP");
+}
+
+}  // namespace profile
