@@ -1,0 +1,20 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+namespace platform {
+
+// Replaces the contents of `target` with `bytes` so that the file is at every moment either
+// the old or the new contents: they go to a temporary file in the same directory, reach the
+// disk and are renamed over the file. A symbolic link is followed (the file it leads to is
+// replaced, the link stays); the file keeps its permissions and, where allowed, its owner. A
+// file without any write permission, or one the user may not write, is refused. On failure
+// the result is false, the file is as it was and no temporary file remains.
+bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes);
+
+// The file a chain of symbolic links leads to (the path itself when it is none); it need not
+// exist.
+std::filesystem::path FollowLinks(const std::filesystem::path& path);
+
+}  // namespace platform

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <sys/stat.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/ini_document.h"
+
+// Parsed files kept between calls of the profile functions. Every lookup checks the file on
+// disk (device, inode, size, modification and change times) and reads it again when it
+// changed. Where the time stamps are too close to the moment of reading to tell a later change
+// apart, the file is read again and compared until they are not.
+namespace platform {
+
+class ProfileCache {
+  public:
+    // The file as it is on disk now; null when it does not exist or cannot be read.
+    std::shared_ptr<const IniDocument> Load(const std::filesystem::path& host);
+    // Notes what a write just put on disk, so the next call need not parse it again.
+    void Store(const std::filesystem::path& host, std::string bytes);
+    void Forget(const std::filesystem::path& host);
+    void Clear();
+    // Bytes held by the cached documents.
+    std::size_t MemoryBytes() const;
+
+    static ProfileCache& Instance();
+
+  private:
+    struct Signature {
+        dev_t dev = 0;
+        ino_t ino = 0;
+        off_t size = 0;
+        timespec mtime{};
+        timespec ctime{};
+        bool operator==(const Signature& o) const;
+    };
+    struct Entry {
+        std::string host;
+        Signature sig;
+        bool racy = true;  // time stamps too recent to be trusted
+        std::shared_ptr<const IniDocument> doc;
+    };
+
+    Entry* Find(const std::string& host);
+    Entry& Insert(const std::string& host);
+
+    static constexpr std::size_t kMaxEntries = 8;
+    // Most recently used first.
+    std::unique_ptr<Entry> entries_[kMaxEntries];
+};
+
+}  // namespace platform
