@@ -32,18 +32,20 @@ std::string Fitted(std::string_view dir, std::string_view file) {
 }  // namespace
 
 void ComputeSupportPaths() {
-    const std::string windows = platform::GetWindowsDirectory();
-    WinIniPath = Fitted(windows, "WIN.INI");
-    SettingsPath = Fitted(windows, "QUINTL.INI");
+    ComputeSupportPaths(platform::GetWindowsDirectory(), platform::GetModuleFileName());
+}
 
-    const std::string module = platform::GetModuleFileName();
+void ComputeSupportPaths(std::string_view windowsDir, std::string_view module) {
+    WinIniPath = Fitted(windowsDir, "WIN.INI");
+    SettingsPath = Fitted(windowsDir, "QUINTL.INI");
+
     const std::size_t slash = module.find_last_of('\\');
     if (module.empty() || module.size() > platform::kMaxPathLength || slash == std::string::npos) {
         ProgramHelpPath.Clear();
         IniHelpPath.Clear();
         return;
     }
-    const std::string_view dir = std::string_view(module).substr(0, slash + 1);
+    const std::string_view dir = module.substr(0, slash + 1);
     ProgramHelpPath = Fitted(dir, "QUINTL.HLP");
     IniHelpPath = Fitted(dir, "QNTREF.HLP");
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "profile/fixed_text.h"
 
 // The four program-wide support paths, upper case, computed once at set-up. None of the
@@ -15,5 +17,8 @@ extern FixedText<129> IniHelpPath;      // the program's directory + "QNTREF.HLP
 // than cut into a different path; so are the help paths when the program's own file lies on
 // no drive.
 void ComputeSupportPaths();
+// The same from given answers of the platform: the Windows directory and the full path of the
+// program's own file.
+void ComputeSupportPaths(std::string_view windowsDir, std::string_view moduleFileName);
 
 }  // namespace profile

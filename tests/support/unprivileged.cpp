@@ -4,14 +4,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-int RunUnprivileged(const std::function<int()>& body) {
+namespace {
+
+int Run(const std::function<int()>& body, bool dropPrivileges) {
     const pid_t pid = ::fork();
     if (pid < 0) {
         return -1;
     }
     if (pid == 0) {
         constexpr uid_t kNobody = 65534;
-        if (::geteuid() == 0 &&
+        if (dropPrivileges && ::geteuid() == 0 &&
             (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
             ::_exit(125);
         }
@@ -22,4 +24,14 @@ int RunUnprivileged(const std::function<int()>& body) {
         return -1;
     }
     return WEXITSTATUS(status);
+}
+
+}  // namespace
+
+int RunUnprivileged(const std::function<int()>& body) {
+    return Run(body, true);
+}
+
+int RunInChild(const std::function<int()>& body) {
+    return Run(body, false);
 }

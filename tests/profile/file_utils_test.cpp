@@ -1,0 +1,238 @@
+#include "profile/file_utils.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+
+#include "platform/dos_fs.h"
+#include "profile/support_paths.h"
+#include "support/temp_prefix.h"
+#include "support/unprivileged.h"
+
+namespace fs = std::filesystem;
+using namespace profile;
+
+namespace {
+
+class FileUtilsTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ComputeSupportPaths(); }
+    fs::path Win(const char* name) const { return prefix_.WindowsDir() / name; }
+    TempPrefix prefix_;
+};
+
+TEST_F(FileUtilsTest, WinIniIsOnlyTheWindowsDirectorysOneInAnyCase) {
+    struct Case {
+        const char* path;
+        bool winIni;
+    } cases[] = {
+        {"C:\\WINDOWS\\WIN.INI", true},
+        {"c:\\windows\\win.ini", true},
+        {"C:\\Windows\\Win.Ini", true},
+        {"C:\\WIN.INI", false},
+        {"D:\\WINDOWS\\WIN.INI", false},
+        {"C:\\WINDOWS\\SYSTEM\\WIN.INI", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsWinIni(c.path), c.winIni) << c.path;
+    }
+}
+
+TEST_F(FileUtilsTest, ExistenceReadOnlyAndEditableFollowTheAttributes) {
+    prefix_.WriteFile(Win("PLAIN.INI"), "[a]\n");
+    prefix_.WriteFile(Win("RO.INI"), "[a]\n");
+    ::chmod(Win("RO.INI").c_str(), 0444);
+    prefix_.WriteFile(Win(".HIDDEN.INI"), "[a]\n");
+    ASSERT_EQ(::mkfifo(Win("FIFO.INI").c_str(), 0644), 0);
+    prefix_.MakeDir(Win("DIR.INI"));
+    struct Case {
+        const char* path;
+        bool exists;
+        bool readOnly;
+        bool editable;
+    } cases[] = {
+        {"C:\\WINDOWS\\PLAIN.INI", true, false, true},
+        {"C:\\WINDOWS\\RO.INI", true, true, false},
+        {"C:\\WINDOWS\\.HIDDEN.INI", true, false, false},
+        {"C:\\WINDOWS\\FIFO.INI", false, false, false},
+        {"C:\\WINDOWS\\DIR.INI", false, false, false},
+        {"C:\\WINDOWS\\*.INI", false, false, false},
+        {"C:\\WINDOWS\\MISSING.INI", false, false, false},
+        {"", false, false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FileExists(c.path), c.exists) << c.path;
+        EXPECT_EQ(IsReadOnly(c.path), c.readOnly) << c.path;
+        EXPECT_EQ(IsEditable(c.path), c.editable) << c.path;
+    }
+}
+
+TEST_F(FileUtilsTest, AFileOthersOwnIsReadOnlyForAUser) {
+    prefix_.WriteFile(Win("ROOTS.INI"), "[a]\n");  // 0644, not the user's
+    const int result = RunUnprivileged([] {
+        return FileExists("C:\\WINDOWS\\ROOTS.INI") && IsReadOnly("C:\\WINDOWS\\ROOTS.INI") &&
+                       !IsEditable("C:\\WINDOWS\\ROOTS.INI")
+                   ? 0
+                   : 1;
+    });
+    EXPECT_EQ(result, 0);
+}
+
+TEST(FileUtilsText, DriveLabel) {
+    EXPECT_EQ(DriveLabel(""), "[-c-]");
+    EXPECT_EQ(DriveLabel("C:\\WINDOWS"), "[-c-]");
+    EXPECT_EQ(DriveLabel("d:\\data"), "[-d-]");
+    EXPECT_EQ(DriveLabel("Z:\\"), "[-z-]");
+}
+
+TEST(FileUtilsText, ShortenPathKeepsDriveFirstAndLastDirectoryAndName) {
+    struct Case {
+        const char* path;
+        const char* shortened;
+    } cases[] = {
+        {"C:\\APPS\\OFFICE\\TOOLS\\SETUP\\TOOLS.INI", "C:\\APPS\\...\\SETUP\\TOOLS.INI"},
+        {"c:\\games\\arcade\\old\\dos\\demo\\play.ini", "C:\\GAMES\\...\\DEMO\\PLAY.INI"},
+        {"C:\\APPS\\OFFICE\\TOOLS\\*.INI", "C:\\APPS\\...\\TOOLS\\*.INI"},
+        {"C:\\A\\B\\C\\F.INI", "C:\\A\\...\\C\\F.INI"},  // longer than the path
+        {"C:\\WINDOWS\\SYSTEM\\X.INI", "C:\\WINDOWS\\SYSTEM\\X.INI"},
+        {"c:\\windows\\win.ini", "C:\\WINDOWS\\WIN.INI"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ShortenPath(c.path), c.shortened) << c.path;
+    }
+}
+
+TEST(FileUtilsText, BackupPathReplacesTheExtensionAndKeepsLongNamesWhole) {
+    struct Case {
+        const char* path;
+        const char* ext;
+        const char* backup;
+    } cases[] = {
+        {"C:\\WINDOWS\\SYSTEM.INI", "BAK", "C:\\WINDOWS\\SYSTEM.BAK"},
+        {"C:\\WINDOWS\\CONTROL.INI", "DOC", "C:\\WINDOWS\\CONTROL.DOC"},
+        {"C:\\WINDOWS\\NOEXT", "TXT", "C:\\WINDOWS\\NOEXT.TXT"},
+        {"C:\\WINDOWS\\MYSETTINGS.INI", "BAK", "C:\\WINDOWS\\MYSETTINGS.BAK"},
+        {"C:\\DATA\\APP.SETTINGS.INI", "BAK", "C:\\DATA\\APP.SETTINGS.BAK"},
+        {"C:\\OLD.DIR\\X", "BAK", "C:\\OLD.DIR\\X.BAK"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MakeBackupPath(c.path, c.ext), c.backup) << c.path;
+    }
+}
+
+TEST(FileUtilsText, BackupPathThatWouldNotFitIsRefused) {
+    const std::string dir = "C:\\" + std::string(118, 'D') + "\\";     // 122 characters
+    EXPECT_EQ(MakeBackupPath(dir + "AB.INI", "BAK"), dir + "AB.BAK");  // 128
+    EXPECT_EQ(MakeBackupPath(dir + "ABC.I", "BAK"), "");               // would be 128 + 1
+    EXPECT_EQ(MakeBackupPath(dir + "ABC", "BAK"), "");
+}
+
+TEST_F(FileUtilsTest, DriveLetterOfAnExistingFileOnly) {
+    prefix_.WriteFile(Win("WIN.INI"), "");
+    const fs::path d = prefix_.AddDrive('d');
+    prefix_.WriteFile(d / "x.ini", "");
+    EXPECT_EQ(DriveLetter("c:\\windows\\win.ini"), 'C');
+    EXPECT_EQ(DriveLetter("D:\\X.INI"), 'D');
+    EXPECT_EQ(DriveLetter("C:\\WINDOWS\\MISSING.INI"), '\0');
+    EXPECT_EQ(DriveLetter(""), '\0');
+}
+
+TEST_F(FileUtilsTest, FileSizeInWholeKilobytes) {
+    struct Case {
+        const char* name;
+        std::size_t bytes;
+        std::int32_t kb;
+    } cases[] = {{"EMPTY.INI", 0, 0}, {"A.INI", 1023, 0}, {"B.INI", 1024, 1}, {"C.INI", 5000, 4}};
+    for (const Case& c : cases) {
+        prefix_.WriteFile(Win(c.name), std::string(c.bytes, 'x'));
+        EXPECT_EQ(FileSizeKB(std::string("C:\\WINDOWS\\") + c.name), c.kb) << c.name;
+    }
+    ::chmod(Win("C.INI").c_str(), 0444);
+    EXPECT_EQ(FileSizeKB("C:\\WINDOWS\\C.INI"), 4);
+    EXPECT_EQ(platform::GetFileMode(), platform::FM_READWRITE);  // put back
+    ASSERT_EQ(::mkfifo(Win("FIFO.INI").c_str(), 0644), 0);
+    EXPECT_EQ(FileSizeKB("C:\\WINDOWS\\FIFO.INI"), 0);
+    EXPECT_EQ(FileSizeKB("C:\\WINDOWS\\MISSING.INI"), 0);
+}
+
+TEST_F(FileUtilsTest, FreeSpaceOfADriveByLetter) {
+    const std::int32_t c = FreeSpaceKB('C');
+    EXPECT_GT(c, 0);
+    EXPECT_EQ(c, platform::DiskFree(3) / 1024);
+    EXPECT_EQ(FreeSpaceKB('c'), c);
+    for (const char letter : {'D', '\0', '1', '['}) {
+        EXPECT_EQ(FreeSpaceKB(letter), 0) << static_cast<int>(letter);
+    }
+}
+
+TEST_F(FileUtilsTest, CopyFileCopiesEveryByte) {
+    std::string contents;
+    for (int i = 0; i < 5000; ++i) {
+        contents += static_cast<char>(i % 251);
+    }
+    prefix_.WriteFile(Win("SYSTEM.INI"), contents);
+    prefix_.WriteFile(Win("EMPTY.INI"), "");
+    EXPECT_TRUE(CopyFile("C:\\WINDOWS\\SYSTEM.INI", "C:\\WINDOWS\\SYSTEM.BAK"));
+    EXPECT_EQ(prefix_.ReadFile(Win("SYSTEM.BAK")), contents);
+    EXPECT_TRUE(CopyFile("C:\\WINDOWS\\EMPTY.INI", "C:\\WINDOWS\\SYSTEM.BAK"));
+    EXPECT_EQ(prefix_.ReadFile(Win("SYSTEM.BAK")), "");
+    // Onto itself by another spelling: the file keeps its contents.
+    EXPECT_TRUE(CopyFile("C:\\WINDOWS\\SYSTEM.INI", "c:\\windows\\system.ini"));
+    EXPECT_EQ(prefix_.ReadFile(Win("SYSTEM.INI")), contents);
+}
+
+TEST_F(FileUtilsTest, CopyFileFailuresLeaveTheDestinationAsItWas) {
+    prefix_.WriteFile(Win("SYSTEM.INI"), "[boot]\n");
+    prefix_.WriteFile(Win("RO.BAK"), "old backup");
+    ::chmod(Win("RO.BAK").c_str(), 0444);
+    struct Case {
+        const char* source;
+        const char* destination;
+    } cases[] = {
+        {"C:\\WINDOWS\\SYSTEM.INI", "C:\\NO\\SUCH\\DIR\\SYSTEM.BAK"},
+        {"C:\\WINDOWS\\SYSTEM.INI", "C:\\WINDOWS\\RO.BAK"},
+        {"C:\\WINDOWS\\MISSING.INI", "C:\\WINDOWS\\MISSING.BAK"},
+        {"", "C:\\WINDOWS\\X.BAK"},
+        {"C:\\WINDOWS\\SYSTEM.INI", ""},
+        {"C:\\WINDOWS\\SYSTEM.INI", "C:\\WINDOWS\\SYSTEM.INI\\X.BAK"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(CopyFile(c.source, c.destination)) << c.source << " -> " << c.destination;
+    }
+    EXPECT_EQ(prefix_.ReadFile(Win("RO.BAK")), "old backup");
+    EXPECT_FALSE(fs::exists(Win("MISSING.BAK")));
+}
+
+TEST_F(FileUtilsTest, CopyFileIntoAnUnwritableDirectoryFailsForAUser) {
+    prefix_.WriteFile(Win("SYSTEM.INI"), "[boot]\n");
+    EXPECT_EQ(RunUnprivileged(
+                  [] { return CopyFile("C:\\WINDOWS\\SYSTEM.INI", "C:\\WINDOWS\\SYSTEM.BAK"); }),
+              0);
+    EXPECT_FALSE(fs::exists(Win("SYSTEM.BAK")));
+}
+
+TEST_F(FileUtilsTest, CopyFileOnAFullDiskKeepsTheEarlierBackupWhole) {
+    prefix_.WriteFile(Win("BIG.INI"), std::string(20000, 'n'));
+    prefix_.WriteFile(Win("BIG.BAK"), "the earlier backup");
+    const int result = RunInChild([] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{8192, 8192};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+            return 2;
+        }
+        return CopyFile("C:\\WINDOWS\\BIG.INI", "C:\\WINDOWS\\BIG.BAK") ? 1 : 0;
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(prefix_.ReadFile(Win("BIG.BAK")), "the earlier backup");
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(prefix_.WindowsDir())) {
+        ++entries;
+    }
+    EXPECT_EQ(entries, 2u);  // no partial copy left beside it
+}
+
+}  // namespace
