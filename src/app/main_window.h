@@ -77,10 +77,6 @@ class MainWindow : public QMainWindow {
     // Restores the window when minimised and brings it to the front (a second copy asked).
     void RestoreAndRaise();
 
-  signals:
-    // The destroy handler has run: the message loop may end.
-    void quitRequested();
-
     // --- Browsing (src/browse) ------------------------------------------------------------
     bool DriveReady(std::string_view path);
     void ShowStartDirectory();
@@ -123,6 +119,10 @@ class MainWindow : public QMainWindow {
     void FileHelp();
     void SectionHelp();
     // help helper: add further declarations here
+
+  signals:
+    // The destroy handler has run: the message loop may end.
+    void quitRequested();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
