@@ -6,9 +6,7 @@
 namespace ui {
 
 QFont DialogFont() {
-    // "Helv" 8 points at 96 dpi had a 13-pixel cell and base units of 6 x 13. Liberation Sans
-    // at 11 pixels measures the same; DejaVu Sans stands in where it is missing (a little
-    // wider, and the dialogs grow with it because every place is converted from the font).
+    // See the header for how this face and size were matched to the original.
     QFont font(QStringLiteral("Liberation Sans"));
     font.setFamilies(QStringList() << QStringLiteral("Liberation Sans") << QStringLiteral("Arial")
                                    << QStringLiteral("DejaVu Sans"));

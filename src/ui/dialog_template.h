@@ -44,8 +44,10 @@ struct DialogTemplate {
 // for a name the program does not hold.
 const DialogTemplate* FindDialogTemplate(std::string_view name);
 
-// The stand-in for "Helv" 8 points: Liberation Sans (Arial metrics, the nearest installed face
-// to MS Sans Serif) at 11 pixels, which gives the 13-pixel cell of the original at 96 dpi.
+// The stand-in for "Helv" 8 points: Liberation Sans (Arial's metrics, the nearest installed face
+// to MS Sans Serif) at 11 pixels. Its base units are 6 x 12 against the original's 6 x 13 at
+// 96 dpi: the widths match, so every text fits its control as it did, and the dialogs come out
+// a few pixels shorter. (DejaVu Sans, the fallback, gives 7 x 13 at the same size.)
 QFont DialogFont();
 
 // Dialog base units of `font`: the average width of the 52 letters, rounded as Windows rounds

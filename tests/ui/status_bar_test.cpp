@@ -1,0 +1,193 @@
+#include "ui/status_bar.h"
+
+#include <QStringDecoder>
+#include <memory>
+#include <string>
+
+#include "ui_test_support.h"
+
+namespace {
+
+class StatusBarTest : public UiTest {
+  protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        window_ = std::make_unique<QWidget>();
+        window_->resize(530, 100);
+        bar_ = new StatusBar(window_.get());
+        bar_->setGeometry(10, 60, 510, 20);
+        window_->show();
+    }
+
+    std::unique_ptr<QWidget> window_;
+    StatusBar* bar_ = nullptr;
+};
+
+struct KindCase {
+    int kind;
+    std::string what;
+    std::string left;
+    std::string right;
+};
+
+TEST_F(StatusBarTest, EachKindShowsItsTwoTexts) {
+    const KindCase cases[] = {
+        {STATUS_READY, "ignored", "Ready...", "Please continue."},
+        {STATUS_PROCESSING, "profile sections", "Processing profile sections...", "Please wait."},
+        {STATUS_PROCESSING, ".INI file backup.", "Processing .INI file backup....", "Please wait."},
+        {STATUS_PROCESSING, "", "Processing ...", "Please wait."},
+        {STATUS_CAUTION_WIN, "x", "Caution: Windows WIN.INI file loaded...",
+         "Exercise care when editing."},
+        {STATUS_CAUTION_SYSTEM, "", "Caution: Windows SYSTEM.INI file loaded...",
+         "Exercise care when editing."},
+        {STATUS_CAUTION_BOOT, "", "Caution: Windows NT BOOT.INI file loaded...",
+         "Exercise care when editing."},
+        {STATUS_PENDING, "WIN.INI", "Changes pending to WIN.INI...", "Awaiting confirmation."},
+    };
+    for (const KindCase& c : cases) {
+        bar_->ShowStatus(c.kind, c.what);
+        EXPECT_EQ(bar_->LeftText(), c.left) << c.kind << " " << c.what;
+        EXPECT_EQ(bar_->RightText(), c.right) << c.kind << " " << c.what;
+    }
+}
+
+TEST_F(StatusBarTest, UnknownKindsChangeNothing) {
+    bar_->ShowStatus(STATUS_PENDING, "CONTROL.INI");
+    for (int kind : {0, 7, -1, 100}) {
+        bar_->ShowStatus(kind, "anything");
+        EXPECT_EQ(bar_->LeftText(), "Changes pending to CONTROL.INI...") << kind;
+        EXPECT_EQ(bar_->RightText(), "Awaiting confirmation.") << kind;
+    }
+}
+
+TEST_F(StatusBarTest, ComposedTextIsCutAt81Characters) {
+    bar_->ShowStatus(STATUS_PROCESSING, std::string(90, 'x'));
+    EXPECT_EQ(bar_->LeftText(), "Processing " + std::string(70, 'x'));
+
+    // Exactly full: the closing dots are the last three of the 81.
+    bar_->ShowStatus(STATUS_PENDING, std::string(81 - 19 - 3, 'y'));
+    EXPECT_EQ(bar_->LeftText().size(), 81u);
+    EXPECT_EQ(bar_->LeftText().substr(78), "...");
+
+    bar_->ShowStatus(STATUS_PENDING, std::string(81 - 19 - 2, 'y'));
+    EXPECT_EQ(bar_->LeftText().size(), 81u);
+    EXPECT_EQ(bar_->LeftText().substr(79), "..");
+}
+
+TEST_F(StatusBarTest, CutNeverSplitsAUtf8Character) {
+    std::string what = "a";
+    for (int i = 0; i < 40; ++i) {
+        what += "\xC3\xA9";  // é
+    }
+    bar_->ShowStatus(STATUS_PROCESSING, what);
+    const std::string& left = bar_->LeftText();
+    EXPECT_EQ(left.size(), 80u);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    [[maybe_unused]] const QString decoded = utf8.decode(QByteArray::fromStdString(left));
+    EXPECT_FALSE(utf8.hasError());
+
+    // Bytes that are no UTF-8 are cut where they fall.
+    bar_->ShowStatus(STATUS_PROCESSING, std::string(90, '\xE9'));
+    EXPECT_EQ(bar_->LeftText().size(), 81u);
+}
+
+TEST_F(StatusBarTest, CautionOnlyForTheThreeSystemFilesInAnyCase) {
+    struct Case {
+        const char* name;
+        const char* left;
+    };
+    const Case cases[] = {
+        {"WIN.INI", "Caution: Windows WIN.INI file loaded..."},
+        {"win.ini", "Caution: Windows WIN.INI file loaded..."},
+        {"system.ini", "Caution: Windows SYSTEM.INI file loaded..."},
+        {"BOOT.INI", "Caution: Windows NT BOOT.INI file loaded..."},
+        {"Boot.Ini", "Caution: Windows NT BOOT.INI file loaded..."},
+    };
+    for (const Case& c : cases) {
+        bar_->ShowStatus(STATUS_READY);
+        bar_->ShowCaution(c.name);
+        EXPECT_EQ(bar_->LeftText(), c.left) << c.name;
+        EXPECT_EQ(bar_->RightText(), "Exercise care when editing.") << c.name;
+    }
+    for (const char* name : {"CONTROL.INI", "WIN.IN", "XWIN.INI", "C:\\WINDOWS\\WIN.INI", ""}) {
+        bar_->ShowStatus(STATUS_READY);
+        bar_->ShowCaution(name);
+        EXPECT_EQ(bar_->LeftText(), "Ready...") << name;
+    }
+}
+
+TEST_F(StatusBarTest, StatusTextsAreCutAt255) {
+    bar_->SetStatusTexts(std::string(300, 'l'), std::string(256, 'r'));
+    EXPECT_EQ(bar_->LeftText(), std::string(255, 'l'));
+    EXPECT_EQ(bar_->RightText(), std::string(255, 'r'));
+}
+
+TEST_F(StatusBarTest, PaintsASunkenGreyStrip) {
+    bar_->ShowStatus(STATUS_READY);
+    const QImage image = Grab(*bar_);
+    const int right = 509;
+    const int bottom = 19;
+    // Black on the left and top, white on the right and bottom.
+    EXPECT_EQ(Pixel(image, 0, 0), kBlack);
+    EXPECT_EQ(Pixel(image, 0, 10), kBlack);
+    EXPECT_EQ(Pixel(image, 0, bottom), kBlack);
+    EXPECT_EQ(Pixel(image, 250, 0), kBlack);
+    EXPECT_EQ(Pixel(image, right - 1, 0), kBlack);
+    EXPECT_EQ(Pixel(image, right, 0), kWhite);
+    EXPECT_EQ(Pixel(image, right, 10), kWhite);
+    EXPECT_EQ(Pixel(image, 1, bottom), kWhite);
+    EXPECT_EQ(Pixel(image, right, bottom), kWhite);
+    EXPECT_EQ(Pixel(image, 250, 10), kGrey);  // between the two texts
+}
+
+// The columns and rows where text ink (anything darker than the grey) appears.
+QRect InkBounds(const QImage& image, int x0, int x1) {
+    QRect bounds;
+    for (int y = 1; y < image.height() - 1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            if (qGray(image.pixel(x, y)) < 128) {
+                bounds |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return bounds;
+}
+
+TEST_F(StatusBarTest, DrawsTheMessageLeftAndThePromptRightCentredInTheDisplayFont) {
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(14);
+    bar_->SetStatusFont(font);
+    bar_->ShowStatus(STATUS_READY);
+    const QImage image = Grab(*bar_);
+    const QFontMetrics metrics(font);
+
+    const QRect left = InkBounds(image, 1, 200);
+    ASSERT_FALSE(left.isEmpty());
+    EXPECT_GE(left.left(), 5);
+    EXPECT_LE(left.left(), 7);
+    const QRect right = InkBounds(image, 300, 509);
+    ASSERT_FALSE(right.isEmpty());
+    EXPECT_LE(right.right(), 509 - 5);
+    EXPECT_GE(right.right(), 509 - 8);
+
+    // Vertically within the cell that starts at d = 20 / 2 - h / 2.
+    const int top = 10 - metrics.height() / 2;
+    EXPECT_GE(left.top(), top);
+    EXPECT_LT(left.bottom(), top + metrics.height());
+}
+
+TEST_F(StatusBarTest, NewFontIsKeptAndUsed) {
+    bar_->ShowStatus(STATUS_READY);
+    EXPECT_FALSE(bar_->StatusFont().has_value());
+    const QRect before = InkBounds(Grab(*bar_), 1, 200);
+    QFont big(QStringLiteral("Liberation Sans"));
+    big.setPixelSize(16);
+    big.setBold(true);
+    bar_->SetStatusFont(big);
+    ASSERT_TRUE(bar_->StatusFont().has_value());
+    EXPECT_EQ(*bar_->StatusFont(), big);
+    const QRect after = InkBounds(Grab(*bar_), 1, 200);
+    EXPECT_GT(after.width(), before.width());
+}
+
+}  // namespace
