@@ -84,8 +84,9 @@ bool UntypedFile::Rewrite(std::string_view path) {
         targetMode_ = 0666 & ~CurrentUmask();
     }
     // Beside the file, so that the rename stays on one file system; hidden and without the
-    // .INI extension, so no listing shows it.
-    std::string pattern = (target.parent_path() / ("." + target.filename().string())).string();
+    // .INI extension, so no listing shows it; short enough for any file name limit.
+    const std::string base = target.filename().string().substr(0, 128);
+    std::string pattern = (target.parent_path() / ("." + base)).string();
     pattern += ".new-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');

@@ -85,6 +85,16 @@ TEST_F(UntypedFileTest, RewriteCreatesWithTheAskedSpellingOrReusesAnEntry) {
     EXPECT_EQ(prefix_.ReadFile(Host("old.ini")), "y");
 }
 
+TEST_F(UntypedFileTest, RewriteWorksForTheLongestNameTheHostAllows) {
+    const std::string name = std::string(251, 'n') + ".INI";  // 255 bytes
+    prefix_.WriteFile(prefix_.WindowsDir() / name, "old");
+    UntypedFile file;
+    ASSERT_TRUE(file.Rewrite("C:\\WINDOWS\\" + name));
+    file.BlockWrite("new", 3);
+    ASSERT_TRUE(file.Commit());
+    EXPECT_EQ(prefix_.ReadFile(prefix_.WindowsDir() / name), "new");
+}
+
 TEST_F(UntypedFileTest, RewriteFollowsASymbolicLink) {
     prefix_.WriteFile(prefix_.Root() / "real.ini", "old");
     fs::create_symlink(prefix_.Root() / "real.ini", Host("LINK.INI"));
