@@ -342,15 +342,15 @@ HelpParseResult ParseHelpText(std::string_view text) {
 HelpParseResult ReadHelpFile(const std::filesystem::path& path) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
-        return {std::nullopt, "the file does not exist or is not a regular file", 0};
+        return {std::nullopt, "the file does not exist or is not a regular file", 0, true};
     }
     std::ifstream in(path, std::ios::binary);
     if (!in.is_open()) {
-        return {std::nullopt, "the file cannot be read", 0};
+        return {std::nullopt, "the file cannot be read", 0, true};
     }
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (in.bad()) {
-        return {std::nullopt, "the file cannot be read", 0};
+        return {std::nullopt, "the file cannot be read", 0, true};
     }
     return ParseHelpText(text);
 }

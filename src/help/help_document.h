@@ -66,8 +66,9 @@ struct HelpDocument {
 
 struct HelpParseResult {
     std::optional<HelpDocument> document;
-    std::string error;  // when there is no document
-    int errorLine = 0;  // 1-based; 0 when the error concerns the file as a whole
+    std::string error;        // when there is no document
+    int errorLine = 0;        // 1-based; 0 when the error concerns the file as a whole
+    bool unreadable = false;  // the file is missing or could not be read, so was not parsed
 };
 
 HelpParseResult ParseHelpText(std::string_view text);

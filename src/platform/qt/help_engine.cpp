@@ -94,10 +94,13 @@ HelpWindow* Open(QWidget* owner, const char* helpFile) {
     help::HelpParseResult parsed = help::ReadHelpFile(*host);
     if (!parsed.document) {
         std::error_code ec;
-        if (!std::filesystem::exists(*host, ec)) {
+        if (!std::filesystem::is_regular_file(*host, ec)) {
             ReportHelpProblem(owner, notFound);
+        } else if (parsed.unreadable) {
+            ReportHelpProblem(owner,
+                              QObject::tr("The help file %1 cannot be read.").arg(shownName));
         } else if (parsed.errorLine == 0) {
-            ReportHelpProblem(owner, QObject::tr("The help file %1 cannot be read: %2.")
+            ReportHelpProblem(owner, QObject::tr("%1 is not a valid help file (%2).")
                                          .arg(shownName, QString::fromStdString(parsed.error)));
         } else {
             ReportHelpProblem(owner, QObject::tr("%1 is not a valid help file (line %2: %3).")

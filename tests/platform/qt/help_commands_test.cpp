@@ -1,0 +1,149 @@
+// The help buttons and commands of the main window, with the real help engine and the help
+// files the program ships, copied into the test's own prefix.
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QLineEdit>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/command_ids.h"
+#include "app/main_window.h"
+#include "platform/qt/help_engine.h"
+#include "platform/qt/help_window.h"
+#include "profile/support_paths.h"
+#include "support/gui/main_window_fixture.h"
+#include "support/gui/modal_answers.h"
+
+namespace {
+
+constexpr char kReference[] = "C:\\QUINTL\\QNTREF.HLP";
+constexpr char kProgramHelp[] = "C:\\QUINTL\\QUINTL.HLP";
+
+std::string Shipped(const char* name) {
+    std::ifstream in(std::string(QUINTL_SOURCE_DIR "/res/help/") + name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class HelpCommandsTest : public MainWindowFixture {
+  protected:
+    HelpCommandsTest() {
+        WriteDosFile(kReference, Shipped("QNTREF.HLP"));
+        WriteDosFile(kProgramHelp, Shipped("QUINTL.HLP"));
+        WriteDosFile("C:\\WINDOWS\\SYSTEM.INI",
+                     "[boot]\r\nshell=progman.exe\r\n[386Enh]\r\n"
+                     "device=*vpicd\r\n[Odd]\r\nx=1\r\n");
+        WriteDosFile("C:\\WINDOWS\\CONTROL.INI", "[Patterns]\r\n(None)=(None)\r\n");
+        WriteDosFile("C:\\OTHER\\win.ini", "[fonts]\r\nArial=ARIAL.FOT\r\n[MyApp]\r\nk=v\r\n");
+        WriteDosFile("C:\\BOOT\\BOOT.INI", "[boot loader]\r\ntimeout=30\r\n");
+        WriteDosFile("C:\\WINDOWS\\APP.INI", "[Settings]\r\nk=v\r\n");
+    }
+    ~HelpCommandsTest() override {
+        platform::WinHelp(nullptr, kReference, platform::HELP_QUIT, 0);
+        platform::WinHelp(nullptr, kProgramHelp, platform::HELP_QUIT, 0);
+    }
+
+    // The program's own directory is the test program's; the help files of this test are in
+    // the prefix instead.
+    void Start() {
+        StartWindow();
+        profile::IniHelpPath = kReference;
+        profile::ProgramHelpPath = kProgramHelp;
+    }
+
+    // The context of the topic the help window shows for a file, or 0 with no window.
+    static unsigned long ShownContext(const char* helpFile) {
+        platform::HelpWindow* window = platform::FindHelpWindow(helpFile);
+        return window && window->CurrentTopic() ? window->CurrentTopic()->context : 0;
+    }
+};
+
+TEST_F(HelpCommandsTest, KnownFilesAndSectionsEnableTheButtonsAndOpenTheirTopics) {
+    struct Case {
+        const char* file;
+        const char* section;
+        unsigned long fileContext;     // 0: the file help button is disabled
+        unsigned long sectionContext;  // 0: the section help button is disabled
+    };
+    const Case cases[] = {
+        {"C:\\WINDOWS\\SYSTEM.INI", "386Enh", 107, 301},
+        {"C:\\WINDOWS\\SYSTEM.INI", "boot", 107, 302},
+        {"C:\\WINDOWS\\SYSTEM.INI", "Odd", 107, 0},
+        {"C:\\WINDOWS\\CONTROL.INI", "Patterns", 102, 207},
+        {"C:\\OTHER\\WIN.INI", "fonts", 108, 407},
+        {"C:\\OTHER\\WIN.INI", "MyApp", 108, 0},
+        {"C:\\BOOT\\BOOT.INI", "boot loader", 110, 0},
+        {"C:\\WINDOWS\\APP.INI", "Settings", 0, 0},
+    };
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " [" + c.section + "]");
+        platform::WinHelp(nullptr, kReference, platform::HELP_QUIT, 0);
+        ASSERT_TRUE(OpenFile(c.file));
+        ASSERT_TRUE(ChooseSection(c.section));
+        EXPECT_EQ(Enabled(ids::IDB_FILE_HELP), c.fileContext != 0);
+        EXPECT_EQ(Enabled(ids::IDB_SECTION_HELP), c.sectionContext != 0);
+        if (c.fileContext != 0) {
+            Press(ids::IDB_FILE_HELP);
+            EXPECT_EQ(ShownContext(kReference), c.fileContext);
+        }
+        if (c.sectionContext != 0) {
+            Press(ids::IDB_SECTION_HELP);
+            EXPECT_EQ(ShownContext(kReference), c.sectionContext);
+        }
+    }
+}
+
+TEST_F(HelpCommandsTest, AMissingReferenceDisablesBothButtons) {
+    Start();
+    profile::IniHelpPath = "C:\\QUINTL\\MISSING.HLP";
+    ASSERT_TRUE(OpenFile("C:\\WINDOWS\\SYSTEM.INI"));
+    ASSERT_TRUE(ChooseSection("386Enh"));
+    EXPECT_FALSE(Enabled(ids::IDB_FILE_HELP));
+    EXPECT_FALSE(Enabled(ids::IDB_SECTION_HELP));
+}
+
+TEST_F(HelpCommandsTest, AfterANewSectionTheSectionHelpOpensTheGeneralTopic) {
+    Start();
+    ASSERT_TRUE(OpenFile("C:\\OTHER\\WIN.INI"));
+    ASSERT_TRUE(ChooseSection("fonts"));
+    ASSERT_TRUE(Enabled(ids::IDB_SECTION_HELP));
+    {
+        ModalAnswers answers;
+        answers.Answer([](QDialog& dialog) {
+            dialog.findChild<QLineEdit*>()->setText(QStringLiteral("Brand New"));
+            return 1;
+        });
+        Press(ids::IDB_SECTION_NEW);
+    }
+    ASSERT_EQ(Selected(ids::IDC_SECTIONS), "[Brand New]");
+    EXPECT_TRUE(Enabled(ids::IDB_SECTION_HELP));
+    Press(ids::IDB_SECTION_HELP);
+    EXPECT_EQ(ShownContext(kReference), 400u);
+}
+
+TEST_F(HelpCommandsTest, ContentsOpensTheProgramHelpFromTheMenuAndTheButton) {
+    Start();
+    for (const int command : {ids::CM_HELP_CONTENTS, ids::IDB_HELP}) {
+        platform::WinHelp(nullptr, kProgramHelp, platform::HELP_QUIT, 0);
+        Press(command);
+        EXPECT_EQ(ShownContext(kProgramHelp), 1u) << command;
+    }
+}
+
+TEST_F(HelpCommandsTest, AMissingProgramHelpIsReportedInAMessageBox) {
+    Start();
+    profile::ProgramHelpPath = "C:\\QUINTL\\NOHELP.HLP";
+    ModalAnswers answers;
+    answers.Answer(1);
+    Press(ids::CM_HELP_CONTENTS);
+    ASSERT_EQ(answers.Shown().size(), 1u);
+    EXPECT_EQ(answers.Shown()[0].className, "QMessageBox");
+    EXPECT_EQ(platform::FindHelpWindow("C:\\QUINTL\\NOHELP.HLP"), nullptr);
+}
+
+}  // namespace
