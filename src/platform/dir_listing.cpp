@@ -14,8 +14,14 @@ namespace {
 
 struct Directory {
     fs::path host;
+    std::string dos;  // its full DOS path
     bool isRoot = false;
     std::vector<std::string> names;  // the entries the program can reach, see Reachable
+
+    // An entry whose full path no field holds could only be opened under a cut name.
+    bool Fits(const std::string& name) const {
+        return dos.size() + (isRoot ? 0 : 1) + name.size() <= kMaxPathLength;
+    }
 };
 
 // The program asks for every entry by its upper-case spelling, and the lookup answers that
@@ -56,7 +62,8 @@ std::optional<Directory> OpenListing(std::string_view dir) {
     if (!names) {
         return std::nullopt;
     }
-    return Directory{*host, parsed->components.empty(), Reachable(*names)};
+    return Directory{*host, detail::JoinDosPath(parsed->drive, parsed->components),
+                     parsed->components.empty(), Reachable(*names)};
 }
 
 bool EndsWithIni(std::string_view name) {
@@ -84,7 +91,7 @@ std::vector<std::string> ListDirectories(std::string_view dir) {
     }
     for (const std::string& name : listing->names) {
         const auto st = detail::StatFollow(listing->host / name);
-        if (st && S_ISDIR(st->st_mode)) {
+        if (st && S_ISDIR(st->st_mode) && listing->Fits(name)) {
             out.push_back("[" + name + "]");
         }
     }
@@ -98,7 +105,7 @@ std::vector<std::string> ListIniFiles(std::string_view dir) {
         return out;
     }
     for (const std::string& name : listing->names) {
-        if (name[0] == '.' || !EndsWithIni(name)) {
+        if (name[0] == '.' || !EndsWithIni(name) || !listing->Fits(name)) {
             continue;  // hidden, or another pattern
         }
         const auto st = detail::StatFollow(listing->host / name);

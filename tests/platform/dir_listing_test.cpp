@@ -77,6 +77,19 @@ TEST_F(DirListingTest, UnwritableNamesAreLeftOut) {
     EXPECT_EQ(ListDirectories("C:\\WINDOWS"), Names{"[..]"});
 }
 
+TEST_F(DirListingTest, EntriesWhosePathNoFieldHoldsAreLeftOut) {
+    // C:\WINDOWS\ is 11 characters; 117 more make 128.
+    const fs::path w = prefix_.WindowsDir();
+    const std::string fits = std::string(113, 'f') + ".INI";
+    const std::string tooLong = std::string(114, 'l') + ".INI";
+    prefix_.WriteFile(w / fits, "");
+    prefix_.WriteFile(w / tooLong, "");
+    prefix_.MakeDir(w / std::string(117, 'F'));
+    prefix_.MakeDir(w / std::string(118, 'L'));
+    EXPECT_EQ(ListIniFiles("C:\\WINDOWS"), Names{fits});
+    EXPECT_EQ(ListDirectories("C:\\WINDOWS"), (Names{"[..]", "[" + std::string(117, 'F') + "]"}));
+}
+
 TEST_F(DirListingTest, EntriesDifferingByCaseAreListedOnceAsTheOneTheLookupReaches) {
     const fs::path w = prefix_.WindowsDir();
     prefix_.WriteFile(w / "a.ini", "");
