@@ -69,6 +69,33 @@ void MainWindow::Dispatch(int id, int notifyCode) {
             KeySelected();
             break;
 
+        // Editing: the configuration command, the section, key and value buttons.
+        case ids::CM_CONFIGURE:
+        case ids::IDB_CONFIGURE:
+            Configure();
+            break;
+        case ids::IDB_SECTION_DELETE:
+            DeleteSection();
+            break;
+        case ids::IDB_SECTION_NEW:
+            AddSection();
+            break;
+        case ids::IDB_KEY_DELETE:
+            DeleteKey();
+            break;
+        case ids::IDB_KEY_NEW:
+            AddKey();
+            break;
+        case ids::IDB_PASTE:
+            PasteValue();
+            break;
+        case ids::IDB_RESTORE:
+            RestoreValue();
+            break;
+        case ids::IDB_SAVE:
+            SaveValue();
+            break;
+
         default:
             break;
     }

@@ -1,0 +1,26 @@
+// The configuration command: the seven settings of ConfigDialog, applied at once on OK and
+// written to the settings file with all the others.
+#include "app/main_window.h"
+#include "settings/program_settings.h"
+#include "ui/config_dialog.h"
+#include "ui/modal.h"
+
+void MainWindow::Configure() {
+    const std::int16_t styleBefore = Settings.FontStyle;
+
+    ConfigDialog dialog(this, "DIALOG_CONFIGURE");
+    ConfigTransfer record = ui::MakeConfigTransfer(Settings);
+    dialog.SetTransfer(&record);
+    if (ui::ExecModal(dialog) != 1) {
+        return;
+    }
+
+    ui::TakeConfigTransfer(record, Settings);
+    // Every OK applies the font again, changed or not.
+    ApplyFont(Settings.FontStyle);
+    if (Settings.FontStyle != styleBefore) {
+        // The five labels are painted by the window itself, in the display font.
+        update();
+    }
+    SaveSettings();
+}

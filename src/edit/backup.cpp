@@ -1,0 +1,58 @@
+// The backup copy that every writing command can make before it writes.
+#include <string>
+#include <string_view>
+
+#include "app/main_window.h"
+#include "platform/ini_text.h"
+#include "profile/file_utils.h"
+#include "settings/program_settings.h"
+#include "ui/message_dialog.h"
+#include "ui/status_bar.h"
+
+namespace {
+
+std::string_view BackupExtension(int setting) {
+    switch (setting) {
+        case 2:
+            return "DOC";
+        case 3:
+            return "TXT";
+        default:
+            return "BAK";
+    }
+}
+
+// Copies the current file next to itself; false when no faithful copy was made.
+bool CopyToBackup(MainWindow& window) {
+    EditorState& state = window.State();
+    if (state.FullPath.empty() || !profile::FileExists(state.FullPath)) {
+        return false;
+    }
+    const std::int32_t free = profile::FreeSpaceKB(profile::DriveLetter(state.FullPath));
+    const std::int32_t size = profile::FileSizeKB(state.FullPath);
+    if (size > free) {
+        return false;
+    }
+    state.BackupPath =
+        profile::MakeBackupPath(state.FullPath, BackupExtension(Settings.BackupExtension));
+
+    window.PutUpWaitCursor();
+    window.Status().ShowStatus(STATUS_PROCESSING, ".INI file backup.");
+    // A path too long for its field comes back empty, and a file opened under another
+    // extension than INI would be its own backup: neither may be copied over.
+    const bool ok = !state.BackupPath.empty() &&
+                    !platform::EqualIgnoringAsciiCase(state.BackupPath, state.FullPath) &&
+                    profile::CopyFile(state.FullPath, state.BackupPath);
+    window.RestoreCursor();
+    window.Status().ShowStatus(STATUS_READY);
+    return ok;
+}
+
+}  // namespace
+
+void MainWindow::MakeBackup() {
+    if (CopyToBackup(*this)) {
+        return;
+    }
+    State().Proceed = ui::AskYesNo(this, ASK_BACKUP_FAILED) == 1;
+}

@@ -1,0 +1,84 @@
+#include "edit/edit_steps.h"
+
+#include "app/main_window.h"
+#include "platform/ini_text.h"
+#include "platform/qt/broadcast.h"
+#include "profile/file_utils.h"
+#include "profile/key_list.h"
+#include "profile/profile_target.h"
+#include "profile/section_scanner.h"
+#include "settings/program_settings.h"
+#include "ui/message_dialog.h"
+#include "ui/status_bar.h"
+
+namespace edit {
+
+namespace {
+
+bool SameName(std::string_view listed, std::string_view name) {
+    return platform::EqualIgnoringAsciiCase(platform::TrimBlanks(listed),
+                                            platform::TrimBlanks(name));
+}
+
+}  // namespace
+
+bool PassesAttributeChecks(MainWindow& window) {
+    // Every write may reach WIN.INI, whose change the other windows must hear of, however the
+    // program was started.
+    platform::qt::InstallProfileBroadcaster();
+
+    EditorState& state = window.State();
+    state.Proceed = true;
+    if (profile::IsReadOnly(state.FullPath)) {
+        ui::ShowError(&window, ERR_READ_ONLY);
+        return false;
+    }
+    if (!profile::IsEditable(state.FullPath)) {
+        ui::ShowError(&window, ERR_NOT_ARCHIVE);
+        return false;
+    }
+    return true;
+}
+
+bool Confirmed(MainWindow& window, Confirmation confirm, std::string_view what) {
+    window.Status().ShowStatus(STATUS_PENDING, window.State().FileName);
+    const int answer = confirm(&window, what);
+    window.Status().ShowStatus(STATUS_READY);
+    return answer == 1;
+}
+
+bool BackedUpOrAllowed(MainWindow& window) {
+    if (Settings.BackupFiles > 0) {
+        window.MakeBackup();
+    }
+    return window.State().Proceed;
+}
+
+bool FileHasSection(std::string_view fullPath, std::string_view name) {
+    const std::vector<std::string> headers = profile::UsesWinIniFunctions(fullPath)
+                                                 ? profile::AllSectionHeaders()
+                                                 : profile::AllSectionHeaders(fullPath);
+    for (const std::string_view header : headers) {
+        const std::size_t open = header.find('[');
+        const std::size_t close = header.rfind(']');
+        if (open != std::string_view::npos && close != std::string_view::npos && close > open &&
+            SameName(header.substr(open + 1, close - open - 1), name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool FileHasKey(std::string_view fullPath, std::string_view section, std::string_view name) {
+    const std::vector<std::string> keys = profile::UsesWinIniFunctions(fullPath)
+                                              ? profile::AllKeyNames(section)
+                                              : profile::AllKeyNames(fullPath, section);
+    for (const std::string& key : keys) {
+        if (SameName(key, name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace edit

@@ -1,0 +1,124 @@
+// Deleting the chosen key and adding a key with its value to the chosen section.
+#include <string>
+
+#include "app/command_ids.h"
+#include "app/drop_down_list.h"
+#include "app/main_window.h"
+#include "edit/edit_messages.h"
+#include "edit/edit_steps.h"
+#include "edit/new_names.h"
+#include "platform/ini_edit.h"
+#include "platform/ini_text.h"
+#include "profile/profile_target.h"
+#include "settings/program_settings.h"
+#include "ui/input_dialog.h"
+#include "ui/lines_dialog.h"
+#include "ui/message_dialog.h"
+
+void MainWindow::DeleteKey() {
+    if (!edit::PassesAttributeChecks(*this)) {
+        return;
+    }
+    EditorState& state = State();
+    if (Settings.ConfirmOnEntryDelete > 0 &&
+        !edit::Confirmed(*this, &ui::ConfirmDeleteKey, state.Key)) {
+        return;
+    }
+    if (!edit::BackedUpOrAllowed(*this)) {
+        return;
+    }
+    SetControlText(ids::IDC_ORIGINAL, "");
+    SetControlText(ids::IDC_NEWVALUE, "");
+    // No key chosen: there is nothing to delete (an empty key name addresses no key).
+    const bool written =
+        state.Key.empty() || profile::DeleteKeyFrom(state.FullPath, state.Section, state.Key);
+    state.Key.Clear();
+    state.NewValue.Clear();
+    state.OriginalValue.Clear();
+    ListKeys();
+    if (List(ids::IDC_KEYS).Count() < 1) {
+        ListSections();
+        ListKeys();
+    }
+    LoadValue();
+    UpdateValueButtons();
+    if (!written) {
+        edit::ShowEditError(this, ERR_WRITE_FAILED);
+    }
+}
+
+void MainWindow::AddKey() {
+    if (!edit::PassesAttributeChecks(*this)) {
+        return;
+    }
+    EditorState& state = State();
+    KeyInput input;
+    input.line1 = "Current Section...";
+    input.line2 = edit::Bracketed(state.Section);
+    input.line3 = "New Keyname to Add...";
+    input.line4 = "New Entry String/Value (required)...";
+    if (ui::AskNewKey(this, input) != 1) {
+        return;
+    }
+    if (!edit::BackedUpOrAllowed(*this)) {
+        return;
+    }
+
+    state.NewValue = input.value.view();
+    state.OriginalValue = state.NewValue.view();
+    state.Key = edit::NewKeyName(input.key);
+    state.NewValue = edit::NewKeyValue(state.NewValue);
+
+    DropDownList& keys = List(ids::IDC_KEYS);
+    FixedText<255> before;
+    keys.ReadSelection(before);
+
+    // A refused name or value leaves the file alone and the key of before shown.
+    auto refuse = [&](int code) {
+        keys.SelectEntry(before);
+        LoadValue();
+        UpdateValueButtons();
+        edit::ShowEditError(this, code);
+    };
+    if (keys.SelectEntry(state.Key) >= 0) {
+        refuse(ERR_DUP_KEY);
+        return;
+    }
+    if (!platform::IsWritableKeyName(state.Key)) {
+        refuse(ERR_KEY_NAME);
+        return;
+    }
+    if (!platform::IsWritableValue(state.NewValue)) {
+        refuse(ERR_VALUE_REFUSED);
+        return;
+    }
+    // The key list may be older than the file, and " Dev " is the key Dev too: a write would
+    // replace that key's value instead of adding one.
+    if (edit::FileHasKey(state.FullPath, state.Section, state.Key)) {
+        const std::string existing(platform::TrimBlanks(state.Key));
+        ListKeys();
+        if (keys.SelectEntry(existing) < 0) {
+            keys.SelectEntry(before);
+        }
+        LoadValue();
+        UpdateValueButtons();
+        edit::ShowEditError(this, ERR_DUP_KEY);
+        return;
+    }
+
+    state.OriginalValue = state.NewValue.view();
+    SetControlText(ids::IDC_ORIGINAL, "");
+    SetControlText(ids::IDC_NEWVALUE, "");
+    const bool written =
+        profile::AddKeyTo(state.FullPath, state.Section, state.Key, state.NewValue);
+    const std::string added(state.Key.view());
+    ListKeys();
+    if (keys.SelectEntry(added) < 0 && keys.SelectEntry(platform::TrimBlanks(added)) < 0) {
+        keys.SelectIndex(0);
+    }
+    LoadValue();
+    UpdateValueButtons();
+    if (!written) {
+        edit::ShowEditError(this, ERR_WRITE_FAILED);
+    }
+}

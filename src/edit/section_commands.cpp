@@ -1,0 +1,109 @@
+// Deleting the chosen section and adding a new, empty one.
+#include <string>
+
+#include "app/command_ids.h"
+#include "app/drop_down_list.h"
+#include "app/main_window.h"
+#include "edit/edit_messages.h"
+#include "edit/edit_steps.h"
+#include "edit/new_names.h"
+#include "platform/ini_edit.h"
+#include "profile/profile_target.h"
+#include "settings/program_settings.h"
+#include "ui/input_dialog.h"
+#include "ui/lines_dialog.h"
+#include "ui/message_dialog.h"
+
+void MainWindow::DeleteSection() {
+    if (!edit::PassesAttributeChecks(*this)) {
+        return;
+    }
+    EditorState& state = State();
+    if (Settings.ConfirmOnSectionDelete > 0 &&
+        !edit::Confirmed(*this, &ui::ConfirmDeleteSection, state.Section)) {
+        return;
+    }
+    if (!edit::BackedUpOrAllowed(*this)) {
+        return;
+    }
+    SetControlText(ids::IDC_ORIGINAL, "");
+    SetControlText(ids::IDC_NEWVALUE, "");
+    // No section chosen: there is nothing to delete, and an empty name addresses none.
+    const bool written =
+        state.Section.empty() || profile::DeleteSectionFrom(state.FullPath, state.Section);
+    state.Section.Clear();
+    state.Key.Clear();
+    state.NewValue.Clear();
+    state.OriginalValue.Clear();
+    ListSections();
+    ListKeys();
+    LoadValue();
+    UpdateValueButtons();
+    if (!written) {
+        edit::ShowEditError(this, ERR_WRITE_FAILED);
+    }
+}
+
+void MainWindow::AddSection() {
+    if (!edit::PassesAttributeChecks(*this)) {
+        return;
+    }
+    SectionInput input;
+    input.line1 = "New Section to Add...";
+    if (ui::AskNewSection(this, input) != 1) {
+        return;
+    }
+    if (!edit::BackedUpOrAllowed(*this)) {
+        return;
+    }
+
+    EditorState& state = State();
+    state.Section = edit::NewSectionName(input.name);
+    state.Key.Clear();
+    state.NewValue.Clear();
+    state.OriginalValue.Clear();
+
+    DropDownList& sections = List(ids::IDC_SECTIONS);
+    FixedText<255> before;
+    sections.ReadSelection(before);
+    const std::string header = edit::Bracketed(state.Section);
+
+    // A refused name leaves the file alone and the section of before shown.
+    auto refuse = [&](int code, bool reread) {
+        if (reread) {
+            ListSections();
+        }
+        sections.SelectEntry(before);
+        ListKeys();
+        LoadValue();
+        UpdateValueButtons();
+        edit::ShowEditError(this, code);
+    };
+    if (sections.SelectEntry(header) >= 0) {
+        refuse(ERR_DUP_SECTION, false);
+        return;
+    }
+    if (!platform::IsWritableSectionName(state.Section)) {
+        refuse(ERR_SECTION_NAME, false);
+        return;
+    }
+    // The list may be older than the file, and "[ Colors ]" is the section Colors too.
+    if (edit::FileHasSection(state.FullPath, state.Section)) {
+        refuse(ERR_DUP_SECTION, true);
+        return;
+    }
+
+    SetControlText(ids::IDC_ORIGINAL, "");
+    SetControlText(ids::IDC_NEWVALUE, "");
+    const bool written = profile::AddSectionTo(state.FullPath, state.Section);
+    ListSections();
+    if (sections.SelectEntry(header) < 0) {
+        sections.SelectIndex(0);
+    }
+    ListKeys();
+    LoadValue();
+    UpdateValueButtons();
+    if (!written) {
+        edit::ShowEditError(this, ERR_WRITE_FAILED);
+    }
+}

@@ -1,0 +1,116 @@
+// Save, restore and paste of the value shown for the chosen key.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QRegularExpression>
+
+#include "app/command_ids.h"
+#include "app/drop_down_list.h"
+#include "app/main_window.h"
+#include "app/value_edit.h"
+#include "edit/edit_messages.h"
+#include "edit/edit_steps.h"
+#include "platform/ini_edit.h"
+#include "profile/file_utils.h"
+#include "profile/profile_target.h"
+#include "settings/program_settings.h"
+#include "ui/lines_dialog.h"
+#include "ui/message_dialog.h"
+#include "ui/text_codec.h"
+
+namespace {
+
+// A list's selection must exist and be non-empty for a save to know its target.
+bool HasSelectedEntry(const DropDownList& list) {
+    FixedText<255> scratch;
+    return list.ReadSelection(scratch) >= 0 && !scratch.empty();
+}
+
+// Up to the first line break: a one-line edit control takes no more of a text.
+QString FirstLine(QString text) {
+    const qsizetype end = text.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
+    if (end >= 0) {
+        text.truncate(end);
+    }
+    return text;
+}
+
+}  // namespace
+
+void MainWindow::SaveValue() {
+    EditorState& state = State();
+    state.Proceed = true;
+    if (!profile::FileExists(state.FullPath)) {
+        return;
+    }
+    if (!edit::PassesAttributeChecks(*this)) {
+        return;
+    }
+    if (state.Section.empty() || !HasSelectedEntry(List(ids::IDC_SECTIONS))) {
+        return;
+    }
+    if (state.Key.empty() || !HasSelectedEntry(List(ids::IDC_KEYS))) {
+        return;
+    }
+
+    QLineEdit& edit = NewValueEdit();
+    const bool modified = edit.isModified();
+    if (modified) {
+        const std::string typed = ui::DisplayToBytes(edit.text());
+        state.NewValue = ui::CutUtf8(typed, decltype(state.NewValue)::kCapacity);
+        if (!platform::IsWritableValue(state.NewValue)) {
+            // The edit keeps what was typed, so it can be put right.
+            edit::ShowEditError(this, ERR_VALUE_REFUSED);
+            return;
+        }
+    }
+
+    if (Settings.ConfirmOnEntrySave > 0 &&
+        !edit::Confirmed(*this, &ui::ConfirmSave, state.FileName)) {
+        return;
+    }
+    if (!edit::BackedUpOrAllowed(*this)) {
+        return;
+    }
+
+    // An untouched value is the one read when the key was loaded: writing it back could only
+    // cut a value longer than the field, or undo what another program wrote since.
+    bool written = true;
+    if (modified) {
+        written = profile::SaveValueTo(state.FullPath, state.Section, state.Key, state.NewValue);
+    }
+    LoadValue();
+    UpdateValueButtons();
+    if (!written) {
+        edit::ShowEditError(this, ERR_WRITE_FAILED);
+    }
+}
+
+void MainWindow::RestoreValue() {
+    EditorState& state = State();
+    state.NewValue = state.OriginalValue.view();
+    SetControlText(ids::IDC_NEWVALUE, state.NewValue);
+}
+
+void MainWindow::PasteValue() {
+    const QMimeData* clip = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    if (clip == nullptr || !clip->hasText() || clip->text().isEmpty()) {
+        ui::ShowError(this, ERR_CLIPBOARD_EMPTY);
+        return;
+    }
+    QLineEdit& edit = NewValueEdit();
+    QString line = FirstLine(clip->text());
+    // As much as the typing limit leaves room for, the selection being replaced.
+    const qsizetype room =
+        ValueEdit::kTypedLimit - (edit.text().size() - edit.selectedText().size());
+    if (line.size() > room) {
+        line.truncate(room < 0 ? 0 : room);
+        if (!line.isEmpty() && line.back().isHighSurrogate()) {
+            line.chop(1);
+        }
+    }
+    if (!line.isEmpty()) {
+        edit.insert(line);  // sets the modified flag
+    }
+}

@@ -1,0 +1,212 @@
+// The backup copy before a write, and what happens when it cannot be made.
+#include <sys/resource.h>
+
+#include <QGuiApplication>
+#include <algorithm>
+#include <csignal>
+#include <fstream>
+
+#include "edit_fixture.h"
+#include "ui/status_bar.h"
+
+namespace {
+
+constexpr std::string_view kFile = "[boot]\r\nshell=progman.exe\r\n";
+constexpr std::string_view kSaved = "[boot]\r\nshell=winfile.exe\r\n";
+
+class BackupTest : public EditFixture {
+  protected:
+    void SaveTyped(std::string_view value) {
+        TypeNewValue(value);
+        Press(ids::IDB_SAVE);
+    }
+};
+
+TEST_F(BackupTest, TheExtensionFollowsTheSetting) {
+    const struct {
+        int setting;
+        const char* backup;
+    } cases[] = {{1, "C:\\WINDOWS\\CONTROL.BAK"},
+                 {2, "C:\\WINDOWS\\CONTROL.DOC"},
+                 {3, "C:\\WINDOWS\\CONTROL.TXT"},
+                 {0, "C:\\WINDOWS\\CONTROL.BAK"},
+                 {9, "C:\\WINDOWS\\CONTROL.BAK"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        Open(kFile);
+        Switches(false, true);
+        Settings.BackupExtension = static_cast<std::int16_t>(c.setting);
+        SaveTyped("winfile.exe");
+        EXPECT_EQ(File(), kSaved);
+        EXPECT_EQ(File(c.backup), kFile);
+        EXPECT_EQ(State().BackupPath.view(), c.backup);
+        EXPECT_EQ(DialogCount(), 0u);
+        DeleteWindow();
+        std::filesystem::remove(HostPath(c.backup));
+    }
+}
+
+TEST_F(BackupTest, EachBackupReplacesTheLastOne) {
+    Open(kFile);
+    Switches(false, true);
+    WriteDosFile(kControlBak, "an older file of that name, longer than the new backup\r\n");
+    SaveTyped("winfile.exe");
+    SaveTyped("notepad.exe");
+    EXPECT_EQ(File(), "[boot]\r\nshell=notepad.exe\r\n");
+    EXPECT_EQ(File(kControlBak), kSaved);
+}
+
+// Records what the status strip paints, and whether the wait cursor is up at that moment.
+class PaintWatcher : public QObject {
+  public:
+    explicit PaintWatcher(StatusBar& bar) : bar_(bar) { bar.installEventFilter(this); }
+    std::vector<std::string> painted;
+    std::vector<bool> waiting;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &bar_ && event->type() == QEvent::Paint) {
+            painted.push_back(bar_.LeftText());
+            const QCursor* cursor = QGuiApplication::overrideCursor();
+            waiting.push_back(cursor != nullptr && cursor->shape() == Qt::WaitCursor);
+        }
+        return false;
+    }
+
+  private:
+    StatusBar& bar_;
+};
+
+TEST_F(BackupTest, TheWaitCursorAndTheProcessingMessageCoverTheCopy) {
+    WriteDosFile(kControlIni, kFile);
+    StartWindow(true);
+    ASSERT_TRUE(ChooseFile("CONTROL.INI"));
+    Switches(false, true);
+    TypeNewValue("winfile.exe");
+    PaintWatcher watcher(Window().Status());
+    Press(ids::IDB_SAVE);
+    ASSERT_EQ(File(kControlBak), kFile);
+    const auto processing = std::find(watcher.painted.begin(), watcher.painted.end(),
+                                      "Processing .INI file backup....");
+    ASSERT_NE(processing, watcher.painted.end());
+    EXPECT_TRUE(watcher.waiting[static_cast<std::size_t>(processing - watcher.painted.begin())]);
+    ASSERT_NE(processing + 1, watcher.painted.end());
+    EXPECT_EQ(*(processing + 1), "Ready...");
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// A backup path that names a directory cannot be created, for root as for anyone.
+TEST_F(BackupTest, AFailedCopyAsksWhetherToWriteAnyway) {
+    for (int answer : {1, 2}) {
+        SCOPED_TRACE(answer);
+        Open(kFile);
+        Switches(false, true);
+        Prefix().MakeDir(HostPath(kControlBak));
+        std::string statusAtQuestion;
+        bool cursorAtQuestion = true;
+        Answers().Answer([&](QDialog&) {
+            statusAtQuestion = StatusLeft() + "|" + StatusRight();
+            cursorAtQuestion = QGuiApplication::overrideCursor() != nullptr;
+            return answer;
+        });
+        const std::size_t before = DialogCount();
+        SaveTyped("winfile.exe");
+
+        ASSERT_EQ(DialogCount(), before + 1);
+        EXPECT_EQ(Title(before), "Backup File Creation Error");
+        EXPECT_EQ(ShownText(before, 1002), kBackupQuestion);
+        EXPECT_EQ(statusAtQuestion, "Ready...|Please continue.");
+        EXPECT_FALSE(cursorAtQuestion);
+        EXPECT_EQ(State().BackupPath.view(), kControlBak) << "names the copy that failed";
+        EXPECT_TRUE(std::filesystem::is_directory(HostPath(kControlBak)));
+        if (answer == 1) {
+            EXPECT_EQ(File(), kSaved);
+            EXPECT_EQ(Text(ids::IDC_ORIGINAL), "winfile.exe");
+        } else {
+            EXPECT_EQ(File(), kFile);
+            EXPECT_EQ(Text(ids::IDC_NEWVALUE), "winfile.exe") << "nothing reloaded";
+            EXPECT_TRUE(Edit().isModified());
+        }
+        DeleteWindow();
+        std::filesystem::remove(HostPath(kControlBak));
+    }
+}
+
+// A file larger than the free space of its drive (sparse, so it takes no room itself): the
+// question comes at once, without the wait cursor, the processing message or any copy.
+TEST_F(BackupTest, AFileLargerThanTheFreeSpaceIsNotCopied) {
+    Open(kFile);
+    Switches(false, true);
+    const auto host = HostPath(kControlIni);
+    constexpr std::uintmax_t kSize = 3ull << 30;  // beyond the 2 GB that free space reports
+    std::filesystem::resize_file(host, kSize);
+    Window().Status().ShowStatus(STATUS_CAUTION_SYSTEM);
+    std::string statusAtQuestion;
+    bool cursorAtQuestion = true;
+    Answers().Answer([&](QDialog&) {
+        statusAtQuestion = StatusLeft();
+        cursorAtQuestion = QGuiApplication::overrideCursor() != nullptr;
+        return 2;
+    });
+    SaveTyped("winfile.exe");
+    ASSERT_EQ(DialogCount(), 1u);
+    EXPECT_EQ(Title(0), "Backup File Creation Error");
+    EXPECT_EQ(statusAtQuestion, "Caution: Windows SYSTEM.INI file loaded...");
+    EXPECT_FALSE(cursorAtQuestion);
+    EXPECT_FALSE(Exists(kControlBak));
+    EXPECT_EQ(std::filesystem::file_size(host), kSize);
+    std::ifstream in(host, std::ios::binary);
+    std::string head(kFile.size(), '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    EXPECT_EQ(head, kFile);
+}
+
+// A disk that fills up during the copy: with RLIMIT_FSIZE the backup cannot be written in
+// full, and neither can the file itself. Both failures are told, and the file stays as it was.
+class FullDiskTest : public BackupTest {
+  protected:
+    void Limit(rlim_t bytes) {
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved_), 0);
+        rlimit small = saved_;
+        small.rlim_cur = bytes;
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        limited_ = true;
+    }
+    void Unlimit() {
+        if (limited_) {
+            setrlimit(RLIMIT_FSIZE, &saved_);
+            std::signal(SIGXFSZ, previousHandler_);
+            limited_ = false;
+        }
+    }
+    void TearDown() override { Unlimit(); }
+
+  private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = SIG_DFL;
+    bool limited_ = false;
+};
+
+TEST_F(FullDiskTest, AFailedCopyAndAFailedWriteAreBothReported) {
+    std::string big = "[boot]\r\nshell=progman.exe\r\n";
+    for (int i = 0; i < 200; ++i) {
+        big += "key" + std::to_string(i) + "=some value to make the file larger\r\n";
+    }
+    Open(big);
+    Switches(false, true);
+    Answers().Answer(1).Answer(1);  // write anyway; then the write failure
+    TypeNewValue("winfile.exe");
+    Limit(4096);
+    Press(ids::IDB_SAVE);
+    Unlimit();
+
+    ASSERT_EQ(DialogCount(), 2u);
+    EXPECT_EQ(Title(0), "Backup File Creation Error");
+    EXPECT_EQ(Title(1), "Target .INI Write Error");
+    EXPECT_EQ(File(), big);
+    EXPECT_FALSE(Exists(kControlBak)) << "no partial copy is left behind";
+    EXPECT_EQ(Text(ids::IDC_ORIGINAL), "progman.exe") << "the reload shows the file";
+}
+
+}  // namespace

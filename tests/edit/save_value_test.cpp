@@ -1,0 +1,253 @@
+// Saving, restoring and pasting the value of the chosen key.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+
+#include "app/drop_down_list.h"
+#include "edit_fixture.h"
+#include "ui/text_codec.h"
+
+namespace {
+
+constexpr std::string_view kFile =
+    "; display settings\r\n"
+    "[desktop]\r\n"
+    "Pattern=(None)\r\n"
+    "\r\n"
+    "[boot]\r\n"
+    "shell=progman.exe\r\n"
+    "network.drv=\r\n";
+
+// The same file after "shell" was saved as explorer.exe: only the value's text changed.
+constexpr std::string_view kSaved =
+    "; display settings\r\n"
+    "[desktop]\r\n"
+    "Pattern=(None)\r\n"
+    "\r\n"
+    "[boot]\r\n"
+    "shell=explorer.exe\r\n"
+    "network.drv=\r\n";
+
+class SaveValueTest : public EditFixture {};
+
+TEST_F(SaveValueTest, ConfirmationAndBackupDecideWhetherAndHowTheValueIsWritten) {
+    struct Case {
+        bool confirm;
+        int answer;  // to the confirmation
+        bool backup;
+        bool written;
+    };
+    const Case cases[] = {
+        {false, 0, false, true}, {true, 1, false, true}, {true, 2, false, false},
+        {true, 1, true, true},   {true, 2, true, false}, {false, 0, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "confirm " << c.confirm << " answer " << c.answer
+                                          << " backup " << c.backup);
+        Open(kFile);
+        ASSERT_EQ(Selected(ids::IDC_SECTIONS), "[boot]");
+        ASSERT_EQ(Selected(ids::IDC_KEYS), "shell");
+        Switches(c.confirm, c.backup);
+        TypeNewValue("explorer.exe");
+
+        std::string statusWhileAsked;
+        bool backupBeforeAnswer = true;
+        if (c.confirm) {
+            Answers().Answer([&](QDialog&) {
+                statusWhileAsked = StatusLeft() + "|" + StatusRight();
+                backupBeforeAnswer = Exists(kControlBak);
+                return c.answer;
+            });
+        }
+        const std::size_t shownBefore = DialogCount();
+        Press(ids::IDB_SAVE);
+
+        EXPECT_EQ(File(), c.written ? kSaved : kFile);
+        EXPECT_EQ(File(kControlBak), c.backup && c.written ? std::string(kFile) : "<missing>");
+        EXPECT_EQ(StatusLeft(), "Ready...");
+        EXPECT_EQ(StatusRight(), "Please continue.");
+        if (c.confirm) {
+            ASSERT_EQ(DialogCount(), shownBefore + 1);
+            EXPECT_EQ(Caption(shownBefore), "INI Quintell Confirmation");
+            EXPECT_EQ(ShownText(shownBefore, 1001),
+                      "Ready to make selected changes to CONTROL.INI file.  Awaiting user "
+                      "confirmation...");
+            EXPECT_EQ(statusWhileAsked, "Changes pending to CONTROL.INI...|Awaiting confirmation.");
+            EXPECT_FALSE(backupBeforeAnswer) << "the backup comes after the confirmation";
+        } else {
+            EXPECT_EQ(DialogCount(), shownBefore);
+        }
+        if (c.written) {
+            EXPECT_EQ(Text(ids::IDC_ORIGINAL), "explorer.exe");
+            EXPECT_FALSE(Edit().isModified());
+        } else {
+            // Declined: the typed text stays, still modified, and was taken into NewValue.
+            EXPECT_EQ(Text(ids::IDC_ORIGINAL), "progman.exe");
+            EXPECT_EQ(Text(ids::IDC_NEWVALUE), "explorer.exe");
+            EXPECT_TRUE(Edit().isModified());
+            EXPECT_EQ(State().NewValue.view(), "explorer.exe");
+        }
+        DeleteWindow();
+        std::filesystem::remove(HostPath(kControlBak));
+    }
+}
+
+TEST_F(SaveValueTest, AnUntouchedValueLeavesTheFileAsItIs) {
+    // A value longer than the 255 characters the window holds must not be cut by a save.
+    const std::string longValue(300, 'v');
+    const std::string file = "[a]\r\nlong=" + longValue + "\r\nshort=x\r\n";
+    Open(file);
+    Switches(true, true);
+    for (const char* key : {"long", "short"}) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(ChooseKey(key));
+        Answers().Answer(1);
+        Press(ids::IDB_SAVE);
+        EXPECT_EQ(File(), file);
+        EXPECT_EQ(File(kControlBak), file) << "confirmation and backup still run";
+    }
+}
+
+TEST_F(SaveValueTest, AnUntouchedSaveKeepsWhatAnotherProgramWroteMeanwhile) {
+    Open(kFile);
+    Switches(false, false);
+    const std::string changed = std::string(kFile).replace(kFile.find("progman"), 7, "winfile2");
+    WriteDosFile(kControlIni, changed);
+    Press(ids::IDB_SAVE);
+    EXPECT_EQ(File(), changed);
+    EXPECT_EQ(Text(ids::IDC_ORIGINAL), "winfile2.exe");
+}
+
+TEST_F(SaveValueTest, ATypedValueGoesIntoTheFileAsItIsNow) {
+    Open(kFile);
+    Switches(false, false);
+    // Another program adds a key after the file was loaded; the save keeps it.
+    std::string changed(kFile);
+    changed += "added=1\r\n";
+    WriteDosFile(kControlIni, changed);
+    TypeNewValue("explorer.exe");
+    Press(ids::IDB_SAVE);
+    EXPECT_EQ(File(), std::string(kSaved) + "added=1\r\n");
+}
+
+TEST_F(SaveValueTest, RestoreBringsBackTheValueAsRead) {
+    Open(kFile);
+    Switches(false, false);
+    TypeNewValue("explorer.exe");
+    Press(ids::IDB_RESTORE);
+    EXPECT_EQ(Text(ids::IDC_NEWVALUE), "progman.exe");
+    EXPECT_FALSE(Edit().isModified());
+    EXPECT_EQ(State().NewValue.view(), "progman.exe");
+    EXPECT_EQ(DialogCount(), 0u);
+    Press(ids::IDB_SAVE);
+    EXPECT_EQ(File(), kFile);
+}
+
+TEST_F(SaveValueTest, AClearedValueIsWrittenEmptyAndDisablesTheValueControls) {
+    Open(kFile);
+    Switches(false, false);
+    TypeNewValue("");
+    Press(ids::IDB_SAVE);
+    std::string expected(kFile);
+    expected.replace(expected.find("progman.exe"), 11, "");
+    EXPECT_EQ(File(), expected);
+    EXPECT_EQ(Text(ids::IDC_ORIGINAL), "");
+    EXPECT_FALSE(Enabled(ids::IDC_NEWVALUE));
+    for (int id : {ids::IDB_PASTE, ids::IDB_RESTORE, ids::IDB_SAVE}) {
+        EXPECT_FALSE(Enabled(id)) << id;
+    }
+}
+
+TEST_F(SaveValueTest, AValueTheFileCannotHoldIsRefusedBeforeAnyQuestion) {
+    Open(kFile);
+    Switches(true, true);
+    TypeNewValue(" padded ");
+    Answers().Answer(1);
+    Press(ids::IDB_SAVE);
+    ASSERT_EQ(DialogCount(), 1u);
+    EXPECT_EQ(Title(0), "Entry String/Value Error");
+    EXPECT_EQ(File(), kFile);
+    EXPECT_FALSE(Exists(kControlBak));
+    EXPECT_EQ(Text(ids::IDC_NEWVALUE), " padded ");
+    EXPECT_TRUE(Edit().isModified());
+}
+
+TEST_F(SaveValueTest, AVanishedFileIsLeftAloneWithoutAWord) {
+    Open(kFile);
+    Switches(true, true);
+    std::filesystem::remove(HostPath(kControlIni));
+    TypeNewValue("explorer.exe");
+    Press(ids::IDB_SAVE);
+    EXPECT_EQ(DialogCount(), 0u);
+    EXPECT_FALSE(Exists(kControlIni));
+    EXPECT_FALSE(Exists(kControlBak));
+}
+
+TEST_F(SaveValueTest, NothingIsSavedWithoutASelectedKey) {
+    Open("[a]\r\nk=v\r\n");
+    Switches(false, false);
+    TypeNewValue("w");
+    Window().List(ids::IDC_KEYS).SelectIndex(-1);
+    Press(ids::IDB_SAVE);
+    EXPECT_EQ(File(), "[a]\r\nk=v\r\n");
+    EXPECT_EQ(DialogCount(), 0u);
+}
+
+class PasteValueTest : public EditFixture {
+  protected:
+    void SetUp() override {
+        Open(kFile);
+        Edit().setFocus();
+    }
+    void TearDown() override { QGuiApplication::clipboard()->clear(); }
+};
+
+TEST_F(PasteValueTest, TextGoesInAtTheCaretReplacingTheSelection) {
+    QGuiApplication::clipboard()->setText(QStringLiteral("NEW"));
+    Edit().setSelection(0, 7);  // "progman"
+    Press(ids::IDB_PASTE);
+    EXPECT_EQ(Text(ids::IDC_NEWVALUE), "NEW.exe");
+    EXPECT_TRUE(Edit().isModified());
+    EXPECT_EQ(State().NewValue.view(), "progman.exe") << "taken only by a save";
+    EXPECT_EQ(DialogCount(), 0u);
+}
+
+TEST_F(PasteValueTest, OnlyTheFirstLineOfTheClipboardIsTaken) {
+    QGuiApplication::clipboard()->setText(QStringLiteral("first\r\nsecond"));
+    Edit().selectAll();
+    Press(ids::IDB_PASTE);
+    EXPECT_EQ(Text(ids::IDC_NEWVALUE), "first");
+}
+
+TEST_F(PasteValueTest, ThePasteStopsAtTheTypingLimit) {
+    QGuiApplication::clipboard()->setText(QString(300, QLatin1Char('x')));
+    Edit().selectAll();
+    Press(ids::IDB_PASTE);
+    EXPECT_EQ(Edit().text().size(), 254);
+}
+
+TEST_F(PasteValueTest, AnEmptyClipboardOrAnImageIsReported) {
+    const std::string before = Text(ids::IDC_NEWVALUE);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "empty" : "image");
+        if (round == 0) {
+            QGuiApplication::clipboard()->clear();
+        } else {
+            QImage image(4, 4, QImage::Format_RGB32);
+            image.fill(Qt::red);
+            QGuiApplication::clipboard()->setImage(image);
+        }
+        Answers().Answer(1);
+        Press(ids::IDB_PASTE);
+        ASSERT_EQ(DialogCount(), static_cast<std::size_t>(round + 1));
+        EXPECT_EQ(Title(round), "Clipboard Pasting Error");
+        EXPECT_EQ(ShownText(round, 1002),
+                  "INI Quintell is unable to retrieve text from the Windows clipboard.  The "
+                  "clipboard may be empty, or containing non-text data.");
+        EXPECT_EQ(Text(ids::IDC_NEWVALUE), before);
+        EXPECT_FALSE(Edit().isModified());
+    }
+}
+
+}  // namespace
