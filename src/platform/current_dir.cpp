@@ -24,9 +24,12 @@ bool SetCurrentDrive(char letter) {
 }
 
 std::string GetCurrentDir(int drive) {
+    if (drive < 0 || drive > 26) {
+        return {};
+    }
     auto& state = detail::State();
     const char letter = drive == 0 ? state.currentDrive : static_cast<char>('A' + drive - 1);
-    if (drive < 0 || drive > 26 || !detail::DriveEntry(letter)) {
+    if (!detail::DriveEntry(letter)) {
         return {};
     }
     return detail::JoinDosPath(letter, state.currentDirs[static_cast<std::size_t>(letter - 'A')]);
