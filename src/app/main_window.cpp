@@ -90,6 +90,7 @@ MainWindow::MainWindow() {
     CreateControls();
     ConnectControls();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    layout()->activate();
 }
 
 MainWindow::~MainWindow() {
@@ -253,7 +254,7 @@ void MainWindow::SetControlText(int id, std::string_view bytes) {
     if (id == ids::IDC_PATH || id == ids::IDC_ORIGINAL) {
         StaticText(id).setText(text);
     } else if (id == ids::IDC_NEWVALUE) {
-        newValue_->setText(text);  // also clears the modified flag
+        static_cast<ValueEdit*>(newValue_)->SetShownText(text);  // not modified afterwards
     }
 }
 

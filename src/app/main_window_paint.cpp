@@ -19,12 +19,15 @@ constexpr int kCellHeight = 14;
 // ProgFontI), variable pitch, Swiss family, cell height 14, so the font mapper always gave
 // the system's proportional sans-serif face at that height. Here: the generic sans-serif
 // family through fontconfig, with the largest pixel size whose line height (ascent plus
-// descent, the cell height) is at most 14 pixels.
+// descent, the cell height) is at most 14 pixels. With DejaVu Sans that is 12 pixels to the em,
+// a 14-pixel line.
 QFont MakeDisplayFont(bool bold, bool italic) {
     QFont font(QStringLiteral("sans-serif"));
     font.setStyleHint(QFont::SansSerif);
     font.setWeight(bold ? QFont::Bold : QFont::Normal);
     font.setItalic(italic);
+    // Screen fonts of the time had no smoothing; the labels' highlight is one exact pixel.
+    font.setStyleStrategy(QFont::NoAntialias);
     for (int pixels = kCellHeight; pixels > 6; --pixels) {
         font.setPixelSize(pixels);
         if (QFontMetrics(font).height() <= kCellHeight) {

@@ -2,6 +2,8 @@
 
 #include <QLineEdit>
 
+class TypedLengthValidator;
+
 // The one-line edit for the new value. Typing stops at 254 characters, but a longer value
 // set by the program is shown whole (as EM_LIMITTEXT limits only the user).
 class ValueEdit : public QLineEdit {
@@ -11,4 +13,10 @@ class ValueEdit : public QLineEdit {
     static constexpr int kTypedLimit = 254;
 
     explicit ValueEdit(QWidget* parent);
+
+    // The program's text, of any length; the control is not modified afterwards.
+    void SetShownText(const QString& text);
+
+  private:
+    TypedLengthValidator* validator_;
 };

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTest>
+#include <random>
+
+#include "app/drop_down_list.h"
+
+namespace {
+
+std::vector<std::string> EntriesOf(const DropDownList& list) {
+    std::vector<std::string> out;
+    for (int i = 0; i < list.Count(); ++i) {
+        out.emplace_back(list.Entry(i));
+    }
+    return out;
+}
+
+TEST(DropDownListTest, AddKeepsCaseInsensitiveOrderAndEqualEntriesInArrivalOrder) {
+    DropDownList list;
+    for (const char* e :
+         {"[boot]", "[Windows]", "[BOOT]", "[386Enh]", "[windows]", "[a]", "[_z]"}) {
+        list.Add(e);
+    }
+    // '_' (0x5F) sorts after the folded letters, as byte values do.
+    EXPECT_EQ(EntriesOf(list), (std::vector<std::string>{"[386Enh]", "[a]", "[boot]", "[BOOT]",
+                                                         "[Windows]", "[windows]", "[_z]"}));
+}
+
+TEST(DropDownListTest, AppendPutsEntriesAtTheEndAndNothingSelectsItself) {
+    DropDownList list;
+    EXPECT_EQ(list.Append("zeta"), 0);
+    EXPECT_EQ(list.Add("alpha"), 0);
+    EXPECT_EQ(list.Append("beta"), 2);
+    EXPECT_EQ(list.Selection(), -1);
+    EXPECT_EQ(list.Count(), 3);
+    list.Empty();
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(list.Selection(), -1);
+}
+
+TEST(DropDownListTest, SelectEntryFindsTheFirstEntryEqualWithoutRegardToCase) {
+    DropDownList list;
+    for (const char* e : {"CONTROL.INI", "control.ini", "WIN.INI", "WIN.INI.BAK"}) {
+        list.Append(e);
+    }
+    list.SelectIndex(2);
+    EXPECT_EQ(list.SelectEntry("Control.Ini"), 0);
+    EXPECT_EQ(list.Selection(), 0);
+    // A prefix is not a match, and a miss leaves the selection where it was.
+    EXPECT_EQ(list.SelectEntry("WIN"), -1);
+    EXPECT_EQ(list.Selection(), 0);
+    EXPECT_EQ(list.SelectEntry("win.ini.bak"), 3);
+}
+
+TEST(DropDownListTest, ReadSelectionCutsToTheFieldAndLeavesItAloneWithoutSelection) {
+    DropDownList list;
+    list.Append(std::string(300, 'k'));
+    FixedText<255> field("before");
+    EXPECT_EQ(list.ReadSelection(field), -1);
+    EXPECT_EQ(field.view(), "before");
+
+    list.SelectIndex(0);
+    EXPECT_EQ(list.ReadSelection(field), 0);
+    EXPECT_EQ(field.view(), std::string(255, 'k'));
+
+    list.SelectIndex(5);  // out of range: no selection
+    EXPECT_EQ(list.Selection(), -1);
+}
+
+TEST(DropDownListTest, EntriesKeepTheirBytes) {
+    DropDownList list;
+    const std::string latin1 = "caf\xE9";  // not UTF-8: shown one character per byte
+    list.Add(latin1);
+    list.SelectIndex(0);
+    FixedText<128> field;
+    list.ReadSelection(field);
+    EXPECT_EQ(field.view(), latin1);
+    EXPECT_EQ(list.itemText(0), QString::fromLatin1("caf\xE9"));
+}
+
+TEST(DropDownListTest, ProgramSelectionNeverActivatesButTheUsersDoes) {
+    DropDownList list;
+    list.AppendAll({"a", "b", "c"});
+    QSignalSpy activated(&list, &QComboBox::activated);
+    list.SelectIndex(1);
+    list.SelectEntry("c");
+    list.Add("d");
+    EXPECT_EQ(activated.count(), 0);
+
+    list.show();
+    list.setFocus();
+    QTest::keyClick(&list, Qt::Key_Up);
+    ASSERT_EQ(activated.count(), 1);
+    EXPECT_EQ(activated.at(0).at(0).toInt(), 1);
+}
+
+// Bulk filling must give exactly the list that one call per entry gives.
+TEST(DropDownListTest, BulkAddAndAppendEqualRepeatedCalls) {
+    std::mt19937 random(42);
+    const char* stems[] = {"alpha", "ALPHA", "Beta", "beta", "gamma", "[x]", "[X]", "", "a", "A"};
+    std::vector<std::string> first;
+    std::vector<std::string> second;
+    for (int i = 0; i < 400; ++i) {
+        std::string e = stems[random() % std::size(stems)];
+        if (random() % 2) {
+            e += std::to_string(random() % 5);
+        }
+        (i < 150 ? first : second).push_back(e);
+    }
+
+    for (bool selectFirst : {false, true}) {
+        DropDownList one;
+        DropDownList bulk;
+        for (const auto& e : first) {
+            one.Add(e);
+        }
+        bulk.AddAll(first);
+        EXPECT_EQ(EntriesOf(bulk), EntriesOf(one));
+        if (selectFirst) {
+            one.SelectIndex(7);
+            bulk.SelectIndex(7);
+        }
+        // Into a list that already holds entries.
+        for (const auto& e : second) {
+            one.Add(e);
+        }
+        bulk.AddAll(second);
+        EXPECT_EQ(EntriesOf(bulk), EntriesOf(one));
+        EXPECT_EQ(bulk.Selection(), one.Selection());
+        if (selectFirst) {
+            EXPECT_EQ(bulk.Entry(bulk.Selection()), one.Entry(one.Selection()));
+        }
+
+        for (const auto& e : first) {
+            one.Append(e);
+        }
+        bulk.AppendAll(first);
+        EXPECT_EQ(EntriesOf(bulk), EntriesOf(one));
+        EXPECT_EQ(bulk.Selection(), one.Selection());
+    }
+}
+
+TEST(DropDownListTest, BulkAddIntoAnUnsortedListEqualsRepeatedAdd) {
+    DropDownList one;
+    DropDownList bulk;
+    for (DropDownList* list : {&one, &bulk}) {
+        list->AppendAll({"k3", "k1", "k2"});  // keys in file order
+    }
+    const std::vector<std::string> more = {"k0", "k2", "k9", "K1"};
+    for (const auto& e : more) {
+        one.Add(e);
+    }
+    bulk.AddAll(more);
+    EXPECT_EQ(EntriesOf(bulk), EntriesOf(one));
+}
+
+}  // namespace
