@@ -1,0 +1,83 @@
+#include "profile/profile_target.h"
+
+#include <string>
+#include <vector>
+
+#include "profile/support_paths.h"
+#include "profile_fixture.h"
+
+namespace {
+
+// Notes each notice in the order it came.
+class NoticeLog : public profile::ProfileBroadcaster {
+  public:
+    void WinIniChanged(std::string_view section) override {
+        notices.push_back("WM_WININICHANGE " + std::string(section));
+    }
+    void FontChanged() override { notices.emplace_back("WM_FONTCHANGE"); }
+    std::vector<std::string> notices;
+};
+
+class ProfileTargetTest : public ProfileFileTest {
+  protected:
+    ProfileTargetTest() {
+        profile::ComputeSupportPaths();
+        profile::SetProfileBroadcaster(&log_);
+    }
+    ~ProfileTargetTest() override { profile::SetProfileBroadcaster(nullptr); }
+    NoticeLog log_;
+};
+
+using Notices = std::vector<std::string>;
+
+TEST_F(ProfileTargetTest, WinIniIsAddressedThroughTheWinIniFunctions) {
+    EXPECT_TRUE(profile::UsesWinIniFunctions("c:\\windows\\win.ini"));
+    EXPECT_FALSE(profile::UsesWinIniFunctions("C:\\WIN.INI"));
+    EXPECT_FALSE(profile::UsesWinIniFunctions("C:\\WINDOWS\\SYSTEM.INI"));
+}
+
+TEST_F(ProfileTargetTest, ChangesToFontsAreFollowedByBothNotices) {
+    ASSERT_TRUE(profile::SaveValueTo("C:\\windows\\WIN.INI", "Fonts", "Arial", "arial.fon"));
+    EXPECT_EQ(Disk("WIN.INI"), "[Fonts]\r\nArial=arial.fon\r\n");
+    EXPECT_EQ(profile::ReadValue("C:\\WINDOWS\\WIN.INI", "fonts", "arial"), "arial.fon");
+    ASSERT_TRUE(profile::DeleteKeyFrom("C:\\WINDOWS\\WIN.INI", "FONTS", "Arial"));
+    ASSERT_TRUE(profile::DeleteSectionFrom("C:\\WINDOWS\\WIN.INI", "fonts"));
+    EXPECT_EQ(Disk("WIN.INI"), "");
+    EXPECT_EQ(log_.notices,
+              (Notices{"WM_WININICHANGE Fonts", "WM_FONTCHANGE", "WM_WININICHANGE FONTS",
+                       "WM_FONTCHANGE", "WM_WININICHANGE fonts", "WM_FONTCHANGE"}));
+}
+
+TEST_F(ProfileTargetTest, NewKeysAndSectionsGiveOneChangeNoticeOnly) {
+    ASSERT_TRUE(profile::AddKeyTo("C:\\WINDOWS\\WIN.INI", "fonts", "Courier", "cour.fon"));
+    ASSERT_TRUE(profile::AddSectionTo("C:\\WINDOWS\\WIN.INI", "Ports"));
+    EXPECT_EQ(Disk("WIN.INI"), "[fonts]\r\nCourier=cour.fon\r\n[Ports]\r\n");
+    EXPECT_EQ(log_.notices, (Notices{"WM_WININICHANGE fonts", "WM_WININICHANGE Ports"}));
+}
+
+TEST_F(ProfileTargetTest, OtherFilesBroadcastNothing) {
+    const std::string file = Dos("CONTROL.INI");
+    ASSERT_TRUE(profile::AddSectionTo(file, "fonts"));
+    ASSERT_TRUE(profile::AddKeyTo(file, "fonts", "k", "v"));
+    ASSERT_TRUE(profile::SaveValueTo(file, "fonts", "k", "w"));
+    ASSERT_TRUE(profile::DeleteKeyFrom(file, "fonts", "k"));
+    ASSERT_TRUE(profile::DeleteSectionFrom(file, "fonts"));
+    EXPECT_EQ(Disk("CONTROL.INI"), "");
+    EXPECT_FALSE(std::filesystem::exists(Host("WIN.INI")));
+    EXPECT_TRUE(log_.notices.empty());
+}
+
+TEST_F(ProfileTargetTest, ARefusedWriteBroadcastsNothing) {
+    EXPECT_FALSE(profile::SaveValueTo("C:\\WINDOWS\\WIN.INI", "fonts", "a=b", "v"));
+    EXPECT_FALSE(profile::AddSectionTo("C:\\WINDOWS\\WIN.INI", ""));
+    EXPECT_TRUE(log_.notices.empty());
+    EXPECT_FALSE(std::filesystem::exists(Host("WIN.INI")));
+}
+
+TEST_F(ProfileTargetTest, AValueIsReadAsTheDisplayReadsIt) {
+    Put("A.INI", "[s]\r\nk=" + std::string(300, 'v') + "\r\n");
+    EXPECT_EQ(profile::ReadValue(Dos("A.INI"), "s", "k"), std::string(255, 'v'));
+    EXPECT_EQ(profile::ReadValue(Dos("A.INI"), "s", "missing"), "");
+}
+
+}  // namespace

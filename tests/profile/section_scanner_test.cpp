@@ -1,0 +1,169 @@
+#include "profile/section_scanner.h"
+
+#include <random>
+#include <string>
+
+#include "profile_fixture.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+struct HeaderCase {
+    std::string line;
+    std::optional<std::string> header;  // what GetSection gives; nullopt: no header line
+};
+
+const HeaderCase kHeaderCases[] = {
+    {"[boot]", "[boot]"s},
+    {"   [386Enh]", "[386Enh]"s},
+    {"[fonts] ; comment", "[fonts]"s},
+    {"[a] x [b]", "[a] x [b]"s},
+    {"[ ]", "[ ]"s},
+    {"[]", std::nullopt},
+    {"][", std::nullopt},
+    {";[old]", std::nullopt},
+    {"\t[boot]", std::nullopt},
+    {"key=[value]", std::nullopt},
+    {" ;[old]", std::nullopt},
+    {"[boot", std::nullopt},
+    {"boot]", std::nullopt},
+    {"[[x]]", "[[x]]"s},
+    {"[" + std::string(253, 'a') + "]", "[" + std::string(253, 'a') + "]"},
+    {std::string(299, 'a') + "]", std::nullopt},
+    {"[" + std::string(298, 'a') + "]", std::nullopt},  // its "]" stands after character 255
+    {"[a]" + std::string(300, ' ') + "]", "[a]"s},      // the later "]" is not examined
+};
+
+class HeaderTestTest : public ProfileFileTest, public ::testing::WithParamInterface<HeaderCase> {};
+
+TEST_P(HeaderTestTest, RecognisesExactlyTheHeaderLines) {
+    const HeaderCase& c = GetParam();
+    Put("ONE.INI", "k=1\r\n" + c.line + "\r\nk=2\r\n");
+    const std::string file = Dos("ONE.INI");
+    EXPECT_EQ(profile::CountSections(file), c.header ? 1 : 0) << c.line;
+    EXPECT_EQ(profile::GetSection(file, 1), c.header.value_or("")) << c.line;
+    // The profile functions see the same header, by its name.
+    if (c.header) {
+        const std::string name = c.header->substr(1, c.header->size() - 2);
+        EXPECT_EQ(Get(name.c_str(), "k", "none", 16, file).text, "2") << c.line;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, HeaderTestTest, ::testing::ValuesIn(kHeaderCases));
+
+TEST_F(ProfileFileTest, ScannerListsHeadersInFileOrderWithDuplicates) {
+    Put("S.INI", "[windows]\r\nk=1\r\n[desktop]\r\n;[no]\r\n  [boot]  x\r\n[windows]\r\n");
+    const std::string file = Dos("S.INI");
+    EXPECT_EQ(profile::CountSections(file), 4);
+    EXPECT_EQ(profile::GetSection(file, 1), "[windows]");
+    EXPECT_EQ(profile::GetSection(file, 3), "[boot]");
+    EXPECT_EQ(profile::GetSection(file, 4), "[windows]");
+    EXPECT_EQ(profile::GetSection(file, 5), "");
+    EXPECT_EQ(profile::GetSection(file, 0), "");
+}
+
+struct FileCase {
+    const char* what;
+    std::string bytes;
+    int count;
+};
+
+const FileCase kFileCases[] = {
+    {"an empty file", "", 0},
+    {"only comments and keys", ";[a]\r\nk=[b]\r\nx\r\n", 0},
+    {"LF line ends", "[a]\nk=1\n[b]\n", 2},
+    {"CR line ends", "[a]\rk=1\r[b]", 2},
+    {"headers after 0x1A", "[a]\r\n[b]\x1A\r\n[c]\r\n", 2},
+    {"a last line without a line end", "k=1\r\n[a]", 1},
+    {"a 300-character line whose ] stands late", std::string(300, '[') + "]\r\n[x]\r\n", 1},
+};
+
+class ScannerFileTest : public ProfileFileTest, public ::testing::WithParamInterface<FileCase> {};
+
+TEST_P(ScannerFileTest, CountsTheHeaderLines) {
+    Put("F.INI", GetParam().bytes);
+    EXPECT_EQ(profile::CountSections(Dos("F.INI")), GetParam().count) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ScannerFileTest, ::testing::ValuesIn(kFileCases));
+
+TEST_F(ProfileFileTest, ScannerOfAMissingFile) {
+    EXPECT_EQ(profile::CountSections(Dos("NONE.INI")), 0);
+    EXPECT_EQ(profile::GetSection(Dos("NONE.INI"), 1), "");
+    EXPECT_TRUE(profile::AllSectionHeaders(Dos("NONE.INI")).empty());
+    std::filesystem::create_directory(Host("DIR.INI"));
+    EXPECT_EQ(profile::CountSections(Dos("DIR.INI")), 0);
+}
+
+TEST_F(ProfileFileTest, ScannerWinIniForm) {
+    Put("WIN.INI", "[windows]\r\n[fonts]\r\n");
+    EXPECT_EQ(profile::CountSections(), 2);
+    EXPECT_EQ(profile::GetSection(2), "[fonts]");
+    EXPECT_EQ(profile::AllSectionHeaders(), (std::vector<std::string>{"[windows]", "[fonts]"}));
+}
+
+// Random files of header-like, key and junk lines with every kind of line end, and lines that
+// cross the scanner's block boundaries.
+std::string RandomFile(std::mt19937& random) {
+    static const std::string kPieces[] = {"[a]",
+                                          "  [B]",
+                                          "\t[c]",
+                                          "[]",
+                                          "[ ]",
+                                          ";[d]",
+                                          "k=[e]",
+                                          "[f] ; x",
+                                          "][",
+                                          "[g",
+                                          "key=value",
+                                          "",
+                                          " ",
+                                          "\x1A",
+                                          "[" + std::string(270, 'h') + "]",
+                                          std::string(70000, 'x'),
+                                          "[" + std::string(250, 'i') + "]"};
+    static const std::string kEnds[] = {"\r\n", "\n", "\r", "\n\r", "\r\r\n"};
+    std::uniform_int_distribution<std::size_t> piece(0, std::size(kPieces) - 1);
+    std::uniform_int_distribution<std::size_t> end(0, std::size(kEnds) - 1);
+    std::uniform_int_distribution<int> lines(0, 60);
+    std::string text;
+    for (int n = lines(random); n > 0; --n) {
+        text += kPieces[piece(random)];
+        if (random() % 40 == 0) {
+            continue;  // two pieces on one line
+        }
+        text += kEnds[end(random)];
+    }
+    return text;
+}
+
+TEST_F(ProfileFileTest, OnePassListingGivesWhatTheLoopGives) {
+    std::mt19937 random(7);
+    const std::string file = Dos("R.INI");
+    for (int round = 0; round < 60; ++round) {
+        Put("R.INI", RandomFile(random));
+        std::vector<std::string> loop;
+        const int n = profile::CountSections(file);
+        for (int i = 1; i <= n; ++i) {
+            loop.push_back(profile::GetSection(file, i));
+        }
+        ASSERT_EQ(profile::AllSectionHeaders(file), loop) << "round " << round;
+        // Every header the scanner lists can be addressed by the profile functions.
+        for (const std::string& header : loop) {
+            const std::string name = header.substr(1, header.size() - 2);
+            char buffer[4];
+            EXPECT_TRUE(
+                platform::WritePrivateProfileString(name.c_str(), "probe", "1", file.c_str()) ||
+                name.find_first_of("\r\n") != std::string::npos)
+                << header;
+            EXPECT_EQ(platform::GetPrivateProfileString(name.c_str(), "probe", "", buffer,
+                                                        sizeof buffer, file.c_str()),
+                      1)
+                << header;
+        }
+        EXPECT_EQ(profile::CountSections(file), n) << "a write added or lost a header";
+    }
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+#include "settings/program_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/profile.h"
+#include "profile/support_paths.h"
+#include "support/temp_prefix.h"
+
+namespace {
+
+constexpr const char* kFirstRun =
+    "[INI Quintell 1.0x]\r\n"
+    "Last Path 1=\r\n"
+    "Last Path 2=\r\n"
+    "Last Path 3=\r\n"
+    "Last Path 4=\r\n"
+    "XRes=0\r\n"
+    "YRes=0\r\n"
+    "XPos=-101\r\n"
+    "YPos=-101\r\n"
+    "Confirm Exit=1\r\n"
+    "Confirm Section Delete=1\r\n"
+    "Confirm Entry Delete=1\r\n"
+    "Confirm Entry Save=1\r\n"
+    "Backup Files=1\r\n"
+    "Backup Extension=1\r\n"
+    "Font Style=1\r\n"
+    "AutoLoad Context Help=0\r\n";
+
+class SettingsTest : public ::testing::Test {
+  protected:
+    SettingsTest() {
+        profile::ComputeSupportPaths();
+        Settings = ProgramSettings{};
+        for (auto& slot : RecentPaths) {
+            slot.Clear();
+        }
+    }
+    std::filesystem::path File() const { return prefix_.WindowsDir() / "QUINTL.INI"; }
+    std::string Disk() const { return prefix_.ReadFile(File()).value_or("<missing>"); }
+
+    static void ExpectFirstRunValues() {
+        EXPECT_EQ(Settings.XRes, 0);
+        EXPECT_EQ(Settings.YRes, 0);
+        EXPECT_EQ(Settings.XPos, -101);
+        EXPECT_EQ(Settings.YPos, -101);
+        EXPECT_EQ(Settings.ConfirmOnExit, 1);
+        EXPECT_EQ(Settings.ConfirmOnSectionDelete, 1);
+        EXPECT_EQ(Settings.ConfirmOnEntryDelete, 1);
+        EXPECT_EQ(Settings.ConfirmOnEntrySave, 1);
+        EXPECT_EQ(Settings.BackupFiles, 1);
+        EXPECT_EQ(Settings.BackupExtension, 1);
+        EXPECT_EQ(Settings.FontStyle, 1);
+        for (const auto& slot : RecentPaths) {
+            EXPECT_TRUE(slot.empty());
+        }
+    }
+
+    TempPrefix prefix_;
+};
+
+TEST_F(SettingsTest, FirstRunWritesTheHeaderAndSixteenKeys) {
+    ASSERT_EQ(std::string(profile::SettingsPath.c_str()), "C:\\WINDOWS\\QUINTL.INI");
+    WriteDefaultSettings();
+    EXPECT_EQ(Disk(), kFirstRun);
+    LoadSettings();
+    ExpectFirstRunValues();
+}
+
+TEST_F(SettingsTest, AFileWithoutTheSectionReadsAsTheFirstRun) {
+    const std::string other = "[Other]\r\nXPos=5\r\nLast Path 1=C:\\X.INI\r\n";
+    prefix_.WriteFile(File(), other);
+    Settings.XPos = 77;
+    RecentPaths[0] = "stale";
+    LoadSettings();
+    ExpectFirstRunValues();
+    EXPECT_EQ(Disk(), other);
+}
+
+TEST_F(SettingsTest, SavedValuesReadBackAndTheRestStays) {
+    WriteDefaultSettings();
+    prefix_.WriteFile(File(), "; mine\r\n" + Disk() + "[Other]\r\nk=1\r\n");
+    platform::WritePrivateProfileString("INI Quintell 1.0x", "AutoLoad Context Help", "1",
+                                        profile::SettingsPath.c_str());
+    LoadSettings();
+    Settings.XPos = -20;
+    Settings.YPos = 300;
+    Settings.XRes = 1024;
+    Settings.FontStyle = 3;
+    RecentPaths[0] = "C:\\WINDOWS\\WIN.INI";
+    RecentPaths[2] = "D:\\APPS\\APP.INI";
+    SaveSettings();
+    EXPECT_EQ(Disk(),
+              "; mine\r\n"
+              "[INI Quintell 1.0x]\r\n"
+              "Last Path 1=C:\\WINDOWS\\WIN.INI\r\n"
+              "Last Path 2=\r\n"
+              "Last Path 3=D:\\APPS\\APP.INI\r\n"
+              "Last Path 4=\r\n"
+              "XRes=1024\r\n"
+              "YRes=0\r\n"
+              "XPos=-20\r\n"
+              "YPos=300\r\n"
+              "Confirm Exit=1\r\n"
+              "Confirm Section Delete=1\r\n"
+              "Confirm Entry Delete=1\r\n"
+              "Confirm Entry Save=1\r\n"
+              "Backup Files=1\r\n"
+              "Backup Extension=1\r\n"
+              "Font Style=3\r\n"
+              "AutoLoad Context Help=1\r\n"
+              "[Other]\r\nk=1\r\n");
+    Settings = ProgramSettings{};
+    LoadSettings();
+    EXPECT_EQ(Settings.XPos, -20);
+    EXPECT_EQ(Settings.YPos, 300);
+    EXPECT_EQ(Settings.FontStyle, 3);
+    EXPECT_EQ(RecentPaths[0], "C:\\WINDOWS\\WIN.INI");
+    EXPECT_TRUE(RecentPaths[1].empty());
+    EXPECT_EQ(RecentPaths[2], "D:\\APPS\\APP.INI");
+}
+
+TEST_F(SettingsTest, SaveCompletesAFileWithoutTheSectionButNeverAddsAutoLoad) {
+    prefix_.WriteFile(File(), "[INI Quintell 1.0x]\r\nFont Style=2\r\n");
+    LoadSettings();
+    EXPECT_EQ(Settings.FontStyle, 2);
+    EXPECT_EQ(Settings.XPos, -101);
+    SaveSettings();
+    const std::string after = Disk();
+    EXPECT_EQ(after.find("AutoLoad"), std::string::npos);
+    EXPECT_EQ(after.rfind("[INI Quintell 1.0x]\r\nFont Style=2\r\nLast Path 1=\r\n", 0), 0u);
+    EXPECT_NE(after.find("XPos=-101\r\n"), std::string::npos);
+}
+
+TEST_F(SettingsTest, HandEditedValues) {
+    prefix_.WriteFile(File(),
+                      "[INI Quintell 1.0x]\r\nFont Style=7\r\nXPos=-101\r\nYPos=65435\r\n"
+                      "Backup Files=yes\r\nBackup Extension= 2 \r\nLast Path 1= c:\\a.ini \r\n");
+    LoadSettings();
+    EXPECT_EQ(Settings.FontStyle, 7);
+    EXPECT_EQ(Settings.XPos, -101);
+    EXPECT_EQ(Settings.YPos, -101);
+    EXPECT_EQ(Settings.BackupFiles, 0);
+    EXPECT_EQ(Settings.BackupExtension, 2);
+    EXPECT_EQ(RecentPaths[0], "c:\\a.ini");
+}
+
+TEST_F(SettingsTest, ARecentPathIsCutTo128Characters) {
+    const std::string longPath = "C:\\" + std::string(200, 'A');
+    platform::WritePrivateProfileString("INI Quintell 1.0x", "Last Path 1", longPath.c_str(),
+                                        profile::SettingsPath.c_str());
+    LoadSettings();
+    EXPECT_EQ(RecentPaths[0].view(), longPath.substr(0, 128));
+}
+
+}  // namespace
