@@ -1,0 +1,169 @@
+#include "ui/input_dialog.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
+
+#include "ui/modal.h"
+#include "ui_test_support.h"
+
+namespace {
+
+using InputDialogTest = UiTest;
+
+QLineEdit* Edit(QDialog& dialog, int id) {
+    return qobject_cast<QLineEdit*>(static_cast<DialogBase&>(dialog).Control(id));
+}
+
+KeyInput KeyRecord(const char* section) {
+    KeyInput record;
+    record.line1 = "Current Section...";
+    record.line2 = std::string("[") + section + "]";
+    record.line3 = "New Keyname to Add...";
+    record.line4 = "New Entry String/Value (required)...";
+    return record;
+}
+
+TEST_F(InputDialogTest, NewKeyDialogShowsItsLinesAndStartsInTheKeyField) {
+    KeyInput record = KeyRecord("boot");
+    ModalAnswers answers;
+    answers.Answer([](QDialog& d) {
+        EXPECT_EQ(QApplication::focusWidget(), Edit(d, 1005));
+        return 2;
+    });
+    EXPECT_EQ(ui::AskNewKey(nullptr, record), 2);
+    const ModalAnswers::Dialog& shown = answers.Shown().at(0);
+    EXPECT_EQ(shown.className, "InputDialog");
+    EXPECT_EQ(shown.title, "INI Quintell");
+    EXPECT_EQ(shown.texts.at(1001), "Current Section...");
+    EXPECT_EQ(shown.texts.at(1002), "[boot]");
+    EXPECT_EQ(shown.texts.at(1003), "New Keyname to Add...");
+    EXPECT_EQ(shown.texts.at(1004), "New Entry String/Value (required)...");
+    EXPECT_EQ(shown.texts.at(1), "&OK");
+    EXPECT_EQ(shown.texts.at(2), "&CANCEL");
+}
+
+TEST_F(InputDialogTest, EnterInTheKeyFieldGivesOkWithBothFields) {
+    KeyInput record = KeyRecord("boot");
+    ModalAnswers answers;
+    answers.Answer([](QDialog& d) {
+        QTest::keyClicks(Edit(d, 1005), "shell");
+        QTest::keyClick(Edit(d, 1005), Qt::Key_Return);
+        EXPECT_FALSE(d.isVisible());
+        return 0;
+    });
+    EXPECT_EQ(ui::AskNewKey(nullptr, record), 1);
+    EXPECT_EQ(record.key, "shell");
+    EXPECT_EQ(record.value, "");
+    EXPECT_EQ(record.line2, "[boot]");
+}
+
+TEST_F(InputDialogTest, TabMovesFromTheKeyToTheValueField) {
+    KeyInput record = KeyRecord("boot");
+    ModalAnswers answers;
+    answers.Answer([](QDialog& d) {
+        QTest::keyClicks(Edit(d, 1005), "shell");
+        QTest::keyClick(Edit(d, 1005), Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), "progman.exe");
+        return 1;
+    });
+    EXPECT_EQ(ui::AskNewKey(nullptr, record), 1);
+    EXPECT_EQ(record.key, "shell");
+    EXPECT_EQ(record.value, "progman.exe");
+}
+
+TEST_F(InputDialogTest, TypingIsLimitedTo255Characters) {
+    const QString typed(300, QLatin1Char('x'));
+    SectionInput section;
+    KeyInput key = KeyRecord("s");
+    ModalAnswers answers;
+    answers.Answer([&typed](QDialog& d) {
+        QTest::keyClicks(Edit(d, 1002), typed);
+        return 1;
+    });
+    answers.Answer([&typed](QDialog& d) {
+        QTest::keyClicks(Edit(d, 1005), typed);
+        QTest::keyClicks(Edit(d, 1006), typed);
+        return 1;
+    });
+    ui::AskNewSection(nullptr, section);
+    ui::AskNewKey(nullptr, key);
+    EXPECT_EQ(section.name, std::string(255, 'x'));
+    EXPECT_EQ(key.key, std::string(255, 'x'));
+    EXPECT_EQ(key.value, std::string(255, 'x'));
+}
+
+TEST_F(InputDialogTest, TypedCharactersBeyondAsciiAreCutWhole) {
+    SectionInput section;
+    ModalAnswers answers;
+    answers.Answer([](QDialog& d) {
+        for (int i = 0; i < 200; ++i) {  // é: two bytes each
+            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(0xE9)));
+            QApplication::sendEvent(Edit(d, 1002), &key);
+        }
+        return 1;
+    });
+    ui::AskNewSection(nullptr, section);
+    EXPECT_EQ(section.name.size(), 254u);
+    EXPECT_EQ(section.name.str().substr(0, 4), "\xC3\xA9\xC3\xA9");
+}
+
+TEST_F(InputDialogTest, CancelAndEscapeCopyNothingBack) {
+    for (bool escape : {false, true}) {
+        SectionInput section;
+        section.line1 = "New Section to Add...";
+        ModalAnswers answers;
+        answers.Answer([escape](QDialog& d) {
+            QTest::keyClicks(Edit(d, 1002), "typed");
+            if (escape) {
+                QTest::keyClick(Edit(d, 1002), Qt::Key_Escape);
+            }
+            return 2;
+        });
+        EXPECT_EQ(ui::AskNewSection(nullptr, section), 2);
+        EXPECT_EQ(section.name, "");
+        EXPECT_EQ(answers.Shown().at(0).texts.at(1001), "New Section to Add...");
+    }
+}
+
+TEST_F(InputDialogTest, UntouchedFieldsGiveBackTheirBytesUnchanged) {
+    KeyInput record = KeyRecord("s");
+    record.key = "caf\xE9";  // not UTF-8
+    record.value = "\xFF\xFE";
+    ModalAnswers answers;
+    answers.Answer([](QDialog& d) {
+        QTest::keyClicks(Edit(d, 1006), "");
+        return 1;
+    });
+    EXPECT_EQ(ui::AskNewKey(nullptr, record), 1);
+    EXPECT_EQ(record.key, "caf\xE9");
+    EXPECT_EQ(record.value, "\xFF\xFE");
+}
+
+TEST_F(InputDialogTest, WhatIsTypedComesBackUnjudged) {
+    SectionInput section;
+    ModalAnswers answers;
+    answers.Answer([](QDialog& d) {
+        QTest::keyClicks(Edit(d, 1002), "[boot]=");
+        return 1;
+    });
+    ui::AskNewSection(nullptr, section);
+    EXPECT_EQ(section.name, "[boot]=");
+}
+
+TEST_F(InputDialogTest, AKindWithoutControlsBindsNothing) {
+    SectionInput section;
+    section.name = "kept";
+    InputDialog dialog(nullptr, "DIALOG_NEWSECTION", 3);
+    dialog.SetTransfer(&section);
+    ModalAnswers answers;
+    answers.Answer([](QDialog& d) {
+        QTest::keyClicks(Edit(d, 1002), "typed");
+        return 1;
+    });
+    EXPECT_EQ(ui::ExecModal(dialog), 1);
+    EXPECT_EQ(section.name, "kept");
+}
+
+}  // namespace
