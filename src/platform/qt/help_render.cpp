@@ -62,11 +62,12 @@ QString TopicHtml(const help::HelpTopic& topic) {
             case help::BlockKind::Definition:
                 // A table keeps the key beside its meaning, as a reference card would.
                 if (!inList) {
-                    html += QStringLiteral("<table cellspacing=\"0\" cellpadding=\"3\">");
+                    html += QStringLiteral(
+                        "<table width=\"100%\" cellspacing=\"0\" cellpadding=\"3\">");
                     inList = true;
                 }
                 html += QStringLiteral(
-                            "<tr><td valign=\"top\"><b><tt>%1</tt></b></td>"
+                            "<tr><td width=\"36%\" valign=\"top\"><b><tt>%1</tt></b></td>"
                             "<td valign=\"top\">%2</td></tr>")
                             .arg(Text(block.term), Spans(block.spans));
                 break;

@@ -28,7 +28,7 @@ HelpWindow::HelpWindow(help::HelpDocument document, QWidget* owner)
       search_(new QPushButton(tr("&Search"), this)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString::fromUtf8(document_.title));
-    resize(560, 480);
+    resize(640, 520);
 
     contents_->setObjectName(QStringLiteral("helpContents"));
     back_->setObjectName(QStringLiteral("helpBack"));
