@@ -1,0 +1,166 @@
+// The start-up sequence: version test, screen test and the single running copy, partly on the
+// real program in a process of its own.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QTest>
+#include <filesystem>
+
+#include "app/app.h"
+#include "app/main_window.h"
+#include "platform/qt/screen.h"
+#include "platform/qt/single_instance.h"
+#include "support/temp_prefix.h"
+
+namespace {
+
+const QString kProgram = QStringLiteral(QUINTL_BINARY_DIR "/src/quintl");
+constexpr int kDeadlineMs = 30000;  // only a bound for a hung program, never a speed check
+
+// The real program on the offscreen platform and the test's prefix; its start-up boxes
+// answer themselves and report on standard error.
+class Program {
+  public:
+    explicit Program(std::initializer_list<std::pair<QString, QString>> env = {}) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("QUINTELL_AUTO_ANSWER"), QStringLiteral("1"));
+        for (const auto& [name, value] : env) {
+            environment.insert(name, value);
+        }
+        process_.setProcessEnvironment(environment);
+        process_.start(kProgram, {});
+        EXPECT_TRUE(process_.waitForStarted(kDeadlineMs)) << kProgram.toStdString();
+    }
+    ~Program() {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished(kDeadlineMs);
+        }
+    }
+
+    // Waits for the end while the test's own event loop keeps running.
+    bool Finished() {
+        return QTest::qWaitFor([this] { return process_.state() == QProcess::NotRunning; },
+                               kDeadlineMs);
+    }
+    bool Running() const { return process_.state() == QProcess::Running; }
+    int ExitCode() const { return process_.exitCode(); }
+    bool NormalExit() const { return process_.exitStatus() == QProcess::NormalExit; }
+    std::string Errors() { return process_.readAllStandardError().toStdString(); }
+
+  private:
+    QProcess process_;
+};
+
+std::filesystem::path SettingsFile(const TempPrefix& prefix) {
+    return prefix.WindowsDir() / "QUINTL.INI";
+}
+
+bool AppearsWithin(const std::filesystem::path& path, Program& program) {
+    (void)QTest::qWaitFor([&] { return std::filesystem::exists(path) || !program.Running(); },
+                          kDeadlineMs);
+    return std::filesystem::exists(path);
+}
+
+TEST(StartupTest, VersionTestAcceptsWindows31AndLater) {
+    struct Case {
+        unsigned version;  // low byte major, high byte minor
+        bool accepted;
+    };
+    for (const Case& c : {Case{0x0003, false}, Case{0x5F02, false}, Case{0x0103, true},
+                          Case{0x0A03, true}, Case{0x0B03, true}, Case{0x0004, true}}) {
+        EXPECT_EQ(app::VersionAccepted(c.version), c.accepted) << std::hex << c.version;
+    }
+}
+
+TEST(StartupTest, ScreenTestNeedsAtLeast640By480) {
+    struct Case {
+        QSize size;
+        bool accepted;
+    };
+    for (const Case& c : {Case{{640, 480}, true}, Case{{639, 480}, false}, Case{{640, 479}, false},
+                          Case{{1024, 768}, true}, Case{{0, 0}, false}}) {
+        platform::SetScreenSizeOverride(c.size);
+        MainWindow window;
+        EXPECT_EQ(window.ScreenWidth(), c.size.width());
+        EXPECT_EQ(window.ScreenHeight(), c.size.height());
+        EXPECT_EQ(window.ScreenAccepted(), c.accepted) << c.size.width() << "x" << c.size.height();
+    }
+    platform::SetScreenSizeOverride(std::nullopt);
+}
+
+TEST(StartupTest, Windows30GetsTheVersionMessageAndNothingElse) {
+    TempPrefix prefix;
+    Program program({{"QUINTELL_WINVER", "3.0"}});
+    ASSERT_TRUE(program.Finished());
+    EXPECT_TRUE(program.NormalExit());
+    EXPECT_EQ(program.ExitCode(), 0);
+    EXPECT_NE(program.Errors().find(
+                  "Windows Version Error: This program requires Microsoft Windows 3.1 or higher."),
+              std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(SettingsFile(prefix)));
+}
+
+TEST(StartupTest, SmallScreensGetTheVideoModeMessageBeforeAnySettingsAreRead) {
+    for (const char* size : {"639x480", "640x479"}) {
+        TempPrefix prefix;
+        Program program({{"QUINTELL_SCREEN_SIZE", size}});
+        ASSERT_TRUE(program.Finished());
+        EXPECT_EQ(program.ExitCode(), 0);
+        EXPECT_NE(
+            program.Errors().find(
+                "Video Mode Error: This program requires a minimum VGA (640x480) resolution."),
+            std::string::npos)
+            << size;
+        EXPECT_FALSE(std::filesystem::exists(SettingsFile(prefix))) << size;
+    }
+}
+
+TEST(StartupTest, Windows31OnAVgaScreenRuns) {
+    TempPrefix prefix;
+    Program program({{"QUINTELL_WINVER", "3.1"}, {"QUINTELL_SCREEN_SIZE", "640x480"}});
+    // Set-up ran: the first run wrote the settings file; the program keeps running.
+    EXPECT_TRUE(AppearsWithin(SettingsFile(prefix), program));
+    EXPECT_TRUE(program.Running());
+    EXPECT_EQ(program.Errors().find("Error:"), std::string::npos);
+}
+
+// The running copy is this test: its own listener and a minimised main window. The program
+// started now must bring that window back and end without a trace.
+TEST(StartupTest, SecondCopyRestoresTheRunningCopysWindowAndEnds) {
+    TempPrefix prefix;
+    platform::SingleInstance running(platform::SingleInstance::DefaultServerName());
+    ASSERT_TRUE(running.Listen());
+    MainWindow window;
+    QObject::connect(&running, &platform::SingleInstance::activationRequested, &window,
+                     &MainWindow::RestoreAndRaise);
+    window.showMinimized();
+    ASSERT_TRUE(window.isMinimized());
+
+    Program second;
+    ASSERT_TRUE(second.Finished());
+    EXPECT_TRUE(second.NormalExit());
+    EXPECT_EQ(second.ExitCode(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isMinimized(), kDeadlineMs);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(std::filesystem::exists(SettingsFile(prefix)));
+}
+
+TEST(StartupTest, SecondProgramEndsWhileTheFirstRunsOn) {
+    TempPrefix prefix;
+    Program first;
+    ASSERT_TRUE(AppearsWithin(SettingsFile(prefix), first));
+    Program second;
+    ASSERT_TRUE(second.Finished());
+    EXPECT_EQ(second.ExitCode(), 0);
+    EXPECT_TRUE(first.Running());
+
+    // Another prefix is another copy's business: that one runs.
+    TempPrefix other;
+    Program third;
+    EXPECT_TRUE(AppearsWithin(SettingsFile(other), third));
+    EXPECT_TRUE(third.Running());
+}
+
+}  // namespace
