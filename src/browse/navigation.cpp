@@ -109,7 +109,8 @@ void MainWindow::DirectorySelected() {
     scratchPath = browse::ToUpperAscii(dir);
     // A directory that cannot be entered is not reported: the lists show the one still current.
     platform::ChangeDir(scratchPath);
-    State().FullPath = browse::JoinDosPath(platform::GetCurrentDir(), "*.INI");
+    State().FullPath =
+        browse::ToUpperAscii(browse::JoinDosPath(platform::GetCurrentDir(), "*.INI"));
 
     DisableEditing();
     UpdatePathDisplay(PATH_PATTERN);
