@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Draws the button bitmaps (25 x 19, 16 colours) and the two icons of INI Quintell.
 
-Writes res/bitmaps/<n>.bmp (900, 1001-1012, 2001-2012, 3001-3012) as 4-bit Windows bitmaps and
-res/icons/ICON_1.png, res/icons/ICON_10.png as 32 x 32 PNG. Standard library only; run from
+Writes res/bitmaps/<n>.bmp (900, 1001-1012, 2001-2012, 3001-3012) as 4-bit Windows bitmaps, and
+res/icons/ICON_1 and ICON_10 each twice from one drawing: as a 32 x 32, 16-colour Windows icon
+(.ico, the window's icon) and as PNG (.png, read without the image-format plugin by the dialogs). Standard library only; run from
 anywhere, the output goes next to this script's parent directory. With --preview DIR it also
 writes each picture eight times enlarged as PNG for looking at.
 """
@@ -308,6 +309,29 @@ def png(rgba_rows):
             + chunk(b"IEND", b""))
 
 
+def ico4(drawing):
+    """A 32 x 32, 16-colour Windows icon: 4-bit colour image and a 1-bit transparency mask."""
+    size = 32
+    xor = b""
+    mask = b""
+    for line in reversed(drawing):
+        packed = bytearray()
+        for x in range(0, size, 2):
+            pair = [0 if line[i] == ' ' else INK[line[i]] for i in (x, x + 1)]
+            packed.append((pair[0] << 4) | pair[1])
+        xor += bytes(packed)
+        bits = 0
+        for ch in line:
+            bits = (bits << 1) | (1 if ch == ' ' else 0)
+        mask += struct.pack(">I", bits)
+    palette = b"".join(struct.pack("<BBBB", b, g, r, 0) for (r, g, b) in PALETTE)
+    image = (struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 4, 0, len(xor) + len(mask), 0, 0,
+                         16, 0) + palette + xor + mask)
+    directory = struct.pack("<HHH", 0, 1, 1)
+    entry = struct.pack("<BBBBHHII", size, size, 16, 0, 1, 4, len(image), 6 + 16)
+    return directory + entry + image
+
+
 def icon_from(drawing):
     rows = []
     for line in drawing:
@@ -423,6 +447,8 @@ def main():
         rows = icon_from(drawing)
         with open(os.path.join(icons, f"{name}.png"), "wb") as f:
             f.write(png(rows))
+        with open(os.path.join(icons, f"{name}.ico"), "wb") as f:
+            f.write(ico4(drawing))
         if preview_dir:
             with open(os.path.join(preview_dir, f"{name}.png"), "wb") as f:
                 f.write(png(preview(rows, 8)))

@@ -123,4 +123,15 @@ TEST_F(ResourcesTest, IconsAre32By32AndTheWarningIsARedHandOnGrey) {
     EXPECT_EQ(hand.pixelColor(4, 4), kGrey);
 }
 
+TEST_F(ResourcesTest, WindowsIconsShowTheSamePicturesAsThePngs) {
+    for (const char* name : {"ICON_1", "ICON_10"}) {
+        const QImage ico = QImage(QStringLiteral(":/icons/%1.ico").arg(QLatin1String(name)))
+                               .convertToFormat(QImage::Format_ARGB32);
+        const QImage png = QImage(QStringLiteral(":/icons/%1.png").arg(QLatin1String(name)))
+                               .convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(ico.size(), QSize(32, 32)) << name;
+        EXPECT_EQ(ico, png) << name;
+    }
+}
+
 }  // namespace
