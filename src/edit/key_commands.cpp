@@ -96,6 +96,11 @@ void MainWindow::AddKey() {
     // replace that key's value instead of adding one.
     if (edit::FileHasKey(state.FullPath, state.Section, state.Key)) {
         const std::string existing(platform::TrimBlanks(state.Key));
+        if (keys.SelectEntry(existing) >= 0) {
+            refuse(ERR_DUP_KEY);
+            return;
+        }
+        // Added since the list was filled: show it, so the refusal can be seen to be right.
         ListKeys();
         if (keys.SelectEntry(existing) < 0) {
             keys.SelectEntry(before);
