@@ -115,7 +115,9 @@ HelpWindow* Open(QWidget* owner, const char* helpFile) {
     return window;
 }
 
+// A help window the user minimised comes back when help is asked for again.
 void Present(HelpWindow* window) {
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
     window->raise();
     window->activateWindow();

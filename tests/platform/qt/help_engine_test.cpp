@@ -74,9 +74,12 @@ TEST_F(HelpEngineTest, ContextOpensItsTopicAndASecondRequestReusesTheWindow) {
     EXPECT_EQ(first->CurrentTitle(), "Colours <and> Things");
     EXPECT_TRUE(first->Browser().toPlainText().contains("Colours of the desktop."));
 
-    // The same file under another spelling of its path.
+    // The same file under another spelling of its path; a window the user minimised comes
+    // back.
+    first->showMinimized();
     ASSERT_TRUE(WinHelp(nullptr, "c:\\help\\test.hlp", HELP_CONTEXT, 43));
     EXPECT_EQ(Window(), first.data());
+    EXPECT_FALSE(first->isMinimized());
     EXPECT_EQ(first->CurrentTopic()->context, 43u);
     first->Back();
     EXPECT_EQ(first->CurrentTopic()->context, 42u);
