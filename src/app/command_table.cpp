@@ -3,6 +3,7 @@
 // change of its selection.
 #include "app/command_ids.h"
 #include "app/main_window.h"
+#include "ui/lines_dialog.h"
 
 namespace {
 
@@ -25,6 +26,9 @@ void MainWindow::Dispatch(int id, int notifyCode) {
         case ids::CM_HELP_CONTENTS:
         case ids::IDB_HELP:
             HelpContents();
+            break;
+        case ids::CM_ABOUT:
+            ui::ShowAbout(this);
             break;
 
         // Help buttons.
