@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/main_window.h"
@@ -16,6 +17,9 @@
 // one that comes up unexpected fails the test.
 class BrowseTest : public MainWindowFixture {
   protected:
+    BrowseTest() = default;
+    explicit BrowseTest(TempPrefix::Options options) : MainWindowFixture(std::move(options)) {}
+
     std::string FullPath() { return Window().State().FullPath.str(); }
 
     std::array<std::string, 4> Slots() const {

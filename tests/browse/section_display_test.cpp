@@ -1,0 +1,232 @@
+// The section list, the key list and the value, in the real window on real files.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/command_ids.h"
+#include "app/drop_down_list.h"
+#include "app/main_window.h"
+#include "browse_fixture.h"
+#include "profile/key_list.h"
+#include "profile/section_scanner.h"
+
+using namespace ids;
+
+namespace {
+
+const char* const kControlIni =
+    "[windows]\r\nload=\r\nrun=calc.exe\r\n"
+    "[desktop]\r\nPattern=(None)\r\n"
+    "[boot]\r\nshell=progman.exe\r\nnetwork.drv=\r\nmouse.drv=mouse.drv\r\n";
+
+}  // namespace
+
+class SectionDisplayTest : public BrowseTest {
+  protected:
+    void Open(const std::string& name, const std::string& text) {
+        WriteDosFile("C:\\WINDOWS\\" + name, text);
+        StartWindow();
+        Press(IDB_FILE_REFRESH);
+        ASSERT_TRUE(ChooseFile(name));
+    }
+
+    void ExpectEnabled(std::initializer_list<int> controls, bool enabled) {
+        for (const int id : controls) {
+            EXPECT_EQ(Enabled(id), enabled) << "control " << id;
+        }
+    }
+};
+
+TEST_F(SectionDisplayTest, SectionsSortedFirstKeyOfTheFirstSectionShown) {
+    Open("CONTROL.INI", kControlIni);
+
+    EXPECT_EQ(Entries(IDC_SECTIONS),
+              (std::vector<std::string>{"[boot]", "[desktop]", "[windows]"}));
+    EXPECT_EQ(Selected(IDC_SECTIONS), "[boot]");
+    EXPECT_EQ(Window().State().Section.str(), "boot");
+    EXPECT_EQ(Entries(IDC_KEYS), (std::vector<std::string>{"shell", "network.drv", "mouse.drv"}));
+    EXPECT_EQ(Selected(IDC_KEYS), "shell");
+    EXPECT_EQ(Window().State().Key.str(), "shell");
+    EXPECT_EQ(Text(IDC_ORIGINAL), "progman.exe");
+    EXPECT_EQ(Text(IDC_NEWVALUE), "progman.exe");
+    ExpectEnabled({IDC_SECTIONS, IDB_SECTION_DELETE, IDB_SECTION_NEW, IDB_KEY_NEW, IDC_KEYS,
+                   IDB_KEY_DELETE, IDC_NEWVALUE, IDB_PASTE, IDB_RESTORE, IDB_SAVE},
+                  true);
+    EXPECT_EQ(StatusLeft(), "Ready...");
+    EXPECT_EQ(StatusRight(), "Please continue.");
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(SectionDisplayTest, AnotherKeyReloadsOnlyTheValue) {
+    Open("CONTROL.INI", kControlIni);
+
+    ASSERT_TRUE(ChooseKey("network.drv"));  // an empty value
+    EXPECT_EQ(Text(IDC_ORIGINAL), "");
+    EXPECT_EQ(Text(IDC_NEWVALUE), "");
+    ExpectEnabled({IDC_NEWVALUE, IDB_PASTE, IDB_RESTORE, IDB_SAVE}, false);
+    EXPECT_EQ(Selected(IDC_SECTIONS), "[boot]");
+    EXPECT_EQ(Window().State().Section.str(), "boot");
+    EXPECT_EQ(Entries(IDC_KEYS).size(), 3u);
+
+    ASSERT_TRUE(ChooseKey("mouse.drv"));
+    EXPECT_EQ(Text(IDC_ORIGINAL), "mouse.drv");
+    ExpectEnabled({IDC_NEWVALUE, IDB_SAVE}, true);
+}
+
+TEST_F(SectionDisplayTest, AnotherSectionListsItsKeysInFileOrder) {
+    Open("CONTROL.INI", kControlIni);
+    ASSERT_TRUE(ChooseSection("windows"));
+    EXPECT_EQ(Window().State().Section.str(), "windows");
+    EXPECT_EQ(Entries(IDC_KEYS), (std::vector<std::string>{"load", "run"}));
+    EXPECT_EQ(Window().State().Key.str(), "load");
+    EXPECT_EQ(Text(IDC_ORIGINAL), "");
+    EXPECT_FALSE(Enabled(IDC_NEWVALUE));
+}
+
+TEST_F(SectionDisplayTest, ListNotificationsOtherThanASelectionDoNothing) {
+    Open("CONTROL.INI", kControlIni);
+    for (const int list : {IDC_DRIVES, IDC_DIRS, IDC_FILES, IDC_SECTIONS, IDC_KEYS}) {
+        Window().List(list).SelectIndex(Window().List(list).Count() - 1);
+        Window().Dispatch(list, 3);  // e.g. the list dropping down
+    }
+    EXPECT_EQ(FullPath(), "C:\\WINDOWS\\CONTROL.INI");
+    EXPECT_EQ(Window().State().Section.str(), "boot");
+    EXPECT_EQ(Window().State().Key.str(), "shell");
+    EXPECT_EQ(Text(IDC_ORIGINAL), "progman.exe");
+}
+
+TEST_F(SectionDisplayTest, AValueLongerThanTheFieldShowsItsFirst255Characters) {
+    std::string value;
+    for (int i = 0; value.size() < 300; ++i) {
+        value += std::to_string(i % 10);
+    }
+    Open("LONG.INI", "[s]\r\nk=" + value + "\r\n");
+    EXPECT_EQ(Text(IDC_ORIGINAL), value.substr(0, 255));
+    EXPECT_EQ(Text(IDC_NEWVALUE), value.substr(0, 255));
+    EXPECT_EQ(Window().State().OriginalValue.str(), value.substr(0, 255));
+}
+
+TEST_F(SectionDisplayTest, AFileWithoutSectionsIsReportedWithTheCursorAndStatusBack) {
+    bool cursorBack = false;
+    std::string statusDuring;
+    answers.Answer([&](QDialog&) {
+        cursorBack = QApplication::overrideCursor() == nullptr;
+        statusDuring = StatusLeft();
+        return 1;
+    });
+    Open("NOTINI.INI", "; no header here\r\nkey=value\r\n\t[tabbed]\r\n;[old]\r\n[]\r\n");
+
+    ASSERT_EQ(answers.Shown().size(), 1u);
+    EXPECT_EQ(TitleLine(answers.Shown()[0]), "Target .INI Format Error");
+    EXPECT_TRUE(cursorBack);
+    EXPECT_EQ(statusDuring, "Ready...");
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(StatusLeft(), "Ready...");
+    EXPECT_TRUE(Entries(IDC_SECTIONS).empty());
+    EXPECT_TRUE(Entries(IDC_KEYS).empty());
+    EXPECT_EQ(SelectedIndex(IDC_SECTIONS), -1);
+    ExpectEnabled({IDC_SECTIONS, IDB_SECTION_DELETE, IDB_SECTION_NEW, IDB_KEY_NEW, IDC_KEYS,
+                   IDB_KEY_DELETE, IDC_NEWVALUE, IDB_SAVE},
+                  false);
+    EXPECT_TRUE(Window().State().Key.empty());
+    EXPECT_TRUE(Window().State().OriginalValue.empty());
+    EXPECT_TRUE(Window().State().NewValue.empty());
+}
+
+TEST_F(SectionDisplayTest, ASectionWithoutKeysEmptiesTheKey) {
+    Open("PART.INI", "[b]\r\nx=1\r\n[a]\r\n");
+    EXPECT_EQ(Selected(IDC_SECTIONS), "[a]");
+    EXPECT_TRUE(Entries(IDC_KEYS).empty());
+    ExpectEnabled({IDC_SECTIONS, IDB_SECTION_DELETE, IDB_SECTION_NEW, IDB_KEY_NEW}, true);
+    ExpectEnabled({IDC_KEYS, IDB_KEY_DELETE, IDC_NEWVALUE, IDB_SAVE}, false);
+
+    ASSERT_TRUE(ChooseSection("b"));
+    EXPECT_EQ(Window().State().Key.str(), "x");
+    ASSERT_TRUE(ChooseSection("a"));
+    EXPECT_TRUE(Window().State().Key.empty());
+    EXPECT_EQ(Text(IDC_ORIGINAL), "");
+    ExpectEnabled({IDC_KEYS, IDB_KEY_DELETE}, false);
+    EXPECT_TRUE(answers.Shown().empty());
+}
+
+// A Wine prefix keeps its Windows directory as drive_c/windows with lower-case files; WIN.INI
+// is still the file the WIN.INI functions read.
+class WinIniDisplayTest : public BrowseTest {
+  protected:
+    WinIniDisplayTest() : BrowseTest(TempPrefix::Options{"windows", true}) {}
+};
+
+TEST_F(WinIniDisplayTest, WinIniInAWinePrefix) {
+    Prefix().WriteFile(Prefix().WindowsDir() / "win.ini",
+                       "[windows]\r\nload=\r\n[Desktop]\r\nWallpaper=x.bmp\r\n");
+    StartWindow();
+    ASSERT_TRUE(ChooseFile("WIN.INI"));
+
+    EXPECT_EQ(FullPath(), "C:\\WINDOWS\\WIN.INI");
+    EXPECT_EQ(Entries(IDC_SECTIONS), (std::vector<std::string>{"[Desktop]", "[windows]"}));
+    EXPECT_EQ(Window().State().Key.str(), "Wallpaper");
+    EXPECT_EQ(Text(IDC_ORIGINAL), "x.bmp");
+    EXPECT_EQ(StatusLeft(), "Caution: Windows WIN.INI file loaded...");
+}
+
+// The lists come from one pass over the file, but must hold exactly what the scanner's
+// GetSection(1..n) added one by one and the key list's GetKey(1, 2, ...) give.
+TEST_F(SectionDisplayTest, ListsMatchTheScannerAndKeyListLoops) {
+    std::string text =
+        "[Zeta]\r\nb=1\r\na=2\r\n"
+        "   [386Enh]\r\n32BitDiskAccess=off\r\n"
+        "[fonts] ; comment\r\nArial=arial.fot\r\n"
+        "[a] x [b]\r\ninner=1\r\n"
+        "][\r\n;[old]\r\n\t[tabbed]\r\nkey=[value]\r\n"
+        "[Boot]\r\nshell=progman.exe\r\n; shell=commented\r\nShell=duplicate\r\n"
+        "[boot]\r\nsecond=header\r\n"
+        "[" +
+        std::string(260, 'x') + "]\r\n";
+    // A long key list, more than the first buffer size of the key list holds.
+    text += "[Many]\r\n";
+    for (int i = 0; i < 300; ++i) {
+        text += "Key" + std::to_string(1000 + (i * 37) % 300) + "=" + std::to_string(i) + "\r\n";
+    }
+    text += "[empty]\r\n";
+    Open("MIXED.INI", text);
+    const std::string path = "C:\\WINDOWS\\MIXED.INI";
+
+    DropDownList expected;
+    for (int i = 1; i <= profile::CountSections(path); ++i) {
+        expected.Add(profile::GetSection(path, i));
+    }
+    ASSERT_EQ(expected.Count(), 8);
+    std::size_t longest = 0;
+    ASSERT_EQ(Window().List(IDC_SECTIONS).Count(), expected.Count());
+    for (int i = 0; i < expected.Count(); ++i) {
+        EXPECT_EQ(Window().List(IDC_SECTIONS).Entry(i), expected.Entry(i)) << "entry " << i;
+    }
+
+    for (int i = 0; i < expected.Count(); ++i) {
+        Window().List(IDC_SECTIONS).SelectIndex(i);
+        Window().Dispatch(IDC_SECTIONS, LIST_SELECTION_CHANGED);
+        std::string section(expected.Entry(i));
+        section = section.substr(1, section.size() - 2);
+
+        std::vector<std::string> keys;
+        if (profile::SectionHasKeys(path, section)) {
+            profile::LoadKeyList(path, section);
+            for (int n = 1;; ++n) {
+                std::string key = profile::GetKey(path, section, n);
+                if (key.empty()) {
+                    break;
+                }
+                keys.push_back(std::move(key));
+            }
+            profile::FreeKeyList();
+        }
+        EXPECT_EQ(Entries(IDC_KEYS), keys) << "section " << section;
+        longest = std::max(longest, keys.size());
+    }
+    EXPECT_EQ(longest, 300u);
+    EXPECT_TRUE(answers.Shown().empty());
+}
