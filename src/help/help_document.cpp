@@ -1,3 +1,4 @@
+// The help file format is described in help_document.h.
 #include "help/help_document.h"
 
 #include <charconv>
