@@ -26,11 +26,14 @@ enum class ControlKind {
 
 struct ControlTemplate {
     ControlKind kind;
-    int id;                // 0 for controls without an id (icons, group boxes)
-    const char* text;      // shown text or placeholder; mnemonics with '&'
-    int x, y, cx, cy;      // dialog units
-    bool group = false;    // starts a group: a radio button here opens a new exclusive group
-    bool tabStop = false;  // takes Tab focus (edits and push buttons always do)
+    int id;              // 0 for controls without an id (icons, group boxes)
+    const char* text;    // shown text or placeholder; mnemonics with '&'
+    int x, y, cx, cy;    // dialog units
+    bool group = false;  // starts a group: a radio button here opens a new exclusive group
+    // The resource's tab-stop bit. Edits and push buttons always take Tab; check boxes and radio
+    // groups follow Qt's rule (every check box, the checked button of a radio group), which
+    // also lets Tab reach the boxes the original reached only by arrow keys.
+    bool tabStop = false;
 };
 
 struct DialogTemplate {

@@ -25,9 +25,10 @@ struct KeyInput {
 };
 
 // Asks for a new section name (INPUT_SECTION) or a new key name and value (INPUT_KEY). Slots
-// fill the controls at set-up; closing with 1 copies both lines and edit fields back (edit
-// fields as typed, UTF-8, at most 255 bytes, never splitting a character); closing with 2
-// copies nothing. The dialog does not judge what was typed.
+// fill the controls at set-up; closing with 1 copies the edit fields back (the lines cannot
+// change): what was typed as UTF-8, at most 255 bytes, never splitting a character, and a field
+// left as it was keeps its bytes exactly. Closing with 2 copies nothing. The dialog does not
+// judge what was typed.
 class InputDialog : public DialogBase {
     Q_OBJECT
 
