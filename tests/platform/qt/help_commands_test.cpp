@@ -39,7 +39,8 @@ class HelpCommandsTest : public MainWindowFixture {
                      "device=*vpicd\r\n[Odd]\r\nx=1\r\n");
         WriteDosFile("C:\\WINDOWS\\CONTROL.INI", "[Patterns]\r\n(None)=(None)\r\n");
         WriteDosFile("C:\\OTHER\\win.ini", "[fonts]\r\nArial=ARIAL.FOT\r\n[MyApp]\r\nk=v\r\n");
-        WriteDosFile("C:\\BOOT\\BOOT.INI", "[boot loader]\r\ntimeout=30\r\n");
+        WriteDosFile("C:\\BOOT\\BOOT.INI",
+                     "[boot loader]\r\ntimeout=30\r\n[operating systems]\r\nC:\\=\"MS-DOS\"\r\n");
         WriteDosFile("C:\\WINDOWS\\APP.INI", "[Settings]\r\nk=v\r\n");
     }
     ~HelpCommandsTest() override {
@@ -66,35 +67,38 @@ TEST_F(HelpCommandsTest, KnownFilesAndSectionsEnableTheButtonsAndOpenTheirTopics
     struct Case {
         const char* file;
         const char* section;
-        unsigned long fileContext;     // 0: the file help button is disabled
-        unsigned long sectionContext;  // 0: the section help button is disabled
+        bool fileButton;
+        bool sectionButton;
+        unsigned long fileContext;     // what FileHelp opens; 0 for nothing
+        unsigned long sectionContext;  // what SectionHelp opens; 0 for nothing
     };
+    // SectionHelp sends its context as computed: an unknown section of one of the three files
+    // opens the file's general section topic (its button is disabled, so only a command
+    // reaches it).
     const Case cases[] = {
-        {"C:\\WINDOWS\\SYSTEM.INI", "386Enh", 107, 301},
-        {"C:\\WINDOWS\\SYSTEM.INI", "boot", 107, 302},
-        {"C:\\WINDOWS\\SYSTEM.INI", "Odd", 107, 0},
-        {"C:\\WINDOWS\\CONTROL.INI", "Patterns", 102, 207},
-        {"C:\\OTHER\\WIN.INI", "fonts", 108, 407},
-        {"C:\\OTHER\\WIN.INI", "MyApp", 108, 0},
-        {"C:\\BOOT\\BOOT.INI", "boot loader", 110, 0},
-        {"C:\\WINDOWS\\APP.INI", "Settings", 0, 0},
+        {"C:\\WINDOWS\\SYSTEM.INI", "386Enh", true, true, 107, 301},
+        {"C:\\WINDOWS\\SYSTEM.INI", "boot", true, true, 107, 302},
+        {"C:\\WINDOWS\\SYSTEM.INI", "Odd", true, false, 107, 300},
+        {"C:\\WINDOWS\\CONTROL.INI", "Patterns", true, true, 102, 207},
+        {"C:\\OTHER\\WIN.INI", "fonts", true, true, 108, 407},
+        {"C:\\OTHER\\WIN.INI", "MyApp", true, false, 108, 400},
+        {"C:\\BOOT\\BOOT.INI", "boot loader", true, false, 110, 0},
+        {"C:\\BOOT\\BOOT.INI", "operating systems", true, false, 110, 0},
+        {"C:\\WINDOWS\\APP.INI", "Settings", false, false, 0, 0},
     };
     Start();
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " [" + c.section + "]");
-        platform::WinHelp(nullptr, kReference, platform::HELP_QUIT, 0);
         ASSERT_TRUE(OpenFile(c.file));
         ASSERT_TRUE(ChooseSection(c.section));
-        EXPECT_EQ(Enabled(ids::IDB_FILE_HELP), c.fileContext != 0);
-        EXPECT_EQ(Enabled(ids::IDB_SECTION_HELP), c.sectionContext != 0);
-        if (c.fileContext != 0) {
-            Press(ids::IDB_FILE_HELP);
-            EXPECT_EQ(ShownContext(kReference), c.fileContext);
-        }
-        if (c.sectionContext != 0) {
-            Press(ids::IDB_SECTION_HELP);
-            EXPECT_EQ(ShownContext(kReference), c.sectionContext);
-        }
+        EXPECT_EQ(Enabled(ids::IDB_FILE_HELP), c.fileButton);
+        EXPECT_EQ(Enabled(ids::IDB_SECTION_HELP), c.sectionButton);
+        platform::WinHelp(nullptr, kReference, platform::HELP_QUIT, 0);
+        Press(ids::IDB_FILE_HELP);
+        EXPECT_EQ(ShownContext(kReference), c.fileContext);
+        platform::WinHelp(nullptr, kReference, platform::HELP_QUIT, 0);
+        Press(ids::IDB_SECTION_HELP);
+        EXPECT_EQ(ShownContext(kReference), c.sectionContext);
     }
 }
 
