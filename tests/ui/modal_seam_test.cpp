@@ -62,7 +62,6 @@ TEST_F(ModalSeamTest, WithNobodyToAnswerTheProgramStopsInsteadOfWaiting) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(
         {
-            EnsureTestApplication();
             ui::SetModalHandler({});
             ui::ShowError(nullptr, ERR_FORMAT);
         },

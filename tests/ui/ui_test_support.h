@@ -8,11 +8,9 @@
 
 #include "support/gui/modal_answers.h"
 
-// Real widgets on the offscreen platform.
+// Real widgets on the offscreen platform (the test program's main makes the QApplication).
 class UiTest : public ::testing::Test {
   protected:
-    void SetUp() override { EnsureTestApplication(); }
-
     static QImage Grab(QWidget& widget) {
         return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
     }

@@ -35,7 +35,6 @@ void Press(QDialog& dialog, int id) {
 }  // namespace
 
 ModalAnswers::ModalAnswers() {
-    EnsureTestApplication();
     ui::SetModalHandler([this](QDialog& dialog) { return Run(dialog); });
 }
 
@@ -89,18 +88,4 @@ int ModalAnswers::Run(QDialog& dialog) {
     shown.result = result;
     shown_.push_back(std::move(shown));
     return result;
-}
-
-void EnsureTestApplication() {
-    if (QApplication::instance() != nullptr) {
-        return;
-    }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    static int argc = 1;
-    static char name[] = "quintl_tests";
-    static char* argv[] = {name, nullptr};
-    // Lives for the whole test program.
-    new QApplication(argc, argv);
 }

@@ -47,6 +47,3 @@ class ModalAnswers {
     std::deque<Callback> queue_;
     std::vector<Dialog> shown_;
 };
-
-// The QApplication the GUI tests share, made on first use (offscreen platform).
-void EnsureTestApplication();
