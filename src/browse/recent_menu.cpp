@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QString>
+#include <cctype>
 #include <string>
 
 #include "app/command_ids.h"
@@ -18,6 +19,13 @@ using namespace ids;
 namespace {
 
 constexpr int kSeparatorCommand = 0;
+
+// A hand-edited settings file may hold anything; only a full path (drive, colon, backslash)
+// names a file wherever the browser stands.
+bool IsFullPath(std::string_view path) {
+    const auto drive = static_cast<unsigned char>(path.empty() ? '\0' : path[0]);
+    return path.size() > 3 && std::isalpha(drive) && path[1] == ':' && path[2] == '\\';
+}
 
 bool IsRecentMenuItem(int command) {
     return command == kSeparatorCommand || command == CM_EXIT ||
@@ -85,7 +93,7 @@ void MainWindow::OpenRecentPath(int slot) {
         return;
     }
     const std::string path = RecentPaths[static_cast<std::size_t>(slot - 1)].str();
-    if (!profile::FileExists(path)) {
+    if (!IsFullPath(path) || !profile::FileExists(path)) {
         // The entry stays: the file may come back (a disk put in again).
         ui::ShowError(this, ERR_PATH);
         return;

@@ -2,8 +2,12 @@
 // choices.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
 #include <array>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -77,6 +81,10 @@ struct PromotionCase {
     int menuSlot;                       // chosen from the File menu
     std::array<std::string, 4> after;
 };
+
+void PrintTo(const PromotionCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PromotionTest : public RecentPathsTest,
                       public ::testing::WithParamInterface<PromotionCase> {};
@@ -156,6 +164,34 @@ TEST_F(RecentPathsTest, AMissingRecentFileIsReportedAndKept) {
     EXPECT_EQ(FileMenuItems(), menuBefore);
     EXPECT_EQ(FullPath(), kB);
     EXPECT_EQ(Window().State().Key.str(), "key");
+}
+
+TEST_F(RecentPathsTest, ARelativePathTypedIntoTheSettingsIsNoRecentFile) {
+    // A.INI exists in the directory the browser starts in, but the slot names no drive.
+    StartWith({kB, "A.INI", "", ""});
+    answers.Answer(1);
+    Press(CM_RECENT_1 + 1);
+    ASSERT_EQ(answers.Shown().size(), 1u);
+    EXPECT_EQ(TitleLine(answers.Shown()[0]), "Target .INI Path Error");
+    EXPECT_EQ(Slots(), (std::array<std::string, 4>{kB, "A.INI", "", ""}));
+    EXPECT_EQ(FullPath(), "C:\\WINDOWS\\WIN.INI");
+}
+
+TEST_F(RecentPathsTest, ChoosingTheMenuItemItselfRebuildsTheMenuUnderIt) {
+    StartWith({kA, kB, kC, ""});
+    QAction* item = nullptr;
+    for (QAction* action : Window().FileMenu().actions()) {
+        if (action->data().toInt() == CM_RECENT_1 + 2) {
+            item = action;
+        }
+    }
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_EQ(Slots(), (std::array<std::string, 4>{kC, kA, kB, ""}));
+    EXPECT_EQ(FileMenuItems(), MenuOf(Slots()));
+    EXPECT_EQ(FullPath(), kC);
 }
 
 TEST_F(RecentPathsTest, OpeningAFileInARootMakesTheRootCurrent) {
