@@ -1,5 +1,7 @@
 #include "platform/atomic_write.h"
 
+#include "platform/ini_text.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -60,8 +62,8 @@ mode_t CurrentUmask() {
 
 std::string TempName(const fs::path& target) {
     static std::atomic<unsigned> counter{0};
-    return "." + target.filename().string() + ".qtmp" + std::to_string(::getpid()) + "-" +
-           std::to_string(counter.fetch_add(1));
+    return Concat({".", target.filename().native(), ".qtmp", std::to_string(::getpid()), "-",
+                   std::to_string(counter.fetch_add(1))});
 }
 
 // An unnamed file in `dir` that vanishes with its descriptor unless it is linked; -1 where
@@ -119,7 +121,7 @@ Outcome WriteThrough(const fs::path& temp, const fs::path& dir, std::string_view
         return fail();
     }
     if (unnamed) {
-        const std::string procPath = "/proc/self/fd/" + std::to_string(fd.get());
+        const std::string procPath = Concat({"/proc/self/fd/", std::to_string(fd.get())});
         if (::linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) != 0) {
             return errno == EEXIST ? Outcome::kFailed : Outcome::kUnsupported;
         }

@@ -47,7 +47,7 @@ bool IsWritableSectionName(std::string_view section) {
     if (section.empty() || BreaksLine(section)) {
         return false;
     }
-    const std::string header = "[" + std::string(section) + "]";
+    const std::string header = Concat({"[", section, "]"});
     if (header.size() > profile::kScannedLineLength) {
         return false;
     }
@@ -71,7 +71,7 @@ std::optional<std::string> SetValue(const IniDocument& doc, std::string_view sec
                                     std::string_view key, std::string_view value) {
     const std::string& bytes = doc.Bytes();
     const std::string eol(doc.LineEnd());
-    const std::string keyLine = std::string(key) + "=" + std::string(value) + eol;
+    const std::string keyLine = Concat({key, "=", value, eol});
     const IniDocument::Section* s = doc.FindSection(section);
     if (s == nullptr) {
         std::string insert;
@@ -79,7 +79,7 @@ std::optional<std::string> SetValue(const IniDocument& doc, std::string_view sec
         if (end > 0 && bytes[end - 1] != '\r' && bytes[end - 1] != '\n') {
             insert += eol;
         }
-        insert += "[" + std::string(section) + "]" + eol + keyLine;
+        insert += Concat({"[", section, "]", eol, keyLine});
         return Splice(bytes, end, end, insert);
     }
     if (const IniDocument::Key* k = doc.FindKey(*s, key)) {
@@ -88,7 +88,7 @@ std::optional<std::string> SetValue(const IniDocument& doc, std::string_view sec
         }
         return Splice(bytes, doc.ValueStart(*k), doc.ValueEnd(*k), value);
     }
-    const std::string insert = s->tailHasLineEnd ? keyLine : eol + keyLine;
+    const std::string insert = s->tailHasLineEnd ? keyLine : Concat({eol, keyLine});
     return Splice(bytes, s->tailEnd, s->tailEnd, insert);
 }
 

@@ -1,13 +1,17 @@
 #include "platform/ini_paths.h"
 
-#include <string_view>
-
 #include "platform/dos_path.h"
+#include "platform/dos_state.h"
+#include "platform/ini_text.h"
 #include "platform/prefix.h"
 #include "platform/system_info.h"
 
 namespace platform {
 namespace {
+
+bool IsBare(std::string_view file) {
+    return file.find_first_of(":\\/") == std::string_view::npos;
+}
 
 bool IsAbsoluteDos(std::string_view path) {
     return path.size() >= 3 && path[1] == ':' && (path[2] == '\\' || path[2] == '/') &&
@@ -16,45 +20,56 @@ bool IsAbsoluteDos(std::string_view path) {
 
 }  // namespace
 
-std::string ProfileDosPath(const char* file) {
-    const std::string_view name(file);
-    if (name.find_first_of(":\\/") == std::string_view::npos) {
-        return GetWindowsDirectory() + "\\" + std::string(name);
+std::string ProfileDosPath(std::string_view file) {
+    if (IsBare(file)) {
+        return Concat({GetWindowsDirectory(), "\\", file});
     }
-    return std::string(name);
+    return std::string(file);
 }
 
 std::string WinIniDosPath() {
-    return GetWindowsDirectory() + "\\WIN.INI";
+    return Concat({GetWindowsDirectory(), "\\WIN.INI"});
 }
 
-std::optional<std::filesystem::path> ProfileHostPaths::Lookup(const std::string& dosPath,
-                                                              bool& remembered) {
+const std::filesystem::path* ProfileHostPaths::Lookup(std::string_view file, bool& remembered) {
     remembered = false;
-    if (!IsAbsoluteDos(dosPath)) {
-        return DosToHostPath(dosPath);  // depends on the current drive and directory
-    }
-    const std::filesystem::path prefix = PrefixPath();
-    if (prefix != prefix_) {
-        Clear();
-        prefix_ = prefix;
-    }
-    if (const auto it = known_.find(dosPath); it != known_.end()) {
-        remembered = true;
-        return it->second;
-    }
-    auto host = DosToHostPath(dosPath);
-    if (host) {
-        if (known_.size() >= 64) {
-            known_.clear();
+    if (!IsBare(file) && !IsAbsoluteDos(file)) {
+        // Depends on the current drive and directory.
+        auto host = DosToHostPath(file);
+        if (!host) {
+            return nullptr;
         }
-        known_.emplace(dosPath, *host);
+        scratch_ = std::move(*host);
+        return &scratch_;
     }
-    return host;
+    // The paths belong to one prefix; ResetDosState() forgets it and the next use finds the
+    // one now in force.
+    const auto& state = detail::State();
+    if (!state.prefix || state.prefix->native() != prefix_) {
+        const std::string prefix = PrefixPath().native();
+        if (prefix != prefix_) {
+            Clear();
+            prefix_ = prefix;
+        }
+    }
+    if (const auto it = known_.find(file); it != known_.end()) {
+        remembered = true;
+        return &it->second;
+    }
+    auto host = DosToHostPath(ProfileDosPath(file));
+    if (!host) {
+        return nullptr;
+    }
+    if (known_.size() >= 64) {
+        known_.clear();
+    }
+    return &known_.emplace(std::string(file), std::move(*host)).first->second;
 }
 
-void ProfileHostPaths::Drop(const std::string& dosPath) {
-    known_.erase(dosPath);
+void ProfileHostPaths::Drop(std::string_view file) {
+    if (const auto it = known_.find(file); it != known_.end()) {
+        known_.erase(it);
+    }
 }
 
 void ProfileHostPaths::Clear() {

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstring>
+#include <initializer_list>
+#include <string>
 #include <string_view>
 
 // The text rules the profile functions and the section scanner share: where a file ends, where
@@ -48,6 +50,20 @@ inline bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
         }
     }
     return true;
+}
+
+// Joins texts into a new string (one allocation).
+inline std::string Concat(std::initializer_list<std::string_view> parts) {
+    std::size_t n = 0;
+    for (std::string_view p : parts) {
+        n += p.size();
+    }
+    std::string out;
+    out.reserve(n);
+    for (std::string_view p : parts) {
+        out.append(p);
+    }
+    return out;
 }
 
 // The text up to the first 0x1A; nothing after it belongs to the file's contents.

@@ -20,6 +20,9 @@
 namespace platform {
 namespace {
 
+// A bare name: the Windows directory's WIN.INI.
+constexpr const char* kWinIni = "WIN.INI";
+
 std::mutex& Lock() {
     static std::mutex m;
     return m;
@@ -84,17 +87,16 @@ int CopyKeyList(const IniDocument& doc, const IniDocument::Section& s, char* buf
 
 // The file as it stands on disk, through the remembered host path where there is one.
 std::shared_ptr<const IniDocument> LoadForRead(const char* file) {
-    const std::string dos = ProfileDosPath(file);
     bool remembered = false;
-    auto host = HostPaths().Lookup(dos, remembered);
-    if (!host) {
+    const std::filesystem::path* host = HostPaths().Lookup(file, remembered);
+    if (host == nullptr) {
         return nullptr;
     }
     auto doc = ProfileCache::Instance().Load(*host);
     if (doc == nullptr && remembered) {
-        HostPaths().Drop(dos);  // renamed or removed: look the path up again
-        host = HostPaths().Lookup(dos, remembered);
-        doc = host ? ProfileCache::Instance().Load(*host) : nullptr;
+        HostPaths().Drop(file);  // renamed or removed: look the path up again
+        host = HostPaths().Lookup(file, remembered);
+        doc = host != nullptr ? ProfileCache::Instance().Load(*host) : nullptr;
     }
     return doc;
 }
@@ -212,15 +214,15 @@ int GetPrivateProfileInt(const char* section, const char* key, int def, const ch
 
 int GetProfileString(const char* section, const char* key, const char* def, char* buffer,
                      int size) {
-    return ReadString(section, key, def, buffer, size, WinIniDosPath().c_str());
+    return ReadString(section, key, def, buffer, size, kWinIni);
 }
 
 bool WriteProfileString(const char* section, const char* key, const char* value) {
-    return Write(section, key, value, WinIniDosPath().c_str());
+    return Write(section, key, value, kWinIni);
 }
 
 int GetProfileInt(const char* section, const char* key, int def) {
-    return ReadInt(section, key, def, WinIniDosPath().c_str());
+    return ReadInt(section, key, def, kWinIni);
 }
 
 void FlushProfileCache() {

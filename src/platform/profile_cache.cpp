@@ -1,5 +1,7 @@
 #include "platform/profile_cache.h"
 
+#include "platform/ini_watch.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -32,7 +34,7 @@ bool IsRacy(long long stamp, long long readStart) {
 }
 
 bool ReadAll(int fd, std::size_t size, std::string& out) {
-    out.resize(size);
+    out.resize(size + 1);  // room to see the end without growing
     std::size_t got = 0;
     while (true) {
         if (got == out.size()) {
@@ -125,7 +127,29 @@ std::size_t ProfileCache::MemoryBytes() const {
 
 std::shared_ptr<const IniDocument> ProfileCache::Load(const std::filesystem::path& host) {
     const std::string& key = host.native();
+    DirectoryWatch& watch = DirectoryWatch::Instance();
+    if (watch.Usable()) {
+        if (watch.Changed()) {
+            watch.Collect([this](int wd) {
+                for (auto& e : entries_) {
+                    if (e && (wd < 0 || e->wd == wd)) {
+                        e->trusted = false;
+                    }
+                }
+            });
+        }
+        if (Entry* e = Find(key); e != nullptr && e->trusted && e->doc) {
+            return e->doc;
+        }
+    }
+
+    // The watch goes up before the file is looked at, so that no change after the look goes
+    // unnoticed. A symbolic link could be turned to another file without an event here.
     struct stat st {};
+    int wd = -1;
+    if (::lstat(key.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        wd = watch.Watch(host.parent_path());
+    }
     if (::stat(key.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
         Forget(host);
         return nullptr;
@@ -133,6 +157,8 @@ std::shared_ptr<const IniDocument> ProfileCache::Load(const std::filesystem::pat
     const Signature now{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
     Entry* cached = Find(key);
     if (cached != nullptr && cached->doc && cached->sig == now && !cached->racy) {
+        cached->wd = wd;
+        cached->trusted = wd >= 0;
         return cached->doc;
     }
 
@@ -168,6 +194,8 @@ std::shared_ptr<const IniDocument> ProfileCache::Load(const std::filesystem::pat
         if (!e.doc || e.doc->Bytes() != bytes) {
             e.doc = std::make_shared<const IniDocument>(std::move(bytes));
         }
+        e.wd = wd;
+        e.trusted = wd >= 0;
         return e.doc;
     }
     Forget(host);
@@ -184,6 +212,7 @@ void ProfileCache::Store(const std::filesystem::path& host, std::string bytes) {
     Entry& e = Insert(key);
     e.sig = Signature{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
     e.racy = true;  // stamped just now: the next call compares the contents once more
+    e.trusted = false;
     e.doc = std::make_shared<const IniDocument>(std::move(bytes));
 }
 

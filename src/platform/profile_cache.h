@@ -9,10 +9,12 @@
 
 #include "platform/ini_document.h"
 
-// Parsed files kept between calls of the profile functions. Every lookup checks the file on
-// disk (device, inode, size, modification and change times) and reads it again when it
-// changed. Where the time stamps are too close to the moment of reading to tell a later change
-// apart, the file is read again and compared until they are not.
+// Parsed files kept between calls of the profile functions. A lookup checks the file on disk
+// (device, inode, size, modification and change times) and reads it again when it changed.
+// Where the time stamps are too close to the moment of reading to tell a later change apart,
+// the file is read again and compared until they are not. On the thread that watches the
+// files' directories (DirectoryWatch), a file no event has touched since its last check is
+// taken as it is, without a system call.
 namespace platform {
 
 class ProfileCache {
@@ -41,6 +43,10 @@ class ProfileCache {
         std::string host;
         Signature sig;
         bool racy = true;  // time stamps too recent to be trusted
+        // The directory's watch descriptor, and whether the watch vouches for the contents:
+        // the file was checked after the watch was in place and no event came since.
+        int wd = -1;
+        bool trusted = false;
         std::shared_ptr<const IniDocument> doc;
     };
 

@@ -17,7 +17,7 @@ std::string SectionWithListOf(std::size_t count) {
         if (left - take == 1) {
             take -= 1;  // leave no single byte, which no name could fill
         }
-        std::string name = "k" + std::to_string(n);
+        std::string name = std::string("k").append(std::to_string(n));
         name.resize(take - 1, 'x');
         text += name + "=1\r\n";
         left -= take;
@@ -113,7 +113,7 @@ std::string RandomSections(std::mt19937& random) {
     std::uniform_int_distribution<int> length(1, 40);
     std::string text;
     for (int s = 0; s < 3; ++s) {
-        text += "[s" + std::to_string(s) + "]\r\n";
+        text.append("[s").append(std::to_string(s)).append("]\r\n");
         for (int k = keys(random); k > 0; --k) {
             text += std::string(static_cast<std::size_t>(length(random)),
                                 static_cast<char>('a' + k % 26));

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <random>
 #include <string>
 #include <thread>
@@ -142,6 +143,41 @@ TEST_F(ProfileFileTest, AChangeByAnotherProgramIsSeenAtOnce) {
     EXPECT_EQ(Get("s", "k", "", 256, file).text, "5");
     std::filesystem::remove(Host("EXT.INI"));
     EXPECT_EQ(Get("s", "k", "gone", 256, file).text, "gone");
+}
+
+TEST_F(ProfileFileTest, AChangeByAnotherProcessIsSeen) {
+    const std::string file = Dos("CHILD.INI");
+    Put("CHILD.INI", "[s]\r\nk=1\r\n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    EXPECT_EQ(Get("s", "k", "", 256, file).text, "1");
+    EXPECT_EQ(Get("s", "k", "", 256, file).text, "1");
+    for (const char* value : {"2", "3"}) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            std::ofstream(Host("CHILD.INI"), std::ios::binary | std::ios::trunc)
+                << "[s]\r\nk=" << value << "\r\n";
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_EQ(Get("s", "k", "", 256, file).text, value);
+    }
+}
+
+TEST_F(ProfileFileTest, ReadsOnAnotherThreadCheckTheFileToo) {
+    const std::string file = Dos("THREAD.INI");
+    Put("THREAD.INI", "[s]\r\nk=1\r\n");
+    EXPECT_EQ(Get("s", "k", "", 256, file).text, "1");
+    std::string seen;
+    std::thread([&] {
+        Put("THREAD.INI", "[s]\r\nk=2\r\n");
+        char buffer[8];
+        platform::GetPrivateProfileString("s", "k", "", buffer, sizeof buffer, file.c_str());
+        seen = buffer;
+    }).join();
+    EXPECT_EQ(seen, "2");
+    EXPECT_EQ(Get("s", "k", "", 256, file).text, "2");
 }
 
 TEST_F(ProfileFileTest, AChangeLongAfterTheReadIsSeenToo) {

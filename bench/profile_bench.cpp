@@ -1,0 +1,254 @@
+// Speed and memory of the profile functions, the key list and the section scanner on
+// generated files of about 10 KB, 1 MB and 10 MB (sections of ten keys each, and one large
+// section in the middle for the key-name list).
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/prefix.h"
+#include "platform/profile.h"
+#include "platform/profile_cache.h"
+#include "profile/key_list.h"
+#include "profile/section_scanner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kSizes[] = {10'000, 1'000'000, 10'000'000};
+
+struct BenchFile {
+    std::string dos;  // C:\WINDOWS\BENCHn.INI
+    fs::path host;
+    std::size_t bytes = 0;
+    int sections = 0;    // of ten keys
+    int largeKeys = 0;   // keys of [Large]
+    std::string middle;  // a section in the middle of the file
+    std::string last;    // the last section
+};
+
+// One prefix for the whole run, removed at exit.
+class BenchPrefix {
+  public:
+    BenchPrefix() {
+        char pattern[] = "/tmp/quintell-bench-XXXXXX";
+        root_ = ::mkdtemp(pattern);
+        ::setenv("QUINTELL_PREFIX", (root_ / "prefix").c_str(), 1);
+        platform::ResetDosState();
+        windows_ = platform::PrefixPath() / "drive_c" / "WINDOWS";
+        fs::create_directories(windows_);
+    }
+    ~BenchPrefix() {
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+    const fs::path& Windows() const { return windows_; }
+
+  private:
+    fs::path root_;
+    fs::path windows_;
+};
+
+BenchPrefix& Prefix() {
+    static BenchPrefix prefix;
+    return prefix;
+}
+
+std::string Generate(std::size_t target, BenchFile& f) {
+    std::string text;
+    text.reserve(target + 4096);
+    f.largeKeys = static_cast<int>(target / 250);
+    bool largeDone = false;
+    int s = 0;
+    while (text.size() < target) {
+        if (!largeDone && text.size() >= target / 2) {
+            text += "[Large]\r\n";
+            for (int k = 0; k < f.largeKeys; ++k) {
+                text += "Large" + std::to_string(k) + "=v\r\n";
+            }
+            largeDone = true;
+            f.middle = "Section " + std::to_string(s);
+        }
+        text += "[Section " + std::to_string(s) + "]\r\n";
+        for (int k = 0; k < 10; ++k) {
+            text += "Key" + std::to_string(k) + "=Value of key " + std::to_string(k) +
+                    " in section " + std::to_string(s) + "\r\n";
+        }
+        ++s;
+    }
+    f.sections = s;
+    f.last = "Section " + std::to_string(s - 1);
+    return text;
+}
+
+const BenchFile& File(std::size_t index) {
+    static std::vector<BenchFile> files(std::size(kSizes));
+    BenchFile& f = files[index];
+    if (f.bytes == 0) {
+        const std::string text = Generate(kSizes[index], f);
+        const std::string name = "BENCH" + std::to_string(index) + ".INI";
+        f.host = Prefix().Windows() / name;
+        f.dos = "C:\\WINDOWS\\" + name;
+        std::ofstream(f.host, std::ios::binary) << text;
+        f.bytes = text.size();
+        // Past the moment when a change could still carry the same time stamp, so that the
+        // cache may trust the stamps.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return f;
+}
+
+std::size_t ResidentBytes() {
+    long pages = 0;
+    long resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) {
+            resident = 0;
+        }
+        std::fclose(statm);
+    }
+    return static_cast<std::size_t>(resident) * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+void SetFileCounters(benchmark::State& state, const BenchFile& f) {
+    state.counters["file_bytes"] = static_cast<double>(f.bytes);
+}
+
+void BM_FirstRead(benchmark::State& state) {
+    const BenchFile& f = File(static_cast<std::size_t>(state.range(0)));
+    char buffer[256];
+    std::size_t rssDelta = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        platform::FlushProfileCache();
+        ::malloc_trim(0);  // so that the file's memory is new to the process
+        const std::size_t before = ResidentBytes();
+        state.ResumeTiming();
+        platform::GetPrivateProfileString(f.middle.c_str(), "Key5", "", buffer, sizeof buffer,
+                                          f.dos.c_str());
+        state.PauseTiming();
+        rssDelta = std::max(rssDelta, ResidentBytes() - std::min(ResidentBytes(), before));
+        state.ResumeTiming();
+    }
+    SetFileCounters(state, f);
+    const double cached = static_cast<double>(platform::ProfileCache::Instance().MemoryBytes());
+    state.counters["cache_bytes"] = cached;
+    state.counters["cache_per_file_byte"] = cached / static_cast<double>(f.bytes);
+    state.counters["rss_delta_per_file_byte"] =
+        static_cast<double>(rssDelta) / static_cast<double>(f.bytes);
+}
+BENCHMARK(BM_FirstRead)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+void BM_RepeatedRead(benchmark::State& state) {
+    const BenchFile& f = File(static_cast<std::size_t>(state.range(0)));
+    char buffer[256];
+    platform::GetPrivateProfileString(f.middle.c_str(), "Key5", "", buffer, sizeof buffer,
+                                      f.dos.c_str());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(platform::GetPrivateProfileString(
+            f.middle.c_str(), "Key5", "", buffer, sizeof buffer, f.dos.c_str()));
+    }
+    SetFileCounters(state, f);
+}
+BENCHMARK(BM_RepeatedRead)->DenseRange(0, 2)->Unit(benchmark::kNanosecond);
+
+void BM_RepeatedReadBareName(benchmark::State& state) {
+    const BenchFile& f = File(static_cast<std::size_t>(state.range(0)));
+    const std::string bare = f.dos.substr(f.dos.rfind('\\') + 1);
+    char buffer[256];
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(platform::GetPrivateProfileString(
+            f.middle.c_str(), "Key5", "", buffer, sizeof buffer, bare.c_str()));
+    }
+}
+BENCHMARK(BM_RepeatedReadBareName)->Arg(2)->Unit(benchmark::kNanosecond);
+
+void BM_WriteValue(benchmark::State& state) {
+    const BenchFile& f = File(static_cast<std::size_t>(state.range(0)));
+    bool flip = false;
+    for (auto _ : state) {
+        flip = !flip;
+        if (!platform::WritePrivateProfileString(f.middle.c_str(), "Key5", flip ? "A" : "B",
+                                                 f.dos.c_str())) {
+            state.SkipWithError("write failed");
+            break;
+        }
+    }
+    SetFileCounters(state, f);
+}
+BENCHMARK(BM_WriteValue)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+void BM_AddKeyToLastSection(benchmark::State& state) {
+    const BenchFile& f = File(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        if (!platform::WritePrivateProfileString(f.last.c_str(), "Added", "1", f.dos.c_str())) {
+            state.SkipWithError("write failed");
+            break;
+        }
+        state.PauseTiming();
+        platform::WritePrivateProfileString(f.last.c_str(), "Added", nullptr, f.dos.c_str());
+        state.ResumeTiming();
+    }
+    SetFileCounters(state, f);
+}
+BENCHMARK(BM_AddKeyToLastSection)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+void BM_KeyNamesOnePass(benchmark::State& state) {
+    const BenchFile& f = File(static_cast<std::size_t>(state.range(0)));
+    std::size_t n = 0;
+    for (auto _ : state) {
+        n = profile::AllKeyNames(f.dos, "Large").size();
+    }
+    state.counters["keys"] = static_cast<double>(n);
+}
+BENCHMARK(BM_KeyNamesOnePass)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// The listing loop as the key list hands the names out, one GetKey per name.
+void BM_KeyNamesLoop(benchmark::State& state) {
+    const BenchFile& f = File(static_cast<std::size_t>(state.range(0)));
+    int n = 0;
+    for (auto _ : state) {
+        if (profile::SectionHasKeys(f.dos, "Large")) {
+            profile::LoadKeyList(f.dos, "Large");
+            for (n = 1; !profile::GetKey(f.dos, "Large", n).empty(); ++n) {
+            }
+            profile::FreeKeyList();
+        }
+    }
+    state.counters["keys"] = n - 1;
+}
+BENCHMARK(BM_KeyNamesLoop)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+
+void BM_CountAndFirst100Sections(benchmark::State& state) {
+    const BenchFile& f = File(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        const int count = profile::CountSections(f.dos);
+        for (int i = 1; i <= std::min(count, 100); ++i) {
+            benchmark::DoNotOptimize(profile::GetSection(f.dos, i));
+        }
+    }
+    state.counters["sections"] = profile::CountSections(f.dos);
+}
+BENCHMARK(BM_CountAndFirst100Sections)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+void BM_AllSectionHeaders(benchmark::State& state) {
+    const BenchFile& f = File(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(profile::AllSectionHeaders(f.dos));
+    }
+}
+BENCHMARK(BM_AllSectionHeaders)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

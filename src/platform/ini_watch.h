@@ -1,0 +1,38 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+
+// Notice of changes in the directories of the files the profile functions keep in memory,
+// without a system call on the way of a read: the kernel's inotify queue raises SIGIO at the
+// thread that set it up, whose handler only notes that something happened. The reader takes the
+// queued events in when the note is set and checks the files of the directories concerned on
+// disk again.
+//
+// Only the thread that set the watch up relies on it; every other thread, and a child process
+// after fork, checks the file on disk on every call. Where the system offers no such queue,
+// nothing is watched and every call checks the file.
+namespace platform {
+
+class DirectoryWatch {
+  public:
+    static DirectoryWatch& Instance();
+
+    // Whether the calling thread may rely on the watch.
+    bool Usable() const;
+    // Whether events have come in since the last Collect (no system call).
+    bool Changed() const;
+    // Takes in the queued events and calls `changed(wd)` for each directory they concern, or
+    // `changed(-1)` when it cannot tell which (the queue overflowed, the events went
+    // elsewhere).
+    void Collect(const std::function<void(int)>& changed);
+    // Watches `dir` (sets the watch up on first use); the watch descriptor, or -1 when it
+    // cannot be watched.
+    int Watch(const std::filesystem::path& dir);
+
+  private:
+    DirectoryWatch() = default;
+    bool SetUp();
+};
+
+}  // namespace platform
