@@ -245,3 +245,13 @@ TEST_F(RecentPathsTest, ClosingWithOnlyADirectoryPatternShownKeepsTheList) {
     EXPECT_NE(settings->find("Last Path 2=" + kB + "\r\n"), std::string::npos);
     EXPECT_NE(settings->find("Last Path 3=\r\n"), std::string::npos);
 }
+
+TEST_F(RecentPathsTest, ClosingAfterARefreshStillPromotesTheLoadedFile) {
+    StartWith({kA, "", "", kD});
+    Press(CM_RECENT_1);  // opened, nothing moved: the gap stays
+    ASSERT_EQ(Slots(), (std::array<std::string, 4>{kA, "", "", kD}));
+    Press(IDB_FILE_REFRESH);
+    ASSERT_EQ(Text(IDC_PATH), "C:\\WINDOWS\\*.INI");
+    ASSERT_TRUE(Window().close());
+    EXPECT_EQ(Slots(), (std::array<std::string, 4>{kA, kD, "", ""}));
+}

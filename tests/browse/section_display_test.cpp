@@ -13,6 +13,7 @@
 #include "browse_fixture.h"
 #include "profile/key_list.h"
 #include "profile/section_scanner.h"
+#include "ui/status_bar.h"
 
 using namespace ids;
 
@@ -150,6 +151,20 @@ TEST_F(SectionDisplayTest, ASectionWithoutKeysEmptiesTheKey) {
     EXPECT_TRUE(Window().State().Key.empty());
     EXPECT_EQ(Text(IDC_ORIGINAL), "");
     ExpectEnabled({IDC_KEYS, IDB_KEY_DELETE}, false);
+    EXPECT_TRUE(answers.Shown().empty());
+}
+
+TEST_F(SectionDisplayTest, ListingADirectoryPatternLeavesTheControlsAsTheyAre) {
+    Open("CONTROL.INI", kControlIni);
+    Window().State().FullPath = "C:\\WINDOWS\\*.INI";
+    Window().Status().ShowStatus(STATUS_PROCESSING, "something");
+    Window().ListSections();
+
+    EXPECT_TRUE(Entries(IDC_SECTIONS).empty());
+    EXPECT_TRUE(Entries(IDC_KEYS).empty());
+    ExpectEnabled({IDC_SECTIONS, IDB_SECTION_DELETE, IDB_SECTION_NEW, IDB_KEY_NEW}, true);
+    EXPECT_EQ(StatusLeft(), "Ready...");
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(answers.Shown().empty());
 }
 
