@@ -2,7 +2,6 @@
 #include <QAction>
 #include <QMenu>
 #include <QString>
-#include <cctype>
 #include <string>
 
 #include "app/command_ids.h"
@@ -23,8 +22,11 @@ constexpr int kSeparatorCommand = 0;
 // A hand-edited settings file may hold anything; only a full path (drive, colon, backslash)
 // names a file wherever the browser stands.
 bool IsFullPath(std::string_view path) {
-    const auto drive = static_cast<unsigned char>(path.empty() ? '\0' : path[0]);
-    return path.size() > 3 && std::isalpha(drive) && path[1] == ':' && path[2] == '\\';
+    if (path.size() <= 3 || path[1] != ':' || path[2] != '\\') {
+        return false;
+    }
+    const char drive = browse::UpperAscii(path[0]);
+    return drive >= 'A' && drive <= 'Z';
 }
 
 bool IsRecentMenuItem(int command) {
