@@ -124,7 +124,8 @@ void DirectoryWatch::Collect(const std::function<void(int)>& changed) {
             }
             changed(event.wd);
             if ((event.mask & IN_IGNORED) != 0) {
-                std::erase_if(g_watches, [&](const auto& w) { return w.second == event.wd; });
+                const int gone = event.wd;
+                std::erase_if(g_watches, [gone](const auto& w) { return w.second == gone; });
             }
         }
     }
