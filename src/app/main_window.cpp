@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
@@ -71,7 +72,12 @@ MainWindow::MainWindow() {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setWindowIcon(QIcon(QStringLiteral(":/icons/ICON_1.ico")));
+    for (const char* icon : {":/icons/ICON_1.png", ":/icons/ICON_1.ico"}) {
+        if (QFile::exists(QLatin1String(icon))) {
+            setWindowIcon(QIcon(QLatin1String(icon)));
+            break;
+        }
+    }
 
     const QSize screen = platform::ScreenSize();
     screenWidth_ = screen.width();

@@ -311,4 +311,23 @@ TEST_F(MainWindowTest, NewValueTakesAtMost254TypedCharactersButShowsLongerValues
     EXPECT_EQ(edit.text().size(), 254);
 }
 
+TEST_F(MainWindowTest, WaitCursorPutsBackWhatWasShowing) {
+    MainWindow& w = StartWindow();
+    ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    w.PutUpWaitCursor();
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    w.RestoreCursor();
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    QGuiApplication::setOverrideCursor(Qt::IBeamCursor);
+    w.PutUpWaitCursor();
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    w.RestoreCursor();
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::IBeamCursor);
+    QGuiApplication::restoreOverrideCursor();
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
 }  // namespace

@@ -34,6 +34,16 @@ std::vector<std::string> SplitDos(std::string_view path) {
     return parts;
 }
 
+// "[" + text + "]", built in place (GCC 12 at -O3 warns falsely on the chain of operator+).
+std::string Bracketed(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    out.push_back('[');
+    out.append(text);
+    out.push_back(']');
+    return out;
+}
+
 }  // namespace
 
 MainWindowFixture::MainWindowFixture() : prefix_(std::make_unique<TempPrefix>()) {}
@@ -112,11 +122,11 @@ bool MainWindowFixture::Choose(int listId, std::string_view entry) {
 
 bool MainWindowFixture::ChooseDrive(char letter) {
     const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
-    return Choose(ids::IDC_DRIVES, std::string("[-") + lower + "-]");
+    return Choose(ids::IDC_DRIVES, Bracketed(std::string{'-', lower, '-'}));
 }
 
 bool MainWindowFixture::ChooseDirectory(std::string_view name) {
-    return Choose(ids::IDC_DIRS, "[" + std::string(name) + "]");
+    return Choose(ids::IDC_DIRS, Bracketed(name));
 }
 
 bool MainWindowFixture::ChooseFile(std::string_view name) {
@@ -124,7 +134,7 @@ bool MainWindowFixture::ChooseFile(std::string_view name) {
 }
 
 bool MainWindowFixture::ChooseSection(std::string_view name) {
-    return Choose(ids::IDC_SECTIONS, "[" + std::string(name) + "]");
+    return Choose(ids::IDC_SECTIONS, Bracketed(name));
 }
 
 bool MainWindowFixture::ChooseKey(std::string_view name) {
