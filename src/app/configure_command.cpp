@@ -19,7 +19,11 @@ void MainWindow::Configure() {
     // Every OK applies the font again, changed or not.
     ApplyFont(Settings.FontStyle);
     if (Settings.FontStyle != styleBefore) {
-        // The five labels are painted by the window itself, in the display font.
+        // The five labels are painted on the client area in the display font; marking the
+        // frame window alone would not reach it.
+        if (QWidget* area = centralWidget()) {
+            area->update();
+        }
         update();
     }
     SaveSettings();
