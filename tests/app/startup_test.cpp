@@ -45,6 +45,10 @@ class Program {
                                kDeadlineMs);
     }
     bool Running() const { return process_.state() == QProcess::Running; }
+    void Kill() {
+        process_.kill();  // SIGKILL: nothing of the program's own clean-up runs
+        process_.waitForFinished(kDeadlineMs);
+    }
     int ExitCode() const { return process_.exitCode(); }
     bool NormalExit() const { return process_.exitStatus() == QProcess::NormalExit; }
     std::string Errors() { return process_.readAllStandardError().toStdString(); }
@@ -161,6 +165,24 @@ TEST(StartupTest, SecondProgramEndsWhileTheFirstRunsOn) {
     Program third;
     EXPECT_TRUE(AppearsWithin(SettingsFile(other), third));
     EXPECT_TRUE(third.Running());
+}
+
+TEST(StartupTest, ACopyThatDiedDoesNotKeepTheNextOneFromRunning) {
+    TempPrefix prefix;
+    {
+        Program crashed;
+        ASSERT_TRUE(AppearsWithin(SettingsFile(prefix), crashed));
+        crashed.Kill();  // leaves its socket behind
+    }
+    std::filesystem::remove(SettingsFile(prefix));
+    Program next;
+    ASSERT_TRUE(AppearsWithin(SettingsFile(prefix), next));
+    EXPECT_TRUE(next.Running());
+    // And it is the running copy now.
+    Program another;
+    ASSERT_TRUE(another.Finished());
+    EXPECT_EQ(another.ExitCode(), 0);
+    EXPECT_TRUE(next.Running());
 }
 
 }  // namespace
