@@ -197,6 +197,8 @@ TEST_F(SectionKeyTest, ANewSectionThatExistsOrCannotBeStoredIsRefused) {
     } cases[] = {
         {"colors", "Section Creation Error"},
         {"[COLORS]", "Section Creation Error"},
+        {"Colors]", "Section Creation Error"},
+        {"[Colors", "Section Creation Error"},
         // Not in the list as typed, but the file's [Colors] answers to it.
         {" Colors ", "Section Creation Error"},
         // "[" + 254 characters + "]" is longer than a header line may be.
