@@ -57,13 +57,49 @@ bool HasKeys(const Target& t, std::string_view section) {
     return ReadList(t, section, scratch, sizeof scratch) != 0;
 }
 
+// The size the fit test arrives at for a list of `length` bytes (names, their zeros and the
+// final zero): the first of 1024, 1280, ... that holds the list and does not give the count
+// size - 2.
+std::uint64_t FittedSize(std::uint64_t length) {
+    std::uint64_t size = kStartSize;
+    if (length > size) {
+        size += (length - size + kStep - 1) / kStep * kStep;
+    }
+    if (length == size - 1) {
+        size += kStep;
+    }
+    return size;
+}
+
+// The length of the section's list as it is now, from one read; 0 when it cannot be read.
+std::uint64_t ListLength(const Target& t, std::string_view section, std::uint64_t bound) {
+    if (bound > 0x7FFFFFFF) {
+        return 0;
+    }
+    std::unique_ptr<char[]> list(new (std::nothrow) char[bound]);
+    if (!list) {
+        return 0;
+    }
+    const int count = ReadList(t, section, list.get(), static_cast<std::uint32_t>(bound));
+    return static_cast<std::uint64_t>(count) + 1;
+}
+
 // The largest free block counts as unlimited here, so the steps for little memory never
-// apply; an allocation that fails ends the listing empty.
+// apply; an allocation that fails ends the listing empty. The fit test starts where the
+// list's length says it ends, so a long list costs a few reads instead of one per 256 bytes;
+// should the file have grown meanwhile, the steps go on from there, up to what the file's
+// size allows.
 void Load(const Target& t, std::string_view section) {
     g_keyBuffer.reset();
     g_keyBufferSize = kStartSize;
     if (!FileMissing(t)) {
-        const std::uint64_t bound = SourceSize(t) + 2;
+        const std::uint64_t bound = std::max<std::uint64_t>(kStartSize, SourceSize(t) + 3);
+        const std::uint64_t start = FittedSize(ListLength(t, section, bound));
+        if (start > 0xFFFFFFFFu - kStep) {
+            g_keyBufferSize = 0;
+            return;
+        }
+        g_keyBufferSize = static_cast<std::uint32_t>(start);
         while (true) {
             std::unique_ptr<char[]> probe(new (std::nothrow) char[g_keyBufferSize]);
             if (!probe) {

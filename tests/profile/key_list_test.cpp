@@ -107,6 +107,26 @@ TEST_F(ProfileFileTest, KeyListWinIniForm) {
     EXPECT_EQ(profile::AllKeyNames("fonts"), (std::vector<std::string>{"Arial", "Courier"}));
 }
 
+TEST_F(ProfileFileTest, ALongListIsSizedAsTheStepsWouldSizeIt) {
+    std::string text = "[long]\r\n";
+    for (int k = 0; k < 300000; ++k) {
+        text.append("k").append(std::to_string(k)).append("=1\r\n");
+    }
+    Put("L.INI", text);
+    const std::string file = Dos("L.INI");
+    std::vector<char> all(text.size());
+    const int count = platform::GetPrivateProfileString("long", nullptr, "", all.data(),
+                                                        static_cast<int>(all.size()), file.c_str());
+    profile::LoadKeyList(file, "long");
+    const std::uint32_t size = profile::KeyBufferSize();
+    profile::FreeKeyList();
+    // The first step of 256 that holds the list and whose count is not size - 2.
+    EXPECT_EQ((size - 1024) % 256, 0u);
+    EXPECT_GE(size, static_cast<std::uint32_t>(count) + 1);
+    EXPECT_LT(size - 256, static_cast<std::uint32_t>(count) + 2);
+    EXPECT_NE(static_cast<std::uint32_t>(count), size - 2);
+}
+
 // Random sections, some with long names and lists of several kilobytes.
 std::string RandomSections(std::mt19937& random) {
     std::uniform_int_distribution<int> keys(0, 400);
