@@ -51,6 +51,16 @@ void InChild() {
     t_owner = false;
 }
 
+// The notes arrive only while the handler is ours and the thread takes SIGIO.
+bool StillNotified() {
+    struct sigaction current {};
+    sigset_t blocked;
+    return ::sigaction(SIGIO, nullptr, &current) == 0 && (current.sa_flags & SA_SIGINFO) != 0 &&
+           current.sa_sigaction == OnSigio &&
+           ::pthread_sigmask(SIG_BLOCK, nullptr, &blocked) == 0 &&
+           sigismember(&blocked, SIGIO) == 0;
+}
+
 }  // namespace
 
 DirectoryWatch& DirectoryWatch::Instance() {
@@ -59,7 +69,16 @@ DirectoryWatch& DirectoryWatch::Instance() {
 }
 
 bool DirectoryWatch::Usable() const {
-    return t_owner && g_fd >= 0;
+    if (!t_owner || g_fd < 0) {
+        return false;
+    }
+    // Now and then, make sure the program has not taken the signal over or blocked it.
+    thread_local unsigned calls = 0;
+    if ((++calls & 0xFF) == 0 && !StillNotified()) {
+        t_owner = false;
+        return false;
+    }
+    return true;
 }
 
 bool DirectoryWatch::Changed() const {
@@ -93,7 +112,7 @@ bool DirectoryWatch::SetUp() {
     }
     ::pthread_atfork(nullptr, nullptr, InChild);
     g_fd = fd;
-    t_owner = true;
+    t_owner = StillNotified();
     return true;
 }
 

@@ -10,8 +10,10 @@
 // disk again.
 //
 // Only the thread that set the watch up relies on it; every other thread, and a child process
-// after fork, checks the file on disk on every call. Where the system offers no such queue,
-// nothing is watched and every call checks the file.
+// after fork, checks the file on disk on every call. The thread must not block SIGIO, and the
+// program must leave the handler in place (one it had before is called on); both are checked
+// at set-up and every 256 calls after, and the watch is given up when either no longer holds. Where
+// the system offers no such queue, nothing is watched and every call checks the file.
 namespace platform {
 
 class DirectoryWatch {

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "profile/key_list.h"
 #include "profile/section_scanner.h"
 #include "profile_fixture.h"
 #include "support/unprivileged.h"
@@ -235,6 +236,21 @@ TEST_F(ProfileFileTest, HostileContentIsReadSafelyAndKeptByWrites) {
         platform::GetPrivateProfileInt("s", "k", 0, file.c_str());
         const std::vector<std::string> headers = profile::AllSectionHeaders(file);
         EXPECT_EQ(static_cast<int>(headers.size()), profile::CountSections(file));
+        for (const char* section : {"s", "t"}) {
+            std::vector<std::string> loop;
+            if (profile::SectionHasKeys(file, section)) {
+                profile::LoadKeyList(file, section);
+                for (int n = 1; n <= 6000; ++n) {
+                    std::string name = profile::GetKey(file, section, n);
+                    if (name.empty()) {
+                        break;
+                    }
+                    loop.push_back(std::move(name));
+                }
+                profile::FreeKeyList();
+            }
+            EXPECT_EQ(profile::AllKeyNames(file, section), loop);
+        }
 
         ASSERT_TRUE(platform::WritePrivateProfileString("s", "added", "1", file.c_str()));
         const std::string after = Disk("HOSTILE.INI");
