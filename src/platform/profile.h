@@ -12,7 +12,7 @@
 // without the final zero. Names match without regard to ASCII case or surrounding blanks, and
 // the first of two equal names wins.
 //
-// Writing: `value == nullptr` deletes the key, `key == nullptr` (and no value) deletes the
+// Writing: `value == nullptr` deletes the key, `key == nullptr` (whatever the value) deletes the
 // section. The result is false when nothing could be written, or when a name or value would
 // not read back as written (a line break, an empty key, "=" in a key, a key beginning with ";"
 // or "[", a section whose header would not be recognised, blanks around a value); the file is
