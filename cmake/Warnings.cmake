@@ -7,3 +7,8 @@ target_compile_options(quintl_warnings INTERFACE
 if(QUINTL_WERROR)
     target_compile_options(quintl_warnings INTERFACE -Werror)
 endif()
+# g++ 12 reports impossible overlaps in inlined std::string concatenation at -O2 and above
+# (GCC bug 105329); the warning is noise there, so it is off for g++ only.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(quintl_warnings INTERFACE -Wno-restrict)
+endif()
