@@ -10,6 +10,7 @@
 #include "app/client_area.h"
 #include "app/command_ids.h"
 #include "app/main_window.h"
+#include "platform/qt/broadcast.h"
 #include "platform/qt/help_engine.h"
 #include "platform/qt/screen.h"
 #include "profile/file_utils.h"
@@ -29,6 +30,8 @@ std::int16_t ToInt16(int value) {
 }  // namespace
 
 void MainWindow::SetupWindow() {
+    // Every write may reach WIN.INI, whose change the other windows must hear of.
+    platform::qt::InstallProfileBroadcaster();
     ComputeLayout();
     CreateFonts();
     profile::ComputeSupportPaths();

@@ -2,7 +2,6 @@
 
 #include "app/main_window.h"
 #include "platform/ini_text.h"
-#include "platform/qt/broadcast.h"
 #include "profile/file_utils.h"
 #include "profile/key_list.h"
 #include "profile/profile_target.h"
@@ -23,10 +22,6 @@ bool SameName(std::string_view listed, std::string_view name) {
 }  // namespace
 
 bool PassesAttributeChecks(MainWindow& window) {
-    // Every write may reach WIN.INI, whose change the other windows must hear of, however the
-    // program was started.
-    platform::qt::InstallProfileBroadcaster();
-
     EditorState& state = window.State();
     state.Proceed = true;
     if (profile::IsReadOnly(state.FullPath)) {
