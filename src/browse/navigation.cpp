@@ -5,9 +5,9 @@
 #include "app/command_ids.h"
 #include "app/drop_down_list.h"
 #include "app/main_window.h"
-#include "browse/ascii_case.h"
 #include "browse/dos_paths.h"
 #include "browse/path_mode.h"
+#include "platform/ascii_case.h"
 #include "platform/dos_fs.h"
 #include "platform/dos_path.h"
 #include "profile/file_utils.h"
@@ -46,7 +46,7 @@ void MainWindow::OpenPath() {
         return;
     }
     platform::ChangeDir(browse::DirectoryForChange(path));
-    state.FileName = browse::ToUpperAscii(browse::FileNameOf(path));
+    state.FileName = platform::AsciiUpperCopy(browse::FileNameOf(path));
     const std::string label = profile::DriveLabel(path);
     SetControlText(IDC_ORIGINAL, {});
     SetControlText(IDC_NEWVALUE, {});
@@ -78,7 +78,7 @@ void MainWindow::DriveSelected() {
     if (List(IDC_DRIVES).ReadSelection(entry) < 0 || entry.size() < 3) {
         return;
     }
-    const std::string letter(1, browse::UpperAscii(entry.view()[2]));
+    const std::string letter(1, platform::AsciiUpper(entry.view()[2]));
     // When the drive cannot be read the drive list keeps showing it while everything else
     // stays where it was; the drive reset button brings the list back in line.
     if (!DriveReady(letter)) {
@@ -106,11 +106,11 @@ void MainWindow::DirectorySelected() {
     if (!dir.empty() && dir.front() == '[') {
         dir.erase(0, 1);
     }
-    scratchPath = browse::ToUpperAscii(dir);
+    scratchPath = platform::AsciiUpperCopy(dir);
     // A directory that cannot be entered is not reported: the lists show the one still current.
     platform::ChangeDir(scratchPath);
     State().FullPath =
-        browse::ToUpperAscii(browse::JoinDosPath(platform::GetCurrentDir(), "*.INI"));
+        platform::AsciiUpperCopy(browse::JoinDosPath(platform::GetCurrentDir(), "*.INI"));
 
     DisableEditing();
     UpdatePathDisplay(PATH_PATTERN);
@@ -131,8 +131,8 @@ void MainWindow::FileSelected() {
     // A path longer than the field holds would be cut into the name of some other file; such a
     // file cannot be opened, and the browser shows its directory as for a vanished file.
     const bool fits = path.size() <= platform::kMaxPathLength;
-    state.FullPath = browse::ToUpperAscii(fits ? path : browse::JoinDosPath(dir, "*.INI"));
-    state.FileName = browse::ToUpperAscii(state.FileName);
+    state.FullPath = platform::AsciiUpperCopy(fits ? path : browse::JoinDosPath(dir, "*.INI"));
+    state.FileName = platform::AsciiUpperCopy(state.FileName);
 
     DisableEditing();
     UpdatePathDisplay(fits ? PATH_FILE : PATH_PATTERN);

@@ -5,9 +5,9 @@
 
 #include "app/command_ids.h"
 #include "app/main_window.h"
-#include "browse/ascii_case.h"
 #include "browse/dos_paths.h"
 #include "browse/path_mode.h"
+#include "platform/ascii_case.h"
 #include "profile/file_utils.h"
 #include "settings/program_settings.h"
 #include "ui/text_codec.h"
@@ -23,7 +23,7 @@ void MainWindow::UpdatePathDisplay(int mode) {
     const EditorState& state = State();
     std::string text =
         mode == PATH_PATTERN ? browse::DirectoryPattern(state.FullPath) : state.FullPath.str();
-    text = browse::ToUpperAscii(text);
+    text = platform::AsciiUpperCopy(text);
 
     // Measured in the display font FontStyle chooses, or the window's own font when it
     // chooses none; a later change of FontStyle shows with the next change of position.
@@ -32,5 +32,5 @@ void MainWindow::UpdatePathDisplay(int mode) {
     if (metrics.horizontalAdvance(ui::BytesToDisplay(text)) > kPathDisplayWidth) {
         text = profile::ShortenPath(text);
     }
-    SetControlText(ids::IDC_PATH, browse::ToUpperAscii(text));
+    SetControlText(ids::IDC_PATH, platform::AsciiUpperCopy(text));
 }

@@ -6,8 +6,8 @@
 
 #include "app/command_ids.h"
 #include "app/main_window.h"
-#include "browse/ascii_case.h"
 #include "browse/recent_order.h"
+#include "platform/ascii_case.h"
 #include "profile/file_utils.h"
 #include "settings/program_settings.h"
 #include "ui/message_dialog.h"
@@ -25,7 +25,7 @@ bool IsFullPath(std::string_view path) {
     if (path.size() <= 3 || path[1] != ':' || path[2] != '\\') {
         return false;
     }
-    const char drive = browse::UpperAscii(path[0]);
+    const char drive = platform::AsciiUpper(path[0]);
     return drive >= 'A' && drive <= 'Z';
 }
 
@@ -37,7 +37,7 @@ bool IsRecentMenuItem(int command) {
 // The slot's path as the menu shows it: in lower case, every "&" shown as itself rather
 // than taken for the mark of a shortcut letter.
 QString MenuText(std::string_view path) {
-    return ui::BytesToDisplay(browse::ToLowerAscii(path))
+    return ui::BytesToDisplay(platform::AsciiLowerCopy(path))
         .replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
@@ -67,7 +67,7 @@ void MainWindow::RebuildRecentMenu() {
     AddMenuCommand(menu, QStringLiteral("E&xit"), CM_EXIT);
 
     for (FixedText<128>& path : RecentPaths) {
-        path = browse::ToUpperAscii(path);
+        path = platform::AsciiUpperCopy(path);
     }
 }
 
@@ -77,7 +77,7 @@ void MainWindow::PromoteRecentPath() {
     if (!profile::FileExists(state.FullPath)) {
         return;
     }
-    state.FullPath = browse::ToUpperAscii(state.FullPath);
+    state.FullPath = platform::AsciiUpperCopy(state.FullPath);
 
     browse::RecentSlots order;
     for (std::size_t k = 0; k < order.size(); ++k) {

@@ -1,8 +1,7 @@
 #include "browse/recent_order.h"
+#include "platform/ascii_case.h"
 
 #include <cstddef>
-
-#include "browse/ascii_case.h"
 
 namespace browse {
 
@@ -25,7 +24,7 @@ void CloseGaps(RecentSlots& paths) {
 RecentSlots PromotePath(const RecentSlots& paths, std::string_view path) {
     std::size_t pos = 0;  // 1-based slot number of the last match, 0 for none
     for (std::size_t k = 0; k < paths.size(); ++k) {
-        if (EqualsIgnoringAsciiCase(paths[k], path)) {
+        if (platform::AsciiEqualIgnoreCase(paths[k], path)) {
             pos = k + 1;
         }
     }

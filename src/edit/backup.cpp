@@ -41,7 +41,7 @@ bool CopyToBackup(MainWindow& window) {
     // A path too long for its field comes back empty, and a file opened under another
     // extension than INI would be its own backup: neither may be copied over.
     const bool ok = !state.BackupPath.empty() &&
-                    !platform::EqualIgnoringAsciiCase(state.BackupPath, state.FullPath) &&
+                    !platform::AsciiEqualIgnoreCase(state.BackupPath, state.FullPath) &&
                     profile::CopyFile(state.FullPath, state.BackupPath);
     window.RestoreCursor();
     window.Status().ShowStatus(STATUS_READY);

@@ -15,8 +15,7 @@ namespace edit {
 namespace {
 
 bool SameName(std::string_view listed, std::string_view name) {
-    return platform::EqualIgnoringAsciiCase(platform::TrimBlanks(listed),
-                                            platform::TrimBlanks(name));
+    return platform::AsciiEqualIgnoreCase(platform::TrimBlanks(listed), platform::TrimBlanks(name));
 }
 
 }  // namespace

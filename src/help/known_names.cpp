@@ -3,30 +3,16 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/ascii_case.h"
+
 namespace help {
 namespace {
-
-char AsciiUpper(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (AsciiUpper(a[i]) != AsciiUpper(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
 
 // Every entry is compared so that, should two entries match, the later one wins.
 int IndexIn(NameTable table, std::string_view name) {
     int found = 0;
     for (std::size_t i = 0; i < table.size(); ++i) {
-        if (SameIgnoringCase(table[i], name)) {
+        if (platform::AsciiEqualIgnoreCase(table[i], name)) {
             found = static_cast<int>(i) + 1;
         }
     }

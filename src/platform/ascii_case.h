@@ -21,6 +21,12 @@ inline std::string AsciiUpperCopy(std::string_view text) {
     return out;
 }
 
+inline std::string AsciiLowerCopy(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), AsciiLower);
+    return out;
+}
+
 inline bool AsciiEqualIgnoreCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return AsciiUpper(x) == AsciiUpper(y);

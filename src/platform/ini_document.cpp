@@ -11,7 +11,7 @@ namespace {
 std::uint64_t NameHash(std::string_view name) {
     std::uint64_t h = 1469598103934665603ull;
     for (char c : name) {
-        h ^= static_cast<unsigned char>(LowerAscii(c));
+        h ^= static_cast<unsigned char>(AsciiLower(c));
         h *= 1099511628211ull;
     }
     return h;
@@ -114,7 +114,7 @@ void IniDocument::BuildLookup() {
         std::size_t slot = NameHash(name) & mask;
         bool duplicate = false;
         while (lookup_[slot] != 0) {
-            if (EqualIgnoringAsciiCase(SectionName(sections_[lookup_[slot] - 1]), name)) {
+            if (AsciiEqualIgnoreCase(SectionName(sections_[lookup_[slot] - 1]), name)) {
                 duplicate = true;  // the first of two equal names wins
                 break;
             }
@@ -162,7 +162,7 @@ const IniDocument::Section* IniDocument::FindSection(std::string_view name) cons
     std::size_t slot = NameHash(name) & mask;
     while (lookup_[slot] != 0) {
         const Section& s = sections_[lookup_[slot] - 1];
-        if (EqualIgnoringAsciiCase(SectionName(s), name)) {
+        if (AsciiEqualIgnoreCase(SectionName(s), name)) {
             return &s;
         }
         slot = (slot + 1) & mask;
@@ -174,7 +174,7 @@ const IniDocument::Key* IniDocument::FindKey(const Section& s, std::string_view 
     name = TrimBlanks(name);
     const Key* keys = KeysOf(s);
     for (std::uint32_t i = 0; i < s.keyCount; ++i) {
-        if (EqualIgnoringAsciiCase(KeyName(keys[i]), name)) {
+        if (AsciiEqualIgnoreCase(KeyName(keys[i]), name)) {
             return &keys[i];
         }
     }

@@ -103,7 +103,7 @@ std::optional<std::string> DeleteKey(const IniDocument& doc, std::string_view se
     std::vector<std::pair<std::size_t, std::size_t>> ranges;
     const IniDocument::Key* keys = doc.KeysOf(*s);
     for (std::uint32_t i = 0; i < s->keyCount; ++i) {
-        if (!EqualIgnoringAsciiCase(doc.KeyName(keys[i]), name)) {
+        if (!AsciiEqualIgnoreCase(doc.KeyName(keys[i]), name)) {
             continue;
         }
         std::size_t next = keys[i].lineEnd;
@@ -123,7 +123,7 @@ std::optional<std::string> DeleteSection(const IniDocument& doc, std::string_vie
     const std::string_view name = TrimBlanks(section);
     std::vector<std::pair<std::size_t, std::size_t>> ranges;
     for (const IniDocument::Section& s : doc.Sections()) {
-        if (EqualIgnoringAsciiCase(doc.SectionName(s), name)) {
+        if (AsciiEqualIgnoreCase(doc.SectionName(s), name)) {
             ranges.emplace_back(s.headerStart, s.tailEnd);
         }
     }

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ascii_case.h"
+
 // The text rules the profile functions and the section scanner share: where a file ends, where
 // its lines end, what counts as a blank, and how names compare.
 namespace platform {
@@ -14,10 +16,6 @@ inline constexpr char kEndOfFile = '\x1A';
 
 inline bool IsBlank(char c) {
     return c == ' ' || c == '\t';
-}
-
-inline char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
 }
 
 inline std::string_view TrimBlanks(std::string_view text) {
@@ -38,18 +36,6 @@ inline std::string_view TrimTrailingBlanks(std::string_view text) {
         --e;
     }
     return text.substr(0, e);
-}
-
-inline bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) {
-            return false;
-        }
-    }
-    return true;
 }
 
 // Joins texts into a new string (one allocation).

@@ -11,7 +11,7 @@
 // writes past the array.
 template <std::size_t Capacity>
 class FixedText {
-public:
+  public:
     static constexpr std::size_t kCapacity = Capacity;
 
     FixedText() = default;
@@ -41,6 +41,6 @@ public:
 
     friend bool operator==(const FixedText& a, std::string_view b) { return a.view() == b; }
 
-private:
+  private:
     char data_[Capacity + 1] = {};
 };

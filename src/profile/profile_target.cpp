@@ -30,7 +30,7 @@ void Broadcast(std::string_view section, bool fontsToo) {
         return;
     }
     g_broadcaster->WinIniChanged(section);
-    if (fontsToo && platform::EqualIgnoringAsciiCase(section, "fonts")) {
+    if (fontsToo && platform::AsciiEqualIgnoreCase(section, "fonts")) {
         g_broadcaster->FontChanged();
     }
 }

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include "platform/ascii_case.h"
 #include "ui/gdi_draw.h"
 #include "ui/text_codec.h"
 #include "ui/text_cut.h"
@@ -59,11 +60,11 @@ void StatusBar::ShowStatus(int kind, std::string_view what) {
 }
 
 void StatusBar::ShowCaution(std::string_view fileName) {
-    if (ui::EqualsIgnoringCase(fileName, "WIN.INI")) {
+    if (platform::AsciiEqualIgnoreCase(fileName, "WIN.INI")) {
         ShowStatus(STATUS_CAUTION_WIN);
-    } else if (ui::EqualsIgnoringCase(fileName, "SYSTEM.INI")) {
+    } else if (platform::AsciiEqualIgnoreCase(fileName, "SYSTEM.INI")) {
         ShowStatus(STATUS_CAUTION_SYSTEM);
-    } else if (ui::EqualsIgnoringCase(fileName, "BOOT.INI")) {
+    } else if (platform::AsciiEqualIgnoreCase(fileName, "BOOT.INI")) {
         ShowStatus(STATUS_CAUTION_BOOT);
     }
 }

@@ -1,7 +1,6 @@
 #include "ui/text_cut.h"
 
 #include <QStringDecoder>
-#include <algorithm>
 
 #include "ui/text_codec.h"
 
@@ -15,10 +14,6 @@ bool IsValidUtf8(std::string_view bytes) {
     return !utf8.hasError();
 }
 
-char AsciiLower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 }  // namespace
 
 std::string CutText(std::string_view bytes, std::size_t capacity) {
@@ -29,12 +24,6 @@ std::string CutText(std::string_view bytes, std::size_t capacity) {
         return std::string(CutUtf8(bytes, capacity));
     }
     return std::string(bytes.substr(0, capacity));
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return AsciiLower(x) == AsciiLower(y);
-           });
 }
 
 }  // namespace ui

@@ -10,7 +10,4 @@ namespace ui {
 // character, so what is shown never ends in a broken one; other bytes are cut where they fall.
 std::string CutText(std::string_view bytes, std::size_t capacity);
 
-// Whether the ASCII letters aside, a and b are the same text.
-bool EqualsIgnoringCase(std::string_view a, std::string_view b);
-
 }  // namespace ui
