@@ -86,7 +86,7 @@ MainWindow::MainWindow() {
     client_ = new ClientArea(this, [this](QPainter& dc) { Paint(dc); });
     client_->setFixedSize(kClientWidth, kClientHeight);
     QPalette palette = client_->palette();
-    palette.setColor(QPalette::Window, gdi::kLightGrey);
+    palette.setColor(QPalette::Window, ui::kLightGrey);
     client_->setPalette(palette);
     client_->setAutoFillBackground(true);
     client_->setCursor(Qt::ArrowCursor);
@@ -159,7 +159,7 @@ void MainWindow::CreateControls() {
                 // panel behind it shows.
                 label->setAutoFillBackground(false);
                 QPalette palette = label->palette();
-                palette.setColor(QPalette::WindowText, gdi::kBlack);
+                palette.setColor(QPalette::WindowText, ui::kBlack);
                 label->setPalette(palette);
                 label->setGeometry(spec.x, spec.y, spec.width, spec.height);
                 (spec.id == ids::IDC_PATH ? pathText_ : originalText_) = label;

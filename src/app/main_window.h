@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "app/editor_state.h"
-#include "app/gdi_paint.h"
+#include "ui/gdi_draw.h"
 
 class BitButton;
 class ClientArea;
@@ -72,7 +72,7 @@ class MainWindow : public QMainWindow {
     int ScreenWidth() const { return screenWidth_; }
     int ScreenHeight() const { return screenHeight_; }
     bool ScreenAccepted() const;
-    GdiRect ClientRect() const { return clientRect_; }
+    ui::GdiRect ClientRect() const { return clientRect_; }
 
     // Restores the window when minimised and brings it to the front (a second copy asked).
     void RestoreAndRaise();
@@ -147,11 +147,11 @@ class MainWindow : public QMainWindow {
 
     int screenWidth_ = 0;
     int screenHeight_ = 0;
-    GdiRect clientRect_;
-    GdiRect toolbarRect_;
-    GdiRect bodyRect_;
-    GdiRect pathPanelRect_;
-    GdiRect originalPanelRect_;
+    ui::GdiRect clientRect_;
+    ui::GdiRect toolbarRect_;
+    ui::GdiRect bodyRect_;
+    ui::GdiRect pathPanelRect_;
+    ui::GdiRect originalPanelRect_;
     std::array<std::optional<QFont>, 4> fonts_;  // normal, bold, bold italic, italic
     std::optional<QCursor> savedCursor_;         // none: no override cursor was showing
     bool waitCursorUp_ = false;

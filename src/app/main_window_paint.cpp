@@ -57,13 +57,13 @@ void TextOut(QPainter& dc, int x, int y, const QString& text) {
 }  // namespace
 
 void MainWindow::ComputeLayout() {
-    clientRect_ = GdiRect{0, 0, client_->width(), client_->height()};
+    clientRect_ = ui::GdiRect{0, 0, client_->width(), client_->height()};
     toolbarRect_ =
-        GdiRect{clientRect_.left, clientRect_.top, clientRect_.right, clientRect_.top + 31};
+        ui::GdiRect{clientRect_.left, clientRect_.top, clientRect_.right, clientRect_.top + 31};
     bodyRect_ =
-        GdiRect{clientRect_.left, clientRect_.top + 32, clientRect_.right, clientRect_.bottom};
-    pathPanelRect_ = GdiRect{10, 52, 487, 73};
-    originalPanelRect_ = GdiRect{10, 172, 517, 193};
+        ui::GdiRect{clientRect_.left, clientRect_.top + 32, clientRect_.right, clientRect_.bottom};
+    pathPanelRect_ = ui::GdiRect{10, 52, 487, 73};
+    originalPanelRect_ = ui::GdiRect{10, 172, 517, 193};
 }
 
 void MainWindow::CreateFonts() {
@@ -116,17 +116,17 @@ void MainWindow::ApplyFont(int fontStyle) {
 }
 
 void MainWindow::PaintPanels(QPainter& dc) {
-    using gdi::kBlack;
-    using gdi::kLightGrey;
-    using gdi::kWhite;
-    for (const GdiRect& band : {toolbarRect_, bodyRect_}) {
-        gdi::Rectangle(dc, band, &kLightGrey, &kBlack);
+    using ui::kBlack;
+    using ui::kLightGrey;
+    using ui::kWhite;
+    for (const ui::GdiRect& band : {toolbarRect_, bodyRect_}) {
+        ui::GdiRectangle(dc, band, kBlack, kLightGrey);
         // Raised: white along the left and top edges.
-        gdi::Line(dc, band.left, band.bottom - 1, band.left, band.top, kWhite);
-        gdi::Line(dc, band.left, band.top, band.right - 1, band.top, kWhite);
+        ui::GdiLine(dc, {band.left, band.bottom - 1}, {band.left, band.top}, kWhite);
+        ui::GdiLine(dc, {band.left, band.top}, {band.right - 1, band.top}, kWhite);
     }
-    gdi::Rectangle(dc, pathPanelRect_, &kWhite, &kBlack);
-    gdi::Rectangle(dc, originalPanelRect_, &kWhite, &kBlack);
+    ui::GdiRectangle(dc, pathPanelRect_, kBlack, kWhite);
+    ui::GdiRectangle(dc, originalPanelRect_, kBlack, kWhite);
     // Every paint of the window repaints the status line, frame included.
     if (status_ != nullptr) {
         status_->update();
@@ -138,12 +138,12 @@ void MainWindow::Paint(QPainter& dc) {
     if (const QFont* font = DisplayFont(Settings.FontStyle)) {
         dc.setFont(*font);
     }
-    dc.setPen(gdi::kWhite);
+    dc.setPen(ui::kWhite);
     for (const Label& label : kLabels) {
         TextOut(dc, label.x, label.y, QString::fromLatin1(label.text));
     }
     // One pixel up and left in black: the white copy shows as a highlight.
-    dc.setPen(gdi::kBlack);
+    dc.setPen(ui::kBlack);
     for (const Label& label : kLabels) {
         TextOut(dc, label.x - 1, label.y - 1, QString::fromLatin1(label.text));
     }

@@ -45,8 +45,8 @@ DialogBase::DialogBase(QWidget* parent, const ui::DialogTemplate* tmpl)
 
     // Grey dialog, buttons and texts; edit fields keep the white window colour.
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, ui::LightGrey());
-    pal.setColor(QPalette::Button, ui::LightGrey());
+    pal.setColor(QPalette::Window, ui::kLightGrey);
+    pal.setColor(QPalette::Button, ui::kLightGrey);
     pal.setColor(QPalette::WindowText, Qt::black);
     pal.setColor(QPalette::ButtonText, Qt::black);
     pal.setColor(QPalette::Base, Qt::white);

@@ -5,14 +5,20 @@
 
 namespace ui {
 
-void GdiRectangle(QPainter& painter, const GdiRect& rect, QColor pen, QColor brush) {
+void GdiRectangle(QPainter& painter, const GdiRect& rect, std::optional<QColor> pen,
+                  std::optional<QColor> brush) {
     if (rect.IsEmpty()) {
         return;
     }
     const QRect r = rect.ToQRect();
-    painter.fillRect(r, pen);
-    if (r.width() > 2 && r.height() > 2) {
-        painter.fillRect(r.adjusted(1, 1, -1, -1), brush);
+    if (brush) {
+        painter.fillRect(r, *brush);
+    }
+    if (pen) {
+        painter.fillRect(r.left(), r.top(), r.width(), 1, *pen);
+        painter.fillRect(r.left(), r.bottom(), r.width(), 1, *pen);
+        painter.fillRect(r.left(), r.top(), 1, r.height(), *pen);
+        painter.fillRect(r.right(), r.top(), 1, r.height(), *pen);
     }
 }
 

@@ -25,7 +25,7 @@ std::string Compose(std::string_view first, std::string_view what) {
 StatusBar::StatusBar(QWidget* parent) : QWidget(parent) {
     // The main window's class background: light grey, erased before each repaint.
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, ui::LightGrey());
+    pal.setColor(QPalette::Window, ui::kLightGrey);
     setPalette(pal);
     setAutoFillBackground(true);
     setFocusPolicy(Qt::NoFocus);
@@ -90,7 +90,7 @@ void StatusBar::paintEvent(QPaintEvent* /*event*/) {
     }
     QPainter painter(this);
     // Grey inside a white outline, then black over the left and top edges: a sunken strip.
-    ui::GdiRectangle(painter, r, Qt::white, ui::LightGrey());
+    ui::GdiRectangle(painter, r, Qt::white, ui::kLightGrey);
     ui::GdiLine(painter, {r.left, r.bottom - 1}, {r.left, r.top}, Qt::black);
     ui::GdiLine(painter, {r.left, r.top}, {r.right - 1, r.top}, Qt::black);
 
