@@ -4,6 +4,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/inotify.h>
+#include <sys/statfs.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -22,6 +23,32 @@ int g_fd = -1;
 bool g_tried = false;
 thread_local bool t_owner = false;
 std::unordered_map<std::string, int> g_watches;
+
+// inotify hears only of changes made through this machine's kernel. On network and user-space
+// file systems another machine or the server may change a file unseen, so their directories are
+// never watched and every call there checks the file on disk.
+bool SeesEveryChange(const std::string& dir) {
+    struct statfs fs {};
+    if (::statfs(dir.c_str(), &fs) != 0) {
+        return false;
+    }
+    switch (static_cast<unsigned long>(fs.f_type)) {
+        case 0x6969UL:      // NFS
+        case 0x517BUL:      // SMB
+        case 0xFF534D42UL:  // CIFS
+        case 0xFE534D42UL:  // SMB2
+        case 0x65735546UL:  // FUSE
+        case 0x01021997UL:  // 9P
+        case 0x00C36400UL:  // Ceph
+        case 0x5346414FUL:  // AFS
+        case 0x47504653UL:  // GPFS
+        case 0x013111A8UL:  // IBRIX
+        case 0x0BD00BD0UL:  // Lustre
+            return false;
+        default:
+            return true;
+    }
+}
 
 constexpr std::size_t kMaxWatches = 32;
 constexpr std::uint32_t kMask = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVED_FROM |
@@ -160,6 +187,9 @@ int DirectoryWatch::Watch(const std::filesystem::path& dir) {
     const std::string key = dir.native();
     if (const auto it = g_watches.find(key); it != g_watches.end()) {
         return it->second;
+    }
+    if (!SeesEveryChange(key)) {
+        return -1;
     }
     if (g_watches.size() >= kMaxWatches) {
         for (const auto& [name, wd] : g_watches) {

@@ -167,7 +167,7 @@ bool Write(const char* section, const char* key, const char* value, const char* 
     }
     std::lock_guard<std::mutex> guard(Lock());
     ProfileCache& cache = ProfileCache::Instance();
-    std::shared_ptr<const IniDocument> doc = cache.Load(*host);
+    std::shared_ptr<const IniDocument> doc = cache.Load(*host, /*checkDisk=*/true);
     if (doc == nullptr) {
         struct stat st {};
         if (::stat(host->c_str(), &st) == 0) {

@@ -125,7 +125,8 @@ std::size_t ProfileCache::MemoryBytes() const {
     return total;
 }
 
-std::shared_ptr<const IniDocument> ProfileCache::Load(const std::filesystem::path& host) {
+std::shared_ptr<const IniDocument> ProfileCache::Load(const std::filesystem::path& host,
+                                                      bool checkDisk) {
     const std::string& key = host.native();
     DirectoryWatch& watch = DirectoryWatch::Instance();
     if (watch.Usable()) {
@@ -138,7 +139,7 @@ std::shared_ptr<const IniDocument> ProfileCache::Load(const std::filesystem::pat
                 }
             });
         }
-        if (Entry* e = Find(key); e != nullptr && e->trusted && e->doc) {
+        if (Entry* e = Find(key); !checkDisk && e != nullptr && e->trusted && e->doc) {
             return e->doc;
         }
     }

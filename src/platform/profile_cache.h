@@ -19,8 +19,11 @@ namespace platform {
 
 class ProfileCache {
   public:
-    // The file as it is on disk now; null when it does not exist or cannot be read.
-    std::shared_ptr<const IniDocument> Load(const std::filesystem::path& host);
+    // The file as it is on disk now; null when it does not exist or cannot be read. A write
+    // passes `checkDisk`, so that what it changes is always the file as it stands, whatever
+    // the watch believes.
+    std::shared_ptr<const IniDocument> Load(const std::filesystem::path& host,
+                                            bool checkDisk = false);
     // Notes what a write just put on disk, so the next call need not parse it again.
     void Store(const std::filesystem::path& host, std::string bytes);
     void Forget(const std::filesystem::path& host);

@@ -191,6 +191,28 @@ TEST_F(ProfileFileTest, AChangeLongAfterTheReadIsSeenToo) {
     EXPECT_EQ(Get("s", "k", "", 256, file).text, "2");
 }
 
+// A drive re-pointed to another directory changes no file the directory watch could see; a
+// write must still change the file that stands there now, not the one read before.
+TEST_F(ProfileFileTest, AWriteToARepointedDriveChangesTheFileThatStandsThereNow) {
+    const std::filesystem::path first = prefix_.Root() / "first";
+    const std::filesystem::path second = prefix_.Root() / "second";
+    std::filesystem::create_directories(first);
+    std::filesystem::create_directories(second);
+    prefix_.WriteFile(first / "F.INI", "[s]\r\nk=1\r\nold=1\r\n");
+    prefix_.WriteFile(second / "F.INI", "[s]\r\nk=2\r\nnew=2\r\n");
+    const std::filesystem::path drive = prefix_.Prefix() / "dosdevices" / "p:";
+    std::filesystem::create_directory_symlink(first, drive);
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));  // past the racy window
+    EXPECT_EQ(Get("s", "k", "", 256, "P:\\F.INI").text, "1");
+    EXPECT_EQ(Get("s", "k", "", 256, "P:\\F.INI").text, "1");
+
+    std::filesystem::remove(drive);
+    std::filesystem::create_directory_symlink(second, drive);
+    ASSERT_TRUE(platform::WritePrivateProfileString("s", "k", "3", "P:\\F.INI"));
+    EXPECT_EQ(prefix_.ReadFile(second / "F.INI"), "[s]\r\nk=3\r\nnew=2\r\n");
+    EXPECT_EQ(prefix_.ReadFile(first / "F.INI"), "[s]\r\nk=1\r\nold=1\r\n");
+}
+
 // Files a careless or hostile program may leave.
 struct HostileCase {
     const char* what;
