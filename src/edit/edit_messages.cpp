@@ -21,11 +21,11 @@ constexpr Message kMessages[] = {
      "INI Quintell is unable to write the changes to the target .INI file, which remains "
      "unchanged.  The disk may be full, or the file or its directory write-protected."},
     {ERR_SECTION_NAME, "Section Creation Error",
-     "The selected new section name cannot be stored in an .INI file.  It must hold more than "
-     "blanks and fit one line.  Please select a different section name."},
+     "The selected new section name cannot be stored in an .INI file.  With its brackets it "
+     "must fit one line of 255 characters.  Please select a different section name."},
     {ERR_KEY_NAME, "Keyname Creation Error",
-     "The selected new keyname cannot be stored in an .INI file.  It must not contain \"=\" or "
-     "begin with \";\" or \"[\".  Please select a different keyname."},
+     "The selected new keyname cannot be stored in an .INI file.  It must not be blank, contain "
+     "\"=\" or begin with \";\" or \"[\".  Please select a different keyname."},
     {ERR_VALUE_REFUSED, "Entry String/Value Error",
      "The entry string/value cannot be stored in an .INI file: it must not begin or end with a "
      "blank or break a line.  The target .INI file has not been changed."},

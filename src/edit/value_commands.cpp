@@ -12,6 +12,8 @@
 #include "edit/edit_messages.h"
 #include "edit/edit_steps.h"
 #include "platform/ini_edit.h"
+#include "platform/ini_text.h"
+#include "platform/qt/broadcast.h"
 #include "profile/file_utils.h"
 #include "profile/profile_target.h"
 #include "settings/program_settings.h"
@@ -79,6 +81,12 @@ void MainWindow::SaveValue() {
     bool written = true;
     if (modified) {
         written = profile::SaveValueTo(state.FullPath, state.Section, state.Key, state.NewValue);
+    } else if (profile::UsesWinIniFunctions(state.FullPath)) {
+        // Still a save of WIN.INI: the other programs are told as after any other.
+        platform::qt::BroadcastWinIniChange(state.Section);
+        if (platform::AsciiEqualIgnoreCase(state.Section, "fonts")) {
+            platform::qt::BroadcastFontChange();
+        }
     }
     LoadValue();
     UpdateValueButtons();

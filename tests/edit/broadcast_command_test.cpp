@@ -124,6 +124,30 @@ TEST_F(BroadcastCommandTest, EveryWinIniChangeIsToldToTheOtherWindowsFirst) {
     }
 }
 
+// A save without a change writes nothing, yet it is a save of WIN.INI all the same.
+TEST_F(BroadcastCommandTest, AnUntouchedSaveIsToldLikeAnyOther) {
+    const struct {
+        const char* section;
+        const char* key;
+        std::vector<std::string> heard;
+    } cases[] = {
+        {"Fonts", "Courier", {"WININICHANGE Fonts", "FONTCHANGE"}},
+        {"windows", "load", {"WININICHANGE windows"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.section);
+        Open(kWin, kWinIni);
+        Switches(false, false);
+        ASSERT_TRUE(ChooseSection(c.section));
+        ASSERT_TRUE(ChooseKey(c.key));
+        Listener listener(Window());
+        Press(ids::IDB_SAVE);
+        EXPECT_EQ(File(kWinIni), kWin);
+        EXPECT_EQ(listener.heard, c.heard);
+        DeleteWindow();
+    }
+}
+
 TEST_F(BroadcastCommandTest, NothingIsToldForOtherFilesOrWhenNothingWasWritten) {
     // CONTROL.INI with a [fonts] section of its own.
     Open(kWin, kControlIni);

@@ -166,6 +166,7 @@ TEST_F(SectionKeyTest, ANewSectionIsNamedAsTheCommandStripsIt) {
     } cases[] = {
         {"[Fonts]", "[Fonts]"},     {"Fonts]", "[Fonts]"},  {"[Fonts", "[Fonts]"},
         {"[[Fonts]]", "[[Fonts]]"}, {"", "[Null Section]"}, {" spaced name ", "[ spaced name ]"},
+        {"   ", "[   ]"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -191,18 +192,20 @@ TEST_F(SectionKeyTest, ANewSectionIsNamedAsTheCommandStripsIt) {
 }
 
 TEST_F(SectionKeyTest, ANewSectionThatExistsOrCannotBeStoredIsRefused) {
+    constexpr const char* kExists = "The selected new section already exists";
+    constexpr const char* kCannot = "The selected new section name cannot be stored";
     const struct {
         std::string typed;
-        const char* title;
+        const char* says;
     } cases[] = {
-        {"colors", "Section Creation Error"},
-        {"[COLORS]", "Section Creation Error"},
-        {"Colors]", "Section Creation Error"},
-        {"[Colors", "Section Creation Error"},
+        {"colors", kExists},
+        {"[COLORS]", kExists},
+        {"Colors]", kExists},
+        {"[Colors", kExists},
         // Not in the list as typed, but the file's [Colors] answers to it.
-        {" Colors ", "Section Creation Error"},
+        {" Colors ", kExists},
         // "[" + 254 characters + "]" is longer than a header line may be.
-        {std::string(254, 'x'), "Section Creation Error"},
+        {std::string(254, 'x'), kCannot},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -213,7 +216,8 @@ TEST_F(SectionKeyTest, ANewSectionThatExistsOrCannotBeStoredIsRefused) {
         const std::size_t before = DialogCount();
         Press(ids::IDB_SECTION_NEW);
         ASSERT_EQ(DialogCount(), before + 2);
-        EXPECT_EQ(Title(before + 1), c.title);
+        EXPECT_EQ(Title(before + 1), "Section Creation Error");
+        EXPECT_EQ(ShownText(before + 1, 1002).rfind(c.says, 0), 0u) << ShownText(before + 1, 1002);
         EXPECT_EQ(File(), kFile);
         EXPECT_EQ(File(kControlBak), kFile) << "the backup comes before the name is judged";
         EXPECT_EQ(Selected(ids::IDC_SECTIONS), "[windows]");
@@ -254,19 +258,25 @@ TEST_F(SectionKeyTest, ANewKeyGoesAtTheEndOfItsSection) {
 }
 
 TEST_F(SectionKeyTest, ANewKeyThatExistsOrCannotBeStoredIsRefused) {
+    constexpr const char* kKey = "Keyname Creation Error";
+    constexpr const char* kExists = "The selected new keyname already exists";
+    constexpr const char* kCannot = "The selected new keyname cannot be stored";
     const struct {
         const char* key;
         const char* value;
         const char* title;
+        const char* says;
     } cases[] = {
-        {"device", "x", "Keyname Creation Error"},
-        {"DEVICE=", "x", "Keyname Creation Error"},
+        {"device", "x", kKey, kExists},
+        {"DEVICE=", "x", kKey, kExists},
         // The list holds "Device"; the file would take " Device " for it and lose its value.
-        {" Device ", "x", "Keyname Creation Error"},
-        {"a=b", "x", "Keyname Creation Error"},
-        {";note", "x", "Keyname Creation Error"},
-        {"[x", "x", "Keyname Creation Error"},
-        {"padded", " x ", "Entry String/Value Error"},
+        {" Device ", "x", kKey, kExists},
+        {"a=b", "x", kKey, kCannot},
+        {";note", "x", kKey, kCannot},
+        {"[x", "x", kKey, kCannot},
+        // Blanks are no name the file can give back; only nothing at all is "Null KeyName".
+        {"   ", "x", kKey, kCannot},
+        {"padded", " x ", "Entry String/Value Error", "The entry string/value cannot be stored"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
@@ -277,6 +287,7 @@ TEST_F(SectionKeyTest, ANewKeyThatExistsOrCannotBeStoredIsRefused) {
         Press(ids::IDB_KEY_NEW);
         ASSERT_EQ(DialogCount(), before + 2);
         EXPECT_EQ(Title(before + 1), c.title);
+        EXPECT_EQ(ShownText(before + 1, 1002).rfind(c.says, 0), 0u) << ShownText(before + 1, 1002);
         EXPECT_EQ(File(), kFile);
         EXPECT_EQ(Selected(ids::IDC_KEYS), "load") << "the key of before stays chosen";
         EXPECT_EQ(State().Key.view(), "load");
