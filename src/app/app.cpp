@@ -41,10 +41,12 @@ int Run(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("QUINTL"));
 
     platform::SingleInstance instance(platform::SingleInstance::DefaultServerName());
-    if (instance.HandOver()) {
-        return 0;  // the running copy came to the front
+    if (!instance.Listen()) {
+        // Another copy runs: it comes to the front, and this copy ends even when it did not
+        // answer.
+        instance.HandOver();
+        return 0;
     }
-    instance.Listen();
 
     MainWindow window;
     if (!window.ScreenAccepted()) {

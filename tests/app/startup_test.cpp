@@ -167,6 +167,20 @@ TEST(StartupTest, SecondProgramEndsWhileTheFirstRunsOn) {
     EXPECT_TRUE(third.Running());
 }
 
+TEST(StartupTest, OnlyOneCopyCanTakeTheName) {
+    TempPrefix prefix;
+    const QString name = platform::SingleInstance::DefaultServerName();
+    {
+        platform::SingleInstance first(name);
+        ASSERT_TRUE(first.Listen());
+        platform::SingleInstance second(name);
+        EXPECT_FALSE(second.Listen());
+    }
+    // The first copy has ended: the name is free for the next.
+    platform::SingleInstance next(name);
+    EXPECT_TRUE(next.Listen());
+}
+
 TEST(StartupTest, ACopyThatDiedDoesNotKeepTheNextOneFromRunning) {
     TempPrefix prefix;
     {

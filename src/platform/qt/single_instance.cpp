@@ -1,10 +1,16 @@
 #include "platform/qt/single_instance.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QThread>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -16,6 +22,7 @@ constexpr char kActivate[] = "activate\n";
 constexpr char kDone[] = "done\n";
 constexpr int kConnectMs = 2000;
 constexpr int kReplyMs = 5000;
+constexpr int kRetryMs = 20;
 
 // Where the prefix lies, by the same rule as the DOS layer, but without creating it: a copy
 // that only hands over must leave no trace.
@@ -39,7 +46,11 @@ std::filesystem::path PrefixLocation() {
 SingleInstance::SingleInstance(QString serverName, QObject* parent)
     : QObject(parent), serverName_(std::move(serverName)) {}
 
-SingleInstance::~SingleInstance() = default;
+SingleInstance::~SingleInstance() {
+    if (lockFd_ >= 0) {
+        ::close(lockFd_);  // releases the lock; the file stays for the next copy
+    }
+}
 
 QString SingleInstance::DefaultServerName() {
     const QByteArray prefix = QByteArray::fromStdString(PrefixLocation().string());
@@ -50,9 +61,17 @@ QString SingleInstance::DefaultServerName() {
 
 bool SingleInstance::HandOver() {
     QLocalSocket socket;
-    socket.connectToServer(serverName_);
-    if (!socket.waitForConnected(kConnectMs)) {
-        return false;
+    // The lock's holder may be a moment away from listening.
+    for (int waited = 0;; waited += kRetryMs) {
+        socket.connectToServer(serverName_);
+        if (socket.waitForConnected(kConnectMs)) {
+            break;
+        }
+        socket.abort();
+        if (waited >= kConnectMs) {
+            return false;
+        }
+        QThread::msleep(kRetryMs);
     }
     socket.write(kActivate);
     socket.waitForBytesWritten(kConnectMs);
@@ -64,15 +83,33 @@ bool SingleInstance::HandOver() {
 }
 
 bool SingleInstance::Listen() {
+    if (lockFd_ < 0) {
+        const QByteArray lockPath = QFile::encodeName(
+            QDir(QDir::tempPath()).filePath(serverName_ + QStringLiteral(".lock")));
+        const int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            int locked = -1;
+            do {
+                locked = ::flock(fd, LOCK_EX | LOCK_NB);
+            } while (locked != 0 && errno == EINTR);
+            if (locked != 0) {
+                const bool held = errno == EWOULDBLOCK;
+                ::close(fd);
+                if (held) {
+                    return false;  // another copy runs, or is starting
+                }
+            } else {
+                lockFd_ = fd;
+            }
+        }
+    }
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     connect(server_, &QLocalServer::newConnection, this, &SingleInstance::AcceptConnections);
-    if (server_->listen(serverName_)) {
-        return true;
-    }
-    // Nobody answered on the name, so what is left of it is from a copy that died.
+    // Whatever is left on the name is from a copy that has ended: the lock was free.
     QLocalServer::removeServer(serverName_);
-    return server_->listen(serverName_);
+    server_->listen(serverName_);
+    return true;
 }
 
 void SingleInstance::AcceptConnections() {
