@@ -1,5 +1,6 @@
 // Layout, Tab order, painting and display fonts of the real main window.
 #include <QApplication>
+#include <QClipboard>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include "support/gui/main_window_fixture.h"
 #include "ui/bit_button.h"
 #include "ui/status_bar.h"
+#include "ui/text_codec.h"
 
 namespace {
 
@@ -309,6 +311,29 @@ TEST_F(MainWindowTest, NewValueTakesAtMost254TypedCharactersButShowsLongerValues
     EXPECT_EQ(edit.text().size(), 255);
     QTest::keyClick(&edit, Qt::Key_Backspace);
     EXPECT_EQ(edit.text().size(), 254);
+}
+
+TEST_F(MainWindowTest, APasteIntoTheNewValueGoesInAsFarAsItFits) {
+    MainWindow& w = StartWindow(true);
+    QLineEdit& edit = w.NewValueEdit();
+    w.EnableControl(IDC_NEWVALUE, true);
+    edit.setFocus();
+    struct Case {
+        QString shown;
+        QString clipboard;
+        QString result;
+    };
+    const QString head(250, 'h');
+    for (const Case& c : {Case{{}, QString(300, 'p'), QString(254, 'p')},
+                          Case{head, QStringLiteral("abcdef"), head + QStringLiteral("abcd")},
+                          Case{head, QStringLiteral("ab"), head + QStringLiteral("ab")}}) {
+        w.SetControlText(IDC_NEWVALUE, ui::DisplayToBytes(c.shown));
+        QGuiApplication::clipboard()->setText(c.clipboard);
+        QTest::keyClick(&edit, Qt::Key_End);
+        QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(edit.text(), c.result) << c.clipboard.size();
+        EXPECT_TRUE(edit.isModified());
+    }
 }
 
 TEST_F(MainWindowTest, WaitCursorPutsBackWhatWasShowing) {
