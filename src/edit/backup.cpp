@@ -1,8 +1,10 @@
 // The backup copy that every writing command can make before it writes.
+#include <filesystem>
 #include <string>
 #include <string_view>
 
 #include "app/main_window.h"
+#include "platform/dos_path.h"
 #include "platform/ini_text.h"
 #include "profile/file_utils.h"
 #include "settings/program_settings.h"
@@ -20,6 +22,23 @@ std::string_view BackupExtension(int setting) {
         default:
             return "BAK";
     }
+}
+
+// Whether two DOS paths lead to the same file on the host, through symbolic links: a copy from
+// one to the other would be no copy, and the write would then go through it.
+bool SameHostFile(std::string_view a, std::string_view b) {
+    const auto hostA = platform::DosToHostPath(a);
+    const auto hostB = platform::DosToHostPath(b);
+    if (!hostA || !hostB) {
+        return false;
+    }
+    std::error_code ec;
+    const std::filesystem::path realA = std::filesystem::canonical(*hostA, ec);
+    if (ec) {
+        return false;
+    }
+    const std::filesystem::path realB = std::filesystem::canonical(*hostB, ec);
+    return !ec && realA == realB;
 }
 
 // Copies the current file next to itself; false when no faithful copy was made.
@@ -42,6 +61,7 @@ bool CopyToBackup(MainWindow& window) {
     // extension than INI would be its own backup: neither may be copied over.
     const bool ok = !state.BackupPath.empty() &&
                     !platform::AsciiEqualIgnoreCase(state.BackupPath, state.FullPath) &&
+                    !SameHostFile(state.FullPath, state.BackupPath) &&
                     profile::CopyFile(state.FullPath, state.BackupPath);
     window.RestoreCursor();
     window.Status().ShowStatus(STATUS_READY);

@@ -132,6 +132,20 @@ TEST_F(BackupTest, AFailedCopyAsksWhetherToWriteAnyway) {
     }
 }
 
+// A backup name that is a symbolic link to the file itself would copy the file onto itself and
+// then follow it through the write: no backup at all, so the question comes.
+TEST_F(BackupTest, ABackupNameLeadingToTheFileItselfIsNoBackup) {
+    Open(kFile);
+    Switches(false, true);
+    std::filesystem::create_symlink(HostPath(kControlIni).filename(), HostPath(kControlBak));
+    Answers().Answer(2);
+    SaveTyped("winfile.exe");
+    ASSERT_EQ(DialogCount(), 1u);
+    EXPECT_EQ(Title(0), "Backup File Creation Error");
+    EXPECT_EQ(File(), kFile);
+    EXPECT_TRUE(std::filesystem::is_symlink(HostPath(kControlBak)));
+}
+
 // A file larger than the free space of its drive (sparse, so it takes no room itself): the
 // question comes at once, without the wait cursor, the processing message or any copy.
 TEST_F(BackupTest, AFileLargerThanTheFreeSpaceIsNotCopied) {
