@@ -133,8 +133,8 @@ void MainWindow::CreateControls() {
                 auto* button =
                     new BitButton(client_, spec.id, spec.x, spec.y, kDisabledBitmap,
                                   1000 + spec.picture, 2000 + spec.picture, 3000 + spec.picture);
+                // Its own focus rule: Tab, and a left press (never the other mouse buttons).
                 button->SetDescription(name);
-                button->setFocusPolicy(Qt::StrongFocus);
                 buttons_[static_cast<std::size_t>(spec.id - ids::IDB_EXIT)] = button;
                 break;
             }

@@ -336,6 +336,18 @@ TEST_F(MainWindowTest, APasteIntoTheNewValueGoesInAsFarAsItFits) {
     }
 }
 
+TEST_F(MainWindowTest, OnlyTheLeftMouseButtonTakesAButtonsFocus) {
+    MainWindow& w = StartWindow(true);
+    QWidget& list = w.List(IDC_FILES);
+    for (Qt::MouseButton other : {Qt::RightButton, Qt::MiddleButton}) {
+        list.setFocus();
+        QTest::mouseClick(&w.Button(IDB_DIR_REFRESH), other, {}, QPoint(5, 5));
+        EXPECT_TRUE(list.hasFocus()) << other;
+    }
+    QTest::mouseClick(&w.Button(IDB_DIR_REFRESH), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(w.Button(IDB_DIR_REFRESH).hasFocus());
+}
+
 TEST_F(MainWindowTest, WaitCursorPutsBackWhatWasShowing) {
     MainWindow& w = StartWindow();
     ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
