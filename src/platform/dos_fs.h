@@ -89,6 +89,9 @@ class UntypedFile {
     // The count of bytes actually moved; 0 at the end of the file or on failure.
     std::size_t BlockRead(void* buffer, std::size_t count);
     std::size_t BlockWrite(const void* buffer, std::size_t count);
+    // Whether a read or write since the file was opened met an error, which tells a failed
+    // read from the end of the file.
+    bool Failed() const { return failed_; }
     // The size in bytes; nullopt when no file is open or it cannot be measured.
     std::optional<std::int64_t> FileSize() const;
 
@@ -99,6 +102,7 @@ class UntypedFile {
 
   private:
     int fd_ = -1;
+    bool failed_ = false;
     std::string stagedPath_;  // host path of the new contents until Commit
     std::string targetPath_;  // host path they replace
     unsigned targetMode_ = 0;

@@ -111,6 +111,9 @@ std::size_t UntypedFile::BlockRead(void* buffer, std::size_t count) {
         if (n < 0 && errno == EINTR) {
             continue;
         }
+        if (n < 0) {
+            failed_ = true;
+        }
         if (n <= 0) {
             break;
         }
@@ -131,6 +134,7 @@ std::size_t UntypedFile::BlockWrite(const void* buffer, std::size_t count) {
             continue;
         }
         if (n <= 0) {
+            failed_ = true;
             break;
         }
         done += static_cast<std::size_t>(n);
@@ -171,6 +175,7 @@ bool UntypedFile::Commit() {
 }
 
 void UntypedFile::Close() {
+    failed_ = false;
     if (fd_ >= 0) {
         ::close(fd_);
         fd_ = -1;

@@ -145,6 +145,9 @@ bool CopyFile(std::string_view source, std::string_view destination) {
     std::array<char, kCopyBlock> buffer{};
     for (;;) {
         const std::size_t got = in.BlockRead(buffer.data(), buffer.size());
+        if (in.Failed()) {
+            return false;  // a read error is no end of the file: the copy would be cut short
+        }
         if (got == 0) {
             break;
         }

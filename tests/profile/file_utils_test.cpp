@@ -235,4 +235,13 @@ TEST_F(FileUtilsTest, CopyFileOnAFullDiskKeepsTheEarlierBackupWhole) {
     EXPECT_EQ(entries, 2u);  // no partial copy left beside it
 }
 
+// A source whose reading fails (the process's own memory image answers a read at its start
+// with an I/O error): what was copied is no backup and must not be taken for one.
+TEST_F(FileUtilsTest, CopyFileOfASourceThatCannotBeReadFails) {
+    prefix_.WriteFile(Win("MEM.BAK"), "the earlier backup");
+    ASSERT_TRUE(FileExists("Z:\\PROC\\SELF\\MEM"));
+    EXPECT_FALSE(CopyFile("Z:\\PROC\\SELF\\MEM", "C:\\WINDOWS\\MEM.BAK"));
+    EXPECT_EQ(prefix_.ReadFile(Win("MEM.BAK")), "the earlier backup");
+}
+
 }  // namespace
