@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace platform {
 namespace {
@@ -23,6 +24,7 @@ int g_fd = -1;
 bool g_tried = false;
 thread_local bool t_owner = false;
 std::unordered_map<std::string, int> g_watches;
+std::unordered_set<int> g_fileWatches;
 
 // inotify hears only of changes made through this machine's kernel. On network and user-space
 // file systems another machine or the server may change a file unseen, so their directories are
@@ -54,6 +56,18 @@ constexpr std::size_t kMaxWatches = 32;
 constexpr std::uint32_t kMask = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVED_FROM |
                                 IN_MOVED_TO | IN_CREATE | IN_DELETE | IN_DELETE_SELF |
                                 IN_MOVE_SELF | IN_ONLYDIR;
+constexpr std::uint32_t kFileMask =
+    IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_DELETE_SELF | IN_MOVE_SELF | IN_DONT_FOLLOW;
+
+// Gives up every watch of `watches`; each gives an IN_IGNORED event, so nothing they vouched
+// for stays trusted.
+template <typename Watches, typename Wd>
+void RemoveAll(Watches& watches, Wd wdOf) {
+    for (const auto& w : watches) {
+        ::inotify_rm_watch(g_fd, wdOf(w));
+    }
+    watches.clear();
+}
 
 void OnSigio(int sig, siginfo_t* info, void* context) {
     g_changed.store(true, std::memory_order_relaxed);
@@ -75,6 +89,7 @@ void InChild() {
     }
     g_fd = -1;
     g_watches.clear();
+    g_fileWatches.clear();
     t_owner = false;
 }
 
@@ -172,6 +187,7 @@ void DirectoryWatch::Collect(const std::function<void(int)>& changed) {
             if ((event.mask & IN_IGNORED) != 0) {
                 const int gone = event.wd;
                 std::erase_if(g_watches, [gone](const auto& w) { return w.second == gone; });
+                g_fileWatches.erase(gone);
             }
         }
     }
@@ -192,16 +208,29 @@ int DirectoryWatch::Watch(const std::filesystem::path& dir) {
         return -1;
     }
     if (g_watches.size() >= kMaxWatches) {
-        for (const auto& [name, wd] : g_watches) {
-            ::inotify_rm_watch(g_fd, wd);  // each gives an IN_IGNORED event
-        }
-        g_watches.clear();
+        RemoveAll(g_watches, [](const auto& w) { return w.second; });
     }
     const int wd = ::inotify_add_watch(g_fd, key.c_str(), kMask);
     if (wd < 0) {
         return -1;
     }
     g_watches.emplace(key, wd);
+    return wd;
+}
+
+int DirectoryWatch::WatchFile(const std::filesystem::path& file) {
+    if (!SetUp() || !t_owner) {
+        return -1;
+    }
+    if (g_fileWatches.size() >= kMaxWatches) {
+        RemoveAll(g_fileWatches, [](int wd) { return wd; });
+    }
+    // The same file asked for again gives its watch again.
+    const int wd = ::inotify_add_watch(g_fd, file.c_str(), kFileMask);
+    if (wd < 0) {
+        return -1;
+    }
+    g_fileWatches.insert(wd);
     return wd;
 }
 

@@ -31,6 +31,11 @@ class DirectoryWatch {
     // Watches `dir` (sets the watch up on first use); the watch descriptor, or -1 when it
     // cannot be watched.
     int Watch(const std::filesystem::path& dir);
+    // Watches the regular file `file` itself, which a change through another of its names
+    // reaches, where the directory hears only of its own names. For a file in a directory
+    // Watch took on; asked again on every look at the file, since the name may stand for
+    // another file by then. -1 when it cannot be watched.
+    int WatchFile(const std::filesystem::path& file);
 
   private:
     DirectoryWatch() = default;

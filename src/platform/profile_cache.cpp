@@ -133,7 +133,7 @@ std::shared_ptr<const IniDocument> ProfileCache::Load(const std::filesystem::pat
         if (watch.Changed()) {
             watch.Collect([this](int wd) {
                 for (auto& e : entries_) {
-                    if (e && (wd < 0 || e->wd == wd)) {
+                    if (e && (wd < 0 || e->wd == wd || e->fileWd == wd)) {
                         e->trusted = false;
                     }
                 }
@@ -144,12 +144,18 @@ std::shared_ptr<const IniDocument> ProfileCache::Load(const std::filesystem::pat
         }
     }
 
-    // The watch goes up before the file is looked at, so that no change after the look goes
-    // unnoticed. A symbolic link could be turned to another file without an event here.
+    // The watches go up before the file is looked at, so that no change after the look goes
+    // unnoticed: the directory's for its names, the file's own for a change through another
+    // of its names. A symbolic link could be turned to another file without an event here.
     struct stat st {};
     int wd = -1;
+    int fileWd = -1;
     if (::lstat(key.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
         wd = watch.Watch(host.parent_path());
+        fileWd = wd >= 0 ? watch.WatchFile(host) : -1;
+        if (fileWd < 0) {
+            wd = -1;
+        }
     }
     if (::stat(key.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
         Forget(host);
@@ -159,6 +165,7 @@ std::shared_ptr<const IniDocument> ProfileCache::Load(const std::filesystem::pat
     Entry* cached = Find(key);
     if (cached != nullptr && cached->doc && cached->sig == now && !cached->racy) {
         cached->wd = wd;
+        cached->fileWd = fileWd;
         cached->trusted = wd >= 0;
         return cached->doc;
     }
@@ -196,6 +203,7 @@ std::shared_ptr<const IniDocument> ProfileCache::Load(const std::filesystem::pat
             e.doc = std::make_shared<const IniDocument>(std::move(bytes));
         }
         e.wd = wd;
+        e.fileWd = fileWd;
         e.trusted = wd >= 0;
         return e.doc;
     }

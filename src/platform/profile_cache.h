@@ -13,8 +13,8 @@
 // (device, inode, size, modification and change times) and reads it again when it changed.
 // Where the time stamps are too close to the moment of reading to tell a later change apart,
 // the file is read again and compared until they are not. On the thread that watches the
-// files' directories (DirectoryWatch), a file no event has touched since its last check is
-// taken as it is, without a system call.
+// files and their directories (DirectoryWatch), a file no event has touched since its last
+// check is taken as it is, without a system call.
 namespace platform {
 
 class ProfileCache {
@@ -46,9 +46,11 @@ class ProfileCache {
         std::string host;
         Signature sig;
         bool racy = true;  // time stamps too recent to be trusted
-        // The directory's watch descriptor, and whether the watch vouches for the contents:
-        // the file was checked after the watch was in place and no event came since.
+        // The watch descriptors of the directory and of the file itself, and whether the
+        // watch vouches for the contents: the file was checked after both watches were in
+        // place and no event came since.
         int wd = -1;
+        int fileWd = -1;
         bool trusted = false;
         std::shared_ptr<const IniDocument> doc;
     };

@@ -191,6 +191,29 @@ TEST_F(ProfileFileTest, AChangeLongAfterTheReadIsSeenToo) {
     EXPECT_EQ(Get("s", "k", "", 256, file).text, "2");
 }
 
+// A file with a second name in another directory can be changed through that name, which tells
+// nothing to a watch on the first name's directory.
+TEST_F(ProfileFileTest, AChangeThroughAnotherLinkToTheFileIsSeen) {
+    const std::string file = Dos("LINKED.INI");
+    Put("LINKED.INI", "[s]\r\nk=1\r\n");
+    const std::filesystem::path other = prefix_.Root() / "elsewhere" / "LINKED.INI";
+    std::filesystem::create_directories(other.parent_path());
+    std::filesystem::create_hard_link(Host("LINKED.INI"), other);
+    EXPECT_EQ(Get("s", "k", "", 256, file).text, "1");
+    EXPECT_EQ(Get("s", "k", "", 256, file).text, "1");
+    std::ofstream(other, std::ios::binary | std::ios::trunc) << "[s]\r\nk=2\r\n";
+    EXPECT_EQ(Get("s", "k", "", 256, file).text, "2");
+
+    // The second name made after the file was read.
+    Put("LATER.INI", "[s]\r\nk=1\r\n");
+    EXPECT_EQ(Get("s", "k", "", 256, Dos("LATER.INI")).text, "1");
+    EXPECT_EQ(Get("s", "k", "", 256, Dos("LATER.INI")).text, "1");
+    const std::filesystem::path later = prefix_.Root() / "elsewhere" / "LATER.INI";
+    std::filesystem::create_hard_link(Host("LATER.INI"), later);
+    std::ofstream(later, std::ios::binary | std::ios::trunc) << "[s]\r\nk=2\r\n";
+    EXPECT_EQ(Get("s", "k", "", 256, Dos("LATER.INI")).text, "2");
+}
+
 // A drive re-pointed to another directory changes no file the directory watch could see; a
 // write must still change the file that stands there now, not the one read before.
 TEST_F(ProfileFileTest, AWriteToARepointedDriveChangesTheFileThatStandsThereNow) {
