@@ -55,10 +55,14 @@ void WriteDefaultSettings() {
 void LoadSettings() {
     const char* file = profile::SettingsPath.c_str();
     for (std::size_t i = 0; i < RecentPaths.size(); ++i) {
-        char buffer[129];
-        platform::GetPrivateProfileString(kSection.c_str(), kPathKeys[i], "", buffer, sizeof buffer,
-                                          file);
-        RecentPaths[i] = buffer;
+        // One character more than a slot holds tells a path that does not fit, which is left
+        // out: cut to the slot it would name another file.
+        char buffer[FixedText<128>::kCapacity + 2];
+        const int length = platform::GetPrivateProfileString(kSection.c_str(), kPathKeys[i], "",
+                                                             buffer, sizeof buffer, file);
+        RecentPaths[i] = static_cast<std::size_t>(length) <= FixedText<128>::kCapacity
+                             ? std::string_view(buffer)
+                             : std::string_view();
     }
     for (const NumberKey& n : kNumberKeys) {
         const int firstRun = std::stoi(n.firstRun);

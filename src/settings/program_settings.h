@@ -37,7 +37,7 @@ extern std::array<FixedText<128>, 4> RecentPaths;
 // First run: the section with its sixteen keys and their first-run values.
 void WriteDefaultSettings();
 // Every start: RecentPaths and every field from the file; a missing key reads as its
-// first-run value.
+// first-run value, a recent path too long for its slot as an empty slot.
 void LoadSettings();
 // RecentPaths and every field back to the file ("AutoLoad Context Help" is left as it is).
 void SaveSettings();

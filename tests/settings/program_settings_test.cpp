@@ -147,12 +147,16 @@ TEST_F(SettingsTest, HandEditedValues) {
     EXPECT_EQ(RecentPaths[0], "c:\\a.ini");
 }
 
-TEST_F(SettingsTest, ARecentPathIsCutTo128Characters) {
-    const std::string longPath = "C:\\" + std::string(200, 'A');
-    platform::WritePrivateProfileString("INI Quintell 1.0x", "Last Path 1", longPath.c_str(),
-                                        profile::SettingsPath.c_str());
+// A path cut to the slot would name another file; a slot holds at most 128 characters.
+TEST_F(SettingsTest, ARecentPathLongerThanASlotIsLeftOut) {
+    const std::string fits = "C:\\" + std::string(121, 'A') + ".INI";    // 128 characters
+    const std::string longer = "C:\\" + std::string(122, 'A') + ".INI";  // 129
+    prefix_.WriteFile(File(), "[INI Quintell 1.0x]\r\nLast Path 1=" + longer +
+                                  "\r\nLast Path 2=" + fits + "\r\n");
+    RecentPaths[0] = "stale";
     LoadSettings();
-    EXPECT_EQ(RecentPaths[0].view(), longPath.substr(0, 128));
+    EXPECT_TRUE(RecentPaths[0].empty());
+    EXPECT_EQ(RecentPaths[1].view(), fits);
 }
 
 }  // namespace
