@@ -24,13 +24,14 @@ bool Write(bool winIni, const Texts& t, const char* key, const char* value) {
 }
 
 // After a change to WIN.INI: the change notice, and the font notice when asked for and the
-// change was made in [fonts].
+// change was made in [fonts]. The section is named as the profile functions name it, so blanks
+// around the name do not count.
 void Broadcast(std::string_view section, bool fontsToo) {
     if (g_broadcaster == nullptr) {
         return;
     }
     g_broadcaster->WinIniChanged(section);
-    if (fontsToo && platform::AsciiEqualIgnoreCase(section, "fonts")) {
+    if (fontsToo && platform::AsciiEqualIgnoreCase(platform::TrimBlanks(section), "fonts")) {
         g_broadcaster->FontChanged();
     }
 }

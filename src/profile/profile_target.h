@@ -31,7 +31,8 @@ std::string ReadValue(std::string_view fullPath, std::string_view section, std::
 
 // The writes of the editing commands. Each returns what the profile function returned, and
 // broadcasts only when the target is WIN.INI and the write succeeded.
-// Save value: WM_WININICHANGE, then WM_FONTCHANGE when the section is "fonts".
+// Save value: WM_WININICHANGE, then WM_FONTCHANGE when the section is "fonts" (blanks around
+// the name aside, as the profile functions compare it).
 bool SaveValueTo(std::string_view fullPath, std::string_view section, std::string_view key,
                  std::string_view value);
 // Delete key, delete section: broadcast like a saved value.

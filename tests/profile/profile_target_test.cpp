@@ -48,6 +48,16 @@ TEST_F(ProfileTargetTest, ChangesToFontsAreFollowedByBothNotices) {
                        "WM_FONTCHANGE", "WM_WININICHANGE fonts", "WM_FONTCHANGE"}));
 }
 
+// "[ fonts ]" is the fonts section to the profile functions, so a change there is a font change.
+TEST_F(ProfileTargetTest, TheFontsSectionIsKnownWithBlanksAroundItsName) {
+    Put("WIN.INI", "[ fonts ]\r\nArial=old.fon\r\n");
+    ASSERT_TRUE(profile::SaveValueTo("C:\\WINDOWS\\WIN.INI", " fonts ", "Arial", "arial.fon"));
+    EXPECT_EQ(Disk("WIN.INI"), "[ fonts ]\r\nArial=arial.fon\r\n");
+    ASSERT_TRUE(profile::SaveValueTo("C:\\WINDOWS\\WIN.INI", "fontsx", "k", "v"));
+    EXPECT_EQ(log_.notices,
+              (Notices{"WM_WININICHANGE  fonts ", "WM_FONTCHANGE", "WM_WININICHANGE fontsx"}));
+}
+
 TEST_F(ProfileTargetTest, NewKeysAndSectionsGiveOneChangeNoticeOnly) {
     ASSERT_TRUE(profile::AddKeyTo("C:\\WINDOWS\\WIN.INI", "fonts", "Courier", "cour.fon"));
     ASSERT_TRUE(profile::AddSectionTo("C:\\WINDOWS\\WIN.INI", "Ports"));
