@@ -2,10 +2,13 @@
 
 #include <QLineEdit>
 
-class TypedLengthValidator;
+namespace ui {
+class TypingLimit;
+}
 
-// The one-line edit for the new value. Typing stops at 254 characters, but a longer value
-// set by the program is shown whole (as EM_LIMITTEXT limits only the user).
+// The one-line edit for the new value. Typing stops at 254 characters of the 8-bit field,
+// that is 254 bytes of UTF-8, but a longer value set by the program is shown whole (as
+// EM_LIMITTEXT limits only the user).
 class ValueEdit : public QLineEdit {
     Q_OBJECT
 
@@ -18,5 +21,5 @@ class ValueEdit : public QLineEdit {
     void SetShownText(const QString& text);
 
   private:
-    TypedLengthValidator* validator_;
+    ui::TypingLimit* limit_;
 };

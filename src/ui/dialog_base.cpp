@@ -12,6 +12,7 @@
 
 #include "ui/dialog_centre.h"
 #include "ui/gdi_draw.h"
+#include "ui/typing_limit.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ QWidget* DialogBase::MakeControl(const ui::ControlTemplate& ct, QButtonGroup*& r
         }
         case K::Edit: {
             auto* edit = new QLineEdit(this);
-            edit->setMaxLength(kEditTypingLimit);
+            edit->setValidator(new ui::TypingLimit(edit, kEditTypingLimit));
             return edit;
         }
         case K::PushButton:

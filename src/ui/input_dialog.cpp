@@ -6,6 +6,7 @@
 #include "ui/modal.h"
 #include "ui/text_codec.h"
 #include "ui/text_cut.h"
+#include "ui/typing_limit.h"
 
 namespace {
 
@@ -19,7 +20,11 @@ void ShowLine(DialogBase& dialog, int id, const FixedText<N>& slot) {
 template <std::size_t N>
 void ShowEdit(DialogBase& dialog, int id, const FixedText<N>& slot) {
     if (auto* edit = qobject_cast<QLineEdit*>(dialog.Control(id))) {
-        edit->setText(ui::BytesToDisplay(slot.view()));
+        const QString text = ui::BytesToDisplay(slot.view());
+        if (auto* limit = edit->findChild<ui::TypingLimit*>()) {
+            limit->Expect(text);
+        }
+        edit->setText(text);
     }
 }
 

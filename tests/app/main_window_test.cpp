@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -296,13 +297,20 @@ TEST_F(MainWindowTest, FontStyle9LeavesTheSystemFontEverywhere) {
     EXPECT_NEAR(InkIn(image, QRect(1, 34, 520, 17)).rightmost, expectedEnd, 3);
 }
 
-TEST_F(MainWindowTest, NewValueTakesAtMost254TypedCharactersButShowsLongerValues) {
+TEST_F(MainWindowTest, NewValueTakesAtMost254TypedBytesButShowsLongerValues) {
     MainWindow& w = StartWindow(true);
     QLineEdit& edit = w.NewValueEdit();
     w.EnableControl(IDC_NEWVALUE, true);
     edit.setFocus();
     QTest::keyClicks(&edit, QString(260, 'x'));
     EXPECT_EQ(edit.text().size(), 254);
+    // Counted in the bytes the value is stored in: é takes two.
+    edit.clear();
+    for (int i = 0; i < 200; ++i) {
+        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(0xE9)));
+        QApplication::sendEvent(&edit, &key);
+    }
+    EXPECT_EQ(edit.text(), QString(127, QChar(0xE9)));
 
     w.SetControlText(IDC_NEWVALUE, std::string(255, 'v'));
     EXPECT_EQ(edit.text().size(), 255);
@@ -326,7 +334,8 @@ TEST_F(MainWindowTest, APasteIntoTheNewValueGoesInAsFarAsItFits) {
     const QString head(250, 'h');
     for (const Case& c : {Case{{}, QString(300, 'p'), QString(254, 'p')},
                           Case{head, QStringLiteral("abcdef"), head + QStringLiteral("abcd")},
-                          Case{head, QStringLiteral("ab"), head + QStringLiteral("ab")}}) {
+                          Case{head, QStringLiteral("ab"), head + QStringLiteral("ab")},
+                          Case{head, QString(3, QChar(0xE9)), head + QString(2, QChar(0xE9))}}) {
         w.SetControlText(IDC_NEWVALUE, ui::DisplayToBytes(c.shown));
         QGuiApplication::clipboard()->setText(c.clipboard);
         QTest::keyClick(&edit, Qt::Key_End);

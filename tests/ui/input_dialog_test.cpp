@@ -109,6 +109,27 @@ TEST_F(InputDialogTest, TypedCharactersBeyondAsciiAreCutWhole) {
     EXPECT_EQ(section.name.str().substr(0, 4), "\xC3\xA9\xC3\xA9");
 }
 
+// The field never shows more than comes back: typing stops where the bytes are used up.
+TEST_F(InputDialogTest, TheFieldShowsWhatComesBack) {
+    SectionInput section;
+    QString shown;
+    ModalAnswers answers;
+    answers.Answer([&shown](QDialog& d) {
+        QLineEdit* edit = Edit(d, 1002);
+        QTest::keyClicks(edit, QStringLiteral("ab"));
+        for (int i = 0; i < 200; ++i) {  // é: two bytes each
+            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(0xE9)));
+            QApplication::sendEvent(edit, &key);
+        }
+        QTest::keyClicks(edit, QStringLiteral("z"));  // the one byte left
+        shown = edit->text();
+        return 1;
+    });
+    ui::AskNewSection(nullptr, section);
+    EXPECT_EQ(shown, QStringLiteral("ab") + QString(126, QChar(0xE9)) + QStringLiteral("z"));
+    EXPECT_EQ(section.name.str(), shown.toStdString());
+}
+
 TEST_F(InputDialogTest, CancelAndEscapeCopyNothingBack) {
     for (bool escape : {false, true}) {
         SectionInput section;
