@@ -4,6 +4,9 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QRegularExpression>
+#include <QStringDecoder>
+#include <algorithm>
+#include <string>
 
 #include "app/command_ids.h"
 #include "app/drop_down_list.h"
@@ -38,6 +41,33 @@ QString FirstLine(QString text) {
     return text;
 }
 
+bool IsUtf8(std::string_view bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    [[maybe_unused]] const QString text =
+        utf8.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    return !utf8.hasError();
+}
+
+// The bytes of the edited text, at most `capacity`. A value that is no UTF-8 is shown one
+// character per byte; its edit keeps that encoding, so the characters the user did not touch
+// keep their bytes, as long as every character still fits a byte and the result shows the
+// same way again when it is read back. Otherwise the text is UTF-8, as typed text is.
+std::string EditedBytes(const QString& text, std::string_view shown, std::size_t capacity) {
+    if (!IsUtf8(shown)) {
+        const bool fitsBytes =
+            std::all_of(text.begin(), text.end(), [](QChar ch) { return ch.unicode() <= 0xFF; });
+        if (fitsBytes) {
+            const QByteArray latin1 = text.toLatin1();
+            std::string bytes(latin1.constData(), static_cast<std::size_t>(latin1.size()));
+            bytes.resize(std::min(bytes.size(), capacity));
+            if (!IsUtf8(bytes)) {
+                return bytes;
+            }
+        }
+    }
+    return std::string(ui::CutUtf8(ui::DisplayToBytes(text), capacity));
+}
+
 }  // namespace
 
 void MainWindow::SaveValue() {
@@ -59,8 +89,9 @@ void MainWindow::SaveValue() {
     QLineEdit& edit = NewValueEdit();
     const bool modified = edit.isModified();
     if (modified) {
-        const std::string typed = ui::DisplayToBytes(edit.text());
-        state.NewValue = ui::CutUtf8(typed, decltype(state.NewValue)::kCapacity);
+        // NewValue is what the program last put into the edit or took from it.
+        state.NewValue =
+            EditedBytes(edit.text(), state.NewValue, decltype(state.NewValue)::kCapacity);
         if (!platform::IsWritableValue(state.NewValue)) {
             // The edit keeps what was typed, so it can be put right.
             edit::ShowEditError(this, ERR_VALUE_REFUSED);

@@ -131,6 +131,34 @@ TEST_F(SaveValueTest, ATypedValueGoesIntoTheFileAsItIsNow) {
     EXPECT_EQ(File(), std::string(kSaved) + "added=1\r\n");
 }
 
+// A value that is no UTF-8 shows one character per byte; an edit of it keeps the bytes of the
+// characters the user did not touch, unless a typed character needs more than one.
+TEST_F(SaveValueTest, AnEditKeepsTheEncodingOfTheValueShown) {
+    const struct {
+        const char* value;
+        const char* appended;
+        const char* saved;
+    } cases[] = {
+        {"caf\xE9", "!", "caf\xE9!"},
+        {"caf\xE9", "\xC3\xA0", "caf\xE9\xE0"},                  // "à" fits one byte as well
+        {"caf\xE9", "\xE2\x82\xAC", "caf\xC3\xA9\xE2\x82\xAC"},  // the euro sign does not
+        {"caf\xC3\xA9", "\xC3\xA0", "caf\xC3\xA9\xC3\xA0"},      // UTF-8 stays UTF-8
+        {"cafe", "\xC3\xA0", "cafe\xC3\xA0"},
+        // "\xC3" and a typed copyright sign would make the bytes of "\xC3\xA9", read as UTF-8.
+        {"\xC3", "\xC2\xA9", "\xC3\x83\xC2\xA9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saved);
+        Open(std::string("[a]\r\nk=") + c.value + "\r\n");
+        Switches(false, false);
+        Edit().end(false);
+        Edit().insert(ui::BytesToDisplay(c.appended));
+        Press(ids::IDB_SAVE);
+        EXPECT_EQ(File(), std::string("[a]\r\nk=") + c.saved + "\r\n");
+        DeleteWindow();
+    }
+}
+
 TEST_F(SaveValueTest, RestoreBringsBackTheValueAsRead) {
     Open(kFile);
     Switches(false, false);
