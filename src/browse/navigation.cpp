@@ -108,7 +108,13 @@ void MainWindow::DirectorySelected() {
     }
     scratchPath = platform::AsciiUpperCopy(dir);
     // A directory that cannot be entered is not reported: the lists show the one still current.
-    platform::ChangeDir(scratchPath);
+    // That includes one whose pattern FullPath could not hold: cut, it would name another
+    // directory, and no .INI file in it could be named either.
+    const std::string before = platform::GetCurrentDir();
+    if (platform::ChangeDir(scratchPath) &&
+        browse::JoinDosPath(platform::GetCurrentDir(), "*.INI").size() > platform::kMaxPathLength) {
+        platform::ChangeDir(before);
+    }
     State().FullPath =
         platform::AsciiUpperCopy(browse::JoinDosPath(platform::GetCurrentDir(), "*.INI"));
 

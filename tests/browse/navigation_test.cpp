@@ -283,3 +283,29 @@ TEST_F(PathDisplayTest, MeasuresInTheFontTheSettingsChoose) {
     ASSERT_TRUE(OpenFile(kDir + name + ".INI"));
     EXPECT_EQ(Text(IDC_PATH), "C:\\A\\...\\C\\" + name + ".INI");
 }
+
+// A directory can be entered while its own path fits the field, yet its pattern (six more
+// characters) may not: it is treated as one that cannot be entered, so the display and
+// FullPath never name a different directory than the lists show.
+TEST_F(NavigationTest, ADirectoryWhosePatternCannotBeHeldIsNotEntered) {
+    const std::string deep = std::string(125, 'D');  // "C:\" + 125 = 128 characters
+    // Cut to the field, this one's pattern would still hold a wildcard, but no file in it fits.
+    const std::string nearly = std::string(122, 'N');
+    Prefix().MakeDir(HostPath("C:\\" + deep));
+    Prefix().MakeDir(HostPath("C:\\" + nearly));
+    WriteDosFile("C:\\TOP.INI", kSections);
+    StartWindow();
+    ASSERT_TRUE(ChooseDirectory(".."));
+    ASSERT_EQ(FullPath(), "C:\\*.INI");
+
+    ASSERT_TRUE(ChooseDirectory(deep));
+    EXPECT_EQ(FullPath(), "C:\\*.INI");
+    EXPECT_EQ(Text(IDC_PATH), "C:\\*.INI");
+    EXPECT_EQ(platform::GetCurrentDir(), "C:\\");
+    EXPECT_EQ(Entries(IDC_FILES), (std::vector<std::string>{"TOP.INI"}));
+    EXPECT_TRUE(answers.Shown().empty());
+
+    ASSERT_TRUE(ChooseDirectory(nearly));
+    EXPECT_EQ(platform::GetCurrentDir(), "C:\\");
+    EXPECT_EQ(FullPath(), "C:\\*.INI");
+}
