@@ -170,4 +170,17 @@ TEST_F(WindowSetupTest, ExitButtonAndMenuItemRunTheCloseQuery) {
     EXPECT_EQ(quit.count(), 1);
 }
 
+// The destroy handler deletes the very button whose command closed the window.
+TEST_F(WindowSetupTest, ClickingTheExitButtonClosesTheWindowItDestroys) {
+    WriteStoredSettings(40, 50, 0);
+    MainWindow& w = StartWindow(true);
+    QSignalSpy quit(&w, &MainWindow::quitRequested);
+    QTest::mouseClick(&w.Button(IDB_EXIT), Qt::LeftButton);
+    QTRY_COMPARE(quit.count(), 1);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(w.findChildren<BitButton*>().isEmpty());
+}
+
 }  // namespace
