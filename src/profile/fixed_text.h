@@ -24,7 +24,9 @@ class FixedText {
 
     void Assign(std::string_view text) {
         const std::size_t n = std::min(text.size(), Capacity);
-        std::memmove(data_, text.data(), n);
+        if (n > 0) {  // an empty view may hold no pointer at all
+            std::memmove(data_, text.data(), n);
+        }
         data_[n] = '\0';
     }
 
