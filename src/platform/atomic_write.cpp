@@ -1,5 +1,6 @@
 #include "platform/atomic_write.h"
 
+#include "platform/host_access.h"
 #include "platform/ini_text.h"
 
 #include <fcntl.h>
@@ -52,12 +53,6 @@ bool WriteAll(int fd, std::string_view bytes) {
         left -= static_cast<std::size_t>(n);
     }
     return true;
-}
-
-mode_t CurrentUmask() {
-    const mode_t mask = ::umask(022);
-    ::umask(mask);
-    return mask;
 }
 
 std::string TempName(const fs::path& target) {
@@ -170,7 +165,7 @@ bool WriteFileAtomically(const fs::path& target, std::string_view bytes) {
     } else if (errno != ENOENT) {
         return false;
     }
-    const mode_t mode = exists ? (old.st_mode & 07777) : (0666 & ~CurrentUmask());
+    const mode_t mode = exists ? (old.st_mode & 07777) : (0666 & ~detail::ProcessUmask());
 
     const fs::path temp = dir / TempName(file);
     Outcome outcome = WriteThrough(temp, dir, bytes, exists ? &old : nullptr, mode, true);

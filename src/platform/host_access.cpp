@@ -4,6 +4,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <charconv>
+#include <fstream>
+#include <string>
+
 namespace platform::detail {
 
 std::optional<struct stat> StatFollow(const std::filesystem::path& path) {
@@ -60,6 +64,27 @@ int OpenRegular(const std::filesystem::path& path, int flags) {
         ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
     }
     return fd;
+}
+
+mode_t ProcessUmask() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("Umask:", 0) == 0) {
+            const std::size_t start = line.find_first_not_of(" \t", 6);
+            unsigned value = 0;
+            if (start != std::string::npos &&
+                std::from_chars(line.data() + start, line.data() + line.size(), value, 8).ec ==
+                    std::errc()) {
+                return static_cast<mode_t>(value & 0777);
+            }
+            break;
+        }
+    }
+    // Without the report, the mask is read by setting it; the most restrictive one in the
+    // meantime can only keep a file from being too open.
+    const mode_t mask = ::umask(077);
+    ::umask(mask);
+    return mask;
 }
 
 }  // namespace platform::detail

@@ -21,4 +21,8 @@ bool IsReadOnlyHost(const std::filesystem::path& path, const struct stat& st);
 // path is not a regular file or cannot be opened with `flags`.
 int OpenRegular(const std::filesystem::path& path, int flags);
 
+// The process's file mode creation mask, read without changing it where the system tells it:
+// for the moment umask() holds another value, a file another thread creates would get that one.
+mode_t ProcessUmask();
+
 }  // namespace platform::detail

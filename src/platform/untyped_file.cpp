@@ -15,12 +15,6 @@ namespace fs = std::filesystem;
 namespace platform {
 namespace {
 
-mode_t CurrentUmask() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return mask;
-}
-
 void SyncDirectory(const fs::path& dir) {
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
@@ -81,7 +75,7 @@ bool UntypedFile::Rewrite(std::string_view path) {
         if (!dir || !S_ISDIR(dir->st_mode)) {
             return false;
         }
-        targetMode_ = 0666 & ~CurrentUmask();
+        targetMode_ = 0666 & ~detail::ProcessUmask();
     }
     // Beside the file, so that the rename stays on one file system; hidden and without the
     // .INI extension, so no listing shows it; short enough for any file name limit.

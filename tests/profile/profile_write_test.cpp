@@ -3,7 +3,9 @@
 #include <optional>
 #include <string>
 
+#include "profile/file_utils.h"
 #include "profile_fixture.h"
+#include "support/unprivileged.h"
 
 namespace {
 
@@ -186,6 +188,24 @@ TEST_F(ProfileFileTest, TheLongestSectionNameIsAccepted) {
     const std::string name(253, 'x');
     ASSERT_TRUE(platform::WritePrivateProfileString(name.c_str(), "k", "v", Dos("T.INI").c_str()));
     EXPECT_EQ(Get(name.c_str(), "k", "", 256, Dos("T.INI")).text, "v");
+}
+
+// A file the program creates gets the permissions the user's mask allows, no more and no less.
+TEST_F(ProfileFileTest, NewFilesTakeTheUsersMask) {
+    Put("SRC.INI", "[s]\r\n");
+    const int result = RunInChild([] {
+        ::umask(027);
+        const bool made =
+            platform::WritePrivateProfileString("s", "k", "v", "C:\\WINDOWS\\NEW.INI") &&
+            profile::CopyFile("C:\\WINDOWS\\SRC.INI", "C:\\WINDOWS\\SRC.BAK");
+        return made && ::umask(027) == 027 ? 0 : 1;
+    });
+    EXPECT_EQ(result, 0);
+    for (const char* name : {"NEW.INI", "SRC.BAK"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(Host(name).c_str(), &st), 0) << name;
+        EXPECT_EQ(st.st_mode & 07777, 0640u) << name;
+    }
 }
 
 }  // namespace
