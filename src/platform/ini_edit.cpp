@@ -55,12 +55,16 @@ bool IsWritableSectionName(std::string_view section) {
     return span && span->first == 0 && span->last == header.size() - 1;
 }
 
+bool CanNameKey(std::string_view key) {
+    return !BreaksLine(key) && key.find('=') == std::string_view::npos && !TrimBlanks(key).empty();
+}
+
 bool IsWritableKeyName(std::string_view key) {
-    if (BreaksLine(key) || key.find('=') != std::string_view::npos) {
+    if (!CanNameKey(key)) {
         return false;
     }
     const std::string_view name = TrimBlanks(key);
-    return !name.empty() && name.front() != ';' && name.front() != '[';
+    return name.front() != ';' && name.front() != '[';
 }
 
 bool IsWritableValue(std::string_view value) {

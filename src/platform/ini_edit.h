@@ -15,6 +15,9 @@ namespace platform {
 bool IsWritableSectionName(std::string_view section);
 bool IsWritableKeyName(std::string_view key);
 bool IsWritableValue(std::string_view value);
+// Whether a key line of a file can bear the name: also names no write would make, such as
+// "[x" of a line "[x=1", so that such a key can still be deleted.
+bool CanNameKey(std::string_view key);
 
 // Sets the value of the first key of that name in the first section of that name: only the
 // value's text changes. A missing key goes after the last non-blank line of its section, a

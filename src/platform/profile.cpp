@@ -155,7 +155,7 @@ bool Write(const char* section, const char* key, const char* value, const char* 
         return false;
     }
     const bool adds = key != nullptr && value != nullptr;
-    if (key != nullptr && !IsWritableKeyName(key)) {
+    if (key != nullptr && !(adds ? IsWritableKeyName(key) : CanNameKey(key))) {
         return false;
     }
     if (adds && (!IsWritableSectionName(section) || !IsWritableValue(value))) {

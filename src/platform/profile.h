@@ -16,7 +16,8 @@
 // section. The result is false when nothing could be written, or when a name or value would
 // not read back as written (a line break, an empty key, "=" in a key, a key beginning with ";"
 // or "[", a section whose header would not be recognised, blanks around a value); the file is
-// then as it was.
+// then as it was. A key that a file holds under a name no write would make ("[x" of "[x=1")
+// can still be deleted.
 
 namespace platform {
 

@@ -58,6 +58,8 @@ const WriteCase kWriteCases[] = {
      nullptr, "[a]\r\n[b]\r\n"s},
     {"a missing key changes nothing", "[a]\r\nx=1\r\n"s, Op::kDeleteKey, "a", "q", nullptr,
      "[a]\r\nx=1\r\n"s},
+    {"a key no write could make can still go", "[a]\r\n[]=1\r\n\t[b]=2\r\ny=3\r\n"s, Op::kDeleteKey,
+     "a", "[]", nullptr, "[a]\r\n\t[b]=2\r\ny=3\r\n"s},
     {"deleting in a missing file creates none", std::nullopt, Op::kDeleteKey, "a", "q", nullptr,
      std::nullopt},
     {"a section goes with its lines, the blank lines between stay",
