@@ -23,6 +23,7 @@
 #include "ui/lines_dialog.h"
 #include "ui/message_dialog.h"
 #include "ui/text_codec.h"
+#include "ui/typing_limit.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ void MainWindow::SaveValue() {
     } else if (profile::UsesWinIniFunctions(state.FullPath)) {
         // Still a save of WIN.INI: the other programs are told as after any other.
         platform::qt::BroadcastWinIniChange(state.Section);
-        if (platform::AsciiEqualIgnoreCase(state.Section, "fonts")) {
+        if (platform::AsciiEqualIgnoreCase(platform::TrimBlanks(state.Section), "fonts")) {
             platform::qt::BroadcastFontChange();
         }
     }
@@ -139,17 +140,22 @@ void MainWindow::PasteValue() {
         return;
     }
     QLineEdit& edit = NewValueEdit();
-    QString line = FirstLine(clip->text());
-    // As much as the typing limit leaves room for, the selection being replaced.
-    const qsizetype room =
-        ValueEdit::kTypedLimit - (edit.text().size() - edit.selectedText().size());
-    if (line.size() > room) {
-        line.truncate(room < 0 ? 0 : room);
-        if (!line.isEmpty() && line.back().isHighSurrogate()) {
-            line.chop(1);
+    const QString line = FirstLine(clip->text());
+    // As much as the typing limit leaves room for, in bytes of the stored text and whole
+    // characters, the selection being replaced.
+    qsizetype room = ValueEdit::kTypedLimit - (ui::TypingLimit::Bytes(edit.text()) -
+                                               ui::TypingLimit::Bytes(edit.selectedText()));
+    qsizetype fits = 0;
+    while (fits < line.size()) {
+        const qsizetype units = line[fits].isHighSurrogate() && fits + 1 < line.size() ? 2 : 1;
+        const qsizetype bytes = ui::TypingLimit::Bytes(QStringView(line).mid(fits, units));
+        if (bytes > room) {
+            break;
         }
+        room -= bytes;
+        fits += units;
     }
-    if (!line.isEmpty()) {
-        edit.insert(line);  // sets the modified flag
+    if (fits > 0) {
+        edit.insert(line.left(fits));  // sets the modified flag
     }
 }

@@ -126,23 +126,26 @@ TEST_F(BroadcastCommandTest, EveryWinIniChangeIsToldToTheOtherWindowsFirst) {
 
 // A save without a change writes nothing, yet it is a save of WIN.INI all the same.
 TEST_F(BroadcastCommandTest, AnUntouchedSaveIsToldLikeAnyOther) {
+    const std::string spaced = std::string("[windows]\r\nload=\r\n[ fonts ]\r\nTms=T.FON\r\n");
     const struct {
+        std::string_view file;
         const char* section;
         const char* key;
         std::vector<std::string> heard;
     } cases[] = {
-        {"Fonts", "Courier", {"WININICHANGE Fonts", "FONTCHANGE"}},
-        {"windows", "load", {"WININICHANGE windows"}},
+        {kWin, "Fonts", "Courier", {"WININICHANGE Fonts", "FONTCHANGE"}},
+        {kWin, "windows", "load", {"WININICHANGE windows"}},
+        {spaced, " fonts ", "Tms", {"WININICHANGE  fonts ", "FONTCHANGE"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.section);
-        Open(kWin, kWinIni);
+        Open(c.file, kWinIni);
         Switches(false, false);
         ASSERT_TRUE(ChooseSection(c.section));
         ASSERT_TRUE(ChooseKey(c.key));
         Listener listener(Window());
         Press(ids::IDB_SAVE);
-        EXPECT_EQ(File(kWinIni), kWin);
+        EXPECT_EQ(File(kWinIni), c.file);
         EXPECT_EQ(listener.heard, c.heard);
         DeleteWindow();
     }

@@ -248,11 +248,28 @@ TEST_F(PasteValueTest, OnlyTheFirstLineOfTheClipboardIsTaken) {
     EXPECT_EQ(Text(ids::IDC_NEWVALUE), "first");
 }
 
+// The limit is 254 bytes of the stored text: "é" takes two.
 TEST_F(PasteValueTest, ThePasteStopsAtTheTypingLimit) {
-    QGuiApplication::clipboard()->setText(QString(300, QLatin1Char('x')));
-    Edit().selectAll();
-    Press(ids::IDB_PASTE);
-    EXPECT_EQ(Edit().text().size(), 254);
+    const QString head(250, QLatin1Char('h'));
+    const QString e(QChar(0xE9));
+    const struct {
+        QString shown;
+        QString clipboard;
+        QString result;
+    } cases[] = {
+        {QString(), QString(300, QLatin1Char('x')), QString(254, QLatin1Char('x'))},
+        {head, QStringLiteral("abcdef"), head + QStringLiteral("abcd")},
+        {head, e + e + e, head + e + e},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clipboard.toStdString());
+        Window().SetControlText(ids::IDC_NEWVALUE, ui::DisplayToBytes(c.shown));
+        QGuiApplication::clipboard()->setText(c.clipboard);
+        Edit().end(false);
+        Press(ids::IDB_PASTE);
+        EXPECT_EQ(Edit().text(), c.result) << Edit().text().size();
+        EXPECT_TRUE(Edit().isModified());
+    }
 }
 
 TEST_F(PasteValueTest, AnEmptyClipboardOrAnImageIsReported) {
