@@ -150,7 +150,10 @@ int ReadInt(const char* section, const char* key, int def, const char* file) {
     return static_cast<std::int16_t>(n);
 }
 
-bool Write(const char* section, const char* key, const char* value, const char* file) {
+// `thenDelete`: the key written is deleted again in the same change, so the file goes from its
+// old contents to the final ones in one atomic step.
+bool Write(const char* section, const char* key, const char* value, const char* file,
+           bool thenDelete = false) {
     if (section == nullptr || file == nullptr || *file == '\0') {
         return false;
     }
@@ -181,6 +184,12 @@ bool Write(const char* section, const char* key, const char* value, const char* 
     std::optional<std::string> bytes;
     if (adds) {
         bytes = SetValue(*doc, section, key, value);
+        if (thenDelete) {
+            const IniDocument written = bytes ? IniDocument(*bytes) : IniDocument(doc->Bytes());
+            if (auto deleted = DeleteKey(written, section, key)) {
+                bytes = std::move(deleted);
+            }
+        }
     } else if (key != nullptr) {
         bytes = DeleteKey(*doc, section, key);
     } else {
@@ -223,6 +232,15 @@ bool WriteProfileString(const char* section, const char* key, const char* value)
 
 int GetProfileInt(const char* section, const char* key, int def) {
     return ReadInt(section, key, def, kWinIni);
+}
+
+bool WritePrivateProfileStringThenDelete(const char* section, const char* key, const char* value,
+                                         const char* file) {
+    return Write(section, key, value, file, /*thenDelete=*/true);
+}
+
+bool WriteProfileStringThenDelete(const char* section, const char* key, const char* value) {
+    return Write(section, key, value, kWinIni, /*thenDelete=*/true);
 }
 
 void FlushProfileCache() {

@@ -34,6 +34,12 @@ int GetProfileString(const char* section, const char* key, const char* def, char
 bool WriteProfileString(const char* section, const char* key, const char* value);
 int GetProfileInt(const char* section, const char* key, int def);
 
+// A key written and deleted again as one atomic change: the way an empty section is made, without
+// a failure between the two steps ever leaving the key behind. Not part of the Windows set.
+bool WritePrivateProfileStringThenDelete(const char* section, const char* key, const char* value,
+                                         const char* file);
+bool WriteProfileStringThenDelete(const char* section, const char* key, const char* value);
+
 // Forgets every file held in memory. Not needed for correctness (each call checks the file on
 // disk); it lets a caller give the memory back.
 void FlushProfileCache();

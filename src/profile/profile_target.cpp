@@ -108,10 +108,14 @@ bool AddKeyTo(std::string_view fullPath, std::string_view section, std::string_v
 
 bool AddSectionTo(std::string_view fullPath, std::string_view section) {
     const bool winIni = UsesWinIniFunctions(fullPath);
-    const Texts t{std::string(fullPath), std::string(section), std::string(kPlaceholderKey), "0"};
-    const bool written = Write(winIni, t, t.key.c_str(), t.value.c_str());
-    const bool ok = written && Write(winIni, t, t.key.c_str(), nullptr);
-    if (written && winIni) {
+    const std::string name(section);
+    const std::string path(fullPath);
+    // The placeholder key is written and deleted in one change, so a failure cannot leave it.
+    const bool ok =
+        winIni ? platform::WriteProfileStringThenDelete(name.c_str(), kPlaceholderKey.data(), "0")
+               : platform::WritePrivateProfileStringThenDelete(name.c_str(), kPlaceholderKey.data(),
+                                                               "0", path.c_str());
+    if (ok && winIni) {
         Broadcast(section, false);
     }
     return ok;

@@ -1,10 +1,14 @@
 #include "profile/profile_target.h"
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <string>
 #include <vector>
 
 #include "profile/support_paths.h"
 #include "profile_fixture.h"
+#include "support/unprivileged.h"
 
 namespace {
 
@@ -63,6 +67,23 @@ TEST_F(ProfileTargetTest, NewKeysAndSectionsGiveOneChangeNoticeOnly) {
     ASSERT_TRUE(profile::AddSectionTo("C:\\WINDOWS\\WIN.INI", "Ports"));
     EXPECT_EQ(Disk("WIN.INI"), "[fonts]\r\nCourier=cour.fon\r\n[Ports]\r\n");
     EXPECT_EQ(log_.notices, (Notices{"WM_WININICHANGE fonts", "WM_WININICHANGE Ports"}));
+}
+
+// The placeholder key that makes a section is written and deleted in one change: the file never
+// holds it, so a disk with room for the header alone is enough, and no failure between two
+// writes can leave the placeholder behind.
+TEST_F(ProfileTargetTest, ANewSectionIsOneChangeThatNeverHoldsThePlaceholder) {
+    Put("ROOM.INI", "[a]\r\nk=1\r\n");
+    const std::string file = Dos("ROOM.INI");
+    const int code = RunInChild([&] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{30, 30};  // the final 19 bytes fit, the placeholder's 40 do not
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        return profile::AddSectionTo(file, "Ports") ? 1 : 0;
+    });
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(Disk("ROOM.INI"), "[a]\r\nk=1\r\n[Ports]\r\n");
+    EXPECT_EQ(WindowsDirEntries(), std::vector<std::string>{"ROOM.INI"});
 }
 
 TEST_F(ProfileTargetTest, OtherFilesBroadcastNothing) {
