@@ -1,5 +1,8 @@
 #include "profile/profile_target.h"
 
+#include <optional>
+#include <string>
+
 #include "platform/ini_text.h"
 #include "platform/profile.h"
 #include "profile/file_utils.h"
@@ -8,20 +11,6 @@ namespace profile {
 namespace {
 
 ProfileBroadcaster* g_broadcaster = nullptr;
-
-struct Texts {
-    std::string path;
-    std::string section;
-    std::string key;
-    std::string value;
-};
-
-bool Write(bool winIni, const Texts& t, const char* key, const char* value) {
-    if (winIni) {
-        return platform::WriteProfileString(t.section.c_str(), key, value);
-    }
-    return platform::WritePrivateProfileString(t.section.c_str(), key, value, t.path.c_str());
-}
 
 // After a change to WIN.INI: the change notice, and the font notice when asked for and the
 // change was made in [fonts]. The section is named as the profile functions name it, so blanks
@@ -34,6 +23,26 @@ void Broadcast(std::string_view section, bool fontsToo) {
     if (fontsToo && platform::AsciiEqualIgnoreCase(platform::TrimBlanks(section), "fonts")) {
         g_broadcaster->FontChanged();
     }
+}
+
+// One write by the ProfileTarget rule (a null key or value as the profile functions take it),
+// then the notices when WIN.INI was changed.
+bool WriteAndTell(std::string_view fullPath, std::string_view section,
+                  std::optional<std::string_view> key, std::optional<std::string_view> value,
+                  bool fontsToo) {
+    const bool winIni = UsesWinIniFunctions(fullPath);
+    const std::string path(fullPath);
+    const std::string name(section);
+    const std::string keyText(key.value_or(""));
+    const std::string valueText(value.value_or(""));
+    const char* k = key ? keyText.c_str() : nullptr;
+    const char* v = value ? valueText.c_str() : nullptr;
+    const bool ok = winIni ? platform::WriteProfileString(name.c_str(), k, v)
+                           : platform::WritePrivateProfileString(name.c_str(), k, v, path.c_str());
+    if (ok && winIni) {
+        Broadcast(section, fontsToo);
+    }
+    return ok;
 }
 
 }  // namespace
@@ -64,46 +73,20 @@ std::string ReadValue(std::string_view fullPath, std::string_view section, std::
 
 bool SaveValueTo(std::string_view fullPath, std::string_view section, std::string_view key,
                  std::string_view value) {
-    const bool winIni = UsesWinIniFunctions(fullPath);
-    const Texts t{std::string(fullPath), std::string(section), std::string(key),
-                  std::string(value)};
-    const bool ok = Write(winIni, t, t.key.c_str(), t.value.c_str());
-    if (ok && winIni) {
-        Broadcast(section, true);
-    }
-    return ok;
+    return WriteAndTell(fullPath, section, key, value, true);
 }
 
 bool DeleteKeyFrom(std::string_view fullPath, std::string_view section, std::string_view key) {
-    const bool winIni = UsesWinIniFunctions(fullPath);
-    const Texts t{std::string(fullPath), std::string(section), std::string(key), {}};
-    const bool ok = Write(winIni, t, t.key.c_str(), nullptr);
-    if (ok && winIni) {
-        Broadcast(section, true);
-    }
-    return ok;
+    return WriteAndTell(fullPath, section, key, std::nullopt, true);
 }
 
 bool DeleteSectionFrom(std::string_view fullPath, std::string_view section) {
-    const bool winIni = UsesWinIniFunctions(fullPath);
-    const Texts t{std::string(fullPath), std::string(section), {}, {}};
-    const bool ok = Write(winIni, t, nullptr, nullptr);
-    if (ok && winIni) {
-        Broadcast(section, true);
-    }
-    return ok;
+    return WriteAndTell(fullPath, section, std::nullopt, std::nullopt, true);
 }
 
 bool AddKeyTo(std::string_view fullPath, std::string_view section, std::string_view key,
               std::string_view value) {
-    const bool winIni = UsesWinIniFunctions(fullPath);
-    const Texts t{std::string(fullPath), std::string(section), std::string(key),
-                  std::string(value)};
-    const bool ok = Write(winIni, t, t.key.c_str(), t.value.c_str());
-    if (ok && winIni) {
-        Broadcast(section, false);
-    }
-    return ok;
+    return WriteAndTell(fullPath, section, key, value, false);
 }
 
 bool AddSectionTo(std::string_view fullPath, std::string_view section) {
