@@ -1,11 +1,6 @@
 #include "edit/edit_messages.h"
 
-#include <QApplication>
-#include <QLabel>
-
-#include "ui/dialog_base.h"
 #include "ui/message_dialog.h"
-#include "ui/modal.h"
 
 namespace {
 
@@ -31,29 +26,6 @@ constexpr Message kMessages[] = {
      "blank or break a line.  The target .INI file has not been changed."},
 };
 
-// The error dialog of the numbered errors (DIALOG_ERRORMSG) with texts of its own.
-class EditMessageDialog : public DialogBase {
-    Q_OBJECT
-
-  public:
-    EditMessageDialog(QWidget* parent, const Message& message)
-        : DialogBase(parent, ui::FindDialogTemplate("DIALOG_ERRORMSG")), message_(message) {}
-
-  protected:
-    void SetupDialog() override {
-        DialogBase::SetupDialog();
-        if (auto* title = qobject_cast<QLabel*>(Control(1001))) {
-            title->setText(QString::fromLatin1(message_.title));
-        }
-        if (auto* text = qobject_cast<QLabel*>(Control(1002))) {
-            text->setText(QString::fromLatin1(message_.text));
-        }
-    }
-
-  private:
-    const Message& message_;
-};
-
 }  // namespace
 
 namespace edit {
@@ -61,15 +33,10 @@ namespace edit {
 int ShowEditError(QWidget* parent, int code) {
     for (const Message& m : kMessages) {
         if (m.code == code) {
-            QApplication::beep();
-            EditMessageDialog dialog(parent, m);
-            ui::ExecModal(dialog);
-            return 1;
+            return ui::ShowErrorText(parent, m.title, m.text);
         }
     }
     return ui::ShowError(parent, code);
 }
 
 }  // namespace edit
-
-#include "edit_messages.moc"

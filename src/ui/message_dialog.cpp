@@ -76,9 +76,9 @@ const Message& Lookup(const Message (&table)[N], int code, const Message& otherw
     return otherwise;
 }
 
-int Run(QWidget* parent, const char* resource, const Message& message) {
-    MessageTitle = message.title;
-    MessageText = message.text;
+int Run(QWidget* parent, const char* resource, std::string_view title, std::string_view text) {
+    MessageTitle = title;
+    MessageText = text;
     QApplication::beep();
     MessageDialog dialog(parent, resource);
     return ui::ExecModal(dialog);
@@ -102,17 +102,24 @@ void MessageDialog::SetupDialog() {
 namespace ui {
 
 int ShowError(QWidget* parent, int code) {
-    Run(parent, "DIALOG_ERRORMSG", Lookup(kErrors, code, kUndefinedError));
+    const Message& m = Lookup(kErrors, code, kUndefinedError);
+    Run(parent, "DIALOG_ERRORMSG", m.title, m.text);
+    return 1;
+}
+
+int ShowErrorText(QWidget* parent, std::string_view title, std::string_view text) {
+    Run(parent, "DIALOG_ERRORMSG", title, text);
     return 1;
 }
 
 int AskYesNo(QWidget* parent, int code) {
-    return Run(parent, "DIALOG_ERRORMSG_YESNO", Lookup(kYesNo, code, kUndefinedQuestion));
+    const Message& m = Lookup(kYesNo, code, kUndefinedQuestion);
+    return Run(parent, "DIALOG_ERRORMSG_YESNO", m.title, m.text);
 }
 
 int AskRetryCancel(QWidget* parent, int code) {
-    return Run(parent, "DIALOG_ERRORMSG_RETRYCANCEL",
-               Lookup(kRetryCancel, code, kUndefinedQuestion));
+    const Message& m = Lookup(kRetryCancel, code, kUndefinedQuestion);
+    return Run(parent, "DIALOG_ERRORMSG_RETRYCANCEL", m.title, m.text);
 }
 
 }  // namespace ui

@@ -25,6 +25,9 @@ namespace ui {
 
 // Beep, then show the numbered error with its one OK button. Always answers 1.
 int ShowError(QWidget* parent, int code);
+// The same error dialog with a title and message of the caller's, for errors outside the
+// numbered table. Always answers 1.
+int ShowErrorText(QWidget* parent, std::string_view title, std::string_view text);
 // Beep, then ask; 1 for "&YES" / "&RETRY", 2 for "&NO" / "&CANCEL" (and Escape).
 int AskYesNo(QWidget* parent, int code);
 int AskRetryCancel(QWidget* parent, int code);
