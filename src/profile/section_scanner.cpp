@@ -1,96 +1,27 @@
 #include "profile/section_scanner.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <array>
-#include <cerrno>
 #include <functional>
+#include <string>
 
-#include "platform/dos_path.h"
+#include "platform/dos_fs.h"
 #include "platform/ini_paths.h"
 
 namespace profile {
 namespace {
 
-// Reads a file from its start in blocks and hands each line (its first kScannedLineLength
-// characters) to `onLine` until that returns false, the file ends or a 0x1A is reached. A
-// line ends at CR, LF or CR LF. The file is opened read-only and closed before returning;
-// false when it cannot be opened (a missing file included).
+// Hands each line of the file (its first kScannedLineLength characters) to `onLine` until
+// that returns false or the file ends; the file layer ends lines at CR, LF or CR LF and the
+// file at 0x1A. The file is opened read-only and closed before returning; false when it cannot
+// be opened (a missing file included).
 bool ScanLines(std::string_view fullPath, const std::function<bool(std::string_view)>& onLine) {
-    const auto host = platform::DosToHostPath(fullPath);
-    if (!host) {
+    platform::TextFileReader file;
+    if (!file.Open(fullPath)) {
         return false;
     }
-    const int fd = ::open(host->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) {
-        return false;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return false;
-    }
-    static constexpr auto kStops = [] {
-        std::array<bool, 256> t{};
-        t['\r'] = t['\n'] = t[0x1A] = true;
-        return t;
-    }();
-
     std::string line;
     line.reserve(kScannedLineLength);
-    bool pending = false;    // characters of an unfinished line were seen
-    bool lfAfterCr = false;  // a CR ended the last block: an LF first in the next is its end
-    std::array<char, 65536> block{};
-    bool more = true;
-    while (more) {
-        const ssize_t got = ::read(fd, block.data(), block.size());
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            break;  // the end, or a failed read, ends the scan
-        }
-        const std::size_t n = static_cast<std::size_t>(got);
-        std::size_t i = 0;
-        if (lfAfterCr && block[0] == '\n') {
-            i = 1;
-        }
-        lfAfterCr = false;
-        while (i < n) {
-            std::size_t j = i;
-            while (j < n && !kStops[static_cast<unsigned char>(block[j])]) {
-                ++j;
-            }
-            if (line.size() < kScannedLineLength) {
-                line.append(block.data() + i, std::min(j - i, kScannedLineLength - line.size()));
-            }
-            pending = pending || j > i;
-            if (j == n) {
-                break;
-            }
-            const char stop = block[j];
-            more = onLine(line) && stop != 0x1A;
-            line.clear();
-            pending = false;
-            if (!more) {
-                break;
-            }
-            if (stop == '\r') {
-                if (j + 1 < n) {
-                    j += block[j + 1] == '\n' ? 1 : 0;
-                } else {
-                    lfAfterCr = true;
-                }
-            }
-            i = j + 1;
-        }
+    while (file.ReadLine(line, kScannedLineLength) && onLine(line)) {
     }
-    if (more && pending) {
-        onLine(line);  // a last line without a line end
-    }
-    ::close(fd);
     return true;
 }
 
