@@ -1,9 +1,8 @@
 #pragma once
 
-// CONTRACT HEADER, written by the coordinator. The window helper owns this file and fills in
-// the private part; the public declarations below are what the browse, edit and help
-// operations (defined in src/browse, src/edit, src/app/help_commands.cpp) rely on. Those
-// helpers may ADD declarations of their own operations in their marked blocks.
+// The program's one top-level window. Its operations are spread by subsystem: layout, painting
+// and control enabling in src/app, browsing in src/browse, editing in src/edit, the help
+// commands in src/app/help_commands.cpp; all of them work on the state and controls below.
 
 #include <QCursor>
 #include <QFont>
@@ -99,7 +98,6 @@ class MainWindow : public QMainWindow {
     void RebuildRecentMenu();
     void PromoteRecentPath();
     void OpenRecentPath(int slot);  // 1 to 4
-    // browse helper: add further declarations here
 
     // --- Editing (src/edit) ---------------------------------------------------------------
     void SaveValue();
@@ -111,14 +109,12 @@ class MainWindow : public QMainWindow {
     void AddKey();
     void MakeBackup();
     void Configure();  // the configuration command
-    // edit helper: add further declarations here
 
     // --- Help (src/app/help_commands.cpp) -------------------------------------------------
     void UpdateHelpButtons();
     void HelpContents();
     void FileHelp();
     void SectionHelp();
-    // help helper: add further declarations here
 
   signals:
     // The destroy handler has run: the message loop may end.
