@@ -1,5 +1,6 @@
 #include "edit/edit_steps.h"
 
+#include "app/command_ids.h"
 #include "app/main_window.h"
 #include "platform/ini_text.h"
 #include "profile/file_utils.h"
@@ -46,6 +47,21 @@ bool BackedUpOrAllowed(MainWindow& window) {
         window.MakeBackup();
     }
     return window.State().Proceed;
+}
+
+bool MayDelete(MainWindow& window, int confirmSwitch, Confirmation confirm, std::string_view what) {
+    if (!PassesAttributeChecks(window)) {
+        return false;
+    }
+    if (confirmSwitch > 0 && !Confirmed(window, confirm, what)) {
+        return false;
+    }
+    if (!BackedUpOrAllowed(window)) {
+        return false;
+    }
+    window.SetControlText(ids::IDC_ORIGINAL, "");
+    window.SetControlText(ids::IDC_NEWVALUE, "");
+    return true;
 }
 
 bool FileHasSection(std::string_view fullPath, std::string_view name) {

@@ -22,6 +22,10 @@ bool Confirmed(MainWindow& window, Confirmation confirm, std::string_view what);
 // MakeBackup when "Backup Files" is on. True when the command may write (Proceed).
 bool BackedUpOrAllowed(MainWindow& window);
 
+// The steps before a deletion: the attribute checks, the confirmation when `confirmSwitch` is
+// on, the backup; then the two value displays are blanked. True when the deletion may be made.
+bool MayDelete(MainWindow& window, int confirmSwitch, Confirmation confirm, std::string_view what);
+
 // Whether the current file now holds a section, or a key of the section, that the profile
 // functions would take for `name` (blanks around a name and ASCII case do not count).
 bool FileHasSection(std::string_view fullPath, std::string_view name);

@@ -16,19 +16,10 @@
 #include "ui/message_dialog.h"
 
 void MainWindow::DeleteKey() {
-    if (!edit::PassesAttributeChecks(*this)) {
-        return;
-    }
     EditorState& state = State();
-    if (Settings.ConfirmOnEntryDelete > 0 &&
-        !edit::Confirmed(*this, &ui::ConfirmDeleteKey, state.Key)) {
+    if (!edit::MayDelete(*this, Settings.ConfirmOnEntryDelete, &ui::ConfirmDeleteKey, state.Key)) {
         return;
     }
-    if (!edit::BackedUpOrAllowed(*this)) {
-        return;
-    }
-    SetControlText(ids::IDC_ORIGINAL, "");
-    SetControlText(ids::IDC_NEWVALUE, "");
     // No key chosen: there is nothing to delete (an empty key name addresses no key).
     const bool written =
         state.Key.empty() || profile::DeleteKeyFrom(state.FullPath, state.Section, state.Key);

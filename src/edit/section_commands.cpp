@@ -15,19 +15,11 @@
 #include "ui/message_dialog.h"
 
 void MainWindow::DeleteSection() {
-    if (!edit::PassesAttributeChecks(*this)) {
-        return;
-    }
     EditorState& state = State();
-    if (Settings.ConfirmOnSectionDelete > 0 &&
-        !edit::Confirmed(*this, &ui::ConfirmDeleteSection, state.Section)) {
+    if (!edit::MayDelete(*this, Settings.ConfirmOnSectionDelete, &ui::ConfirmDeleteSection,
+                         state.Section)) {
         return;
     }
-    if (!edit::BackedUpOrAllowed(*this)) {
-        return;
-    }
-    SetControlText(ids::IDC_ORIGINAL, "");
-    SetControlText(ids::IDC_NEWVALUE, "");
     // No section chosen: there is nothing to delete, and an empty name addresses none.
     const bool written =
         state.Section.empty() || profile::DeleteSectionFrom(state.FullPath, state.Section);
