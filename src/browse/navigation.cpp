@@ -24,6 +24,17 @@ void SelectDriveLabel(DropDownList& drives, std::string_view label) {
     }
 }
 
+// After a change of drive or directory: the position shown, the lists of the new directory
+// refilled, and the section and key lists run for the new directory pattern.
+void ShowNewDirectory(MainWindow& window) {
+    window.DisableEditing();
+    window.UpdatePathDisplay(PATH_PATTERN);
+    window.RefillDirectories(true);
+    window.RefillFiles(true);
+    window.ListSections();
+    window.ListKeys();
+}
+
 }  // namespace
 
 void MainWindow::ShowStartDirectory() {
@@ -87,12 +98,7 @@ void MainWindow::DriveSelected() {
     State().FullPath = letter + ":\\*.INI";
     platform::ChangeDir(letter + ":\\");
 
-    DisableEditing();
-    UpdatePathDisplay(PATH_PATTERN);
-    RefillDirectories(true);
-    RefillFiles(true);
-    ListSections();
-    ListKeys();
+    ShowNewDirectory(*this);
 }
 
 void MainWindow::DirectorySelected() {
@@ -118,12 +124,7 @@ void MainWindow::DirectorySelected() {
     State().FullPath =
         platform::AsciiUpperCopy(browse::JoinDosPath(platform::GetCurrentDir(), "*.INI"));
 
-    DisableEditing();
-    UpdatePathDisplay(PATH_PATTERN);
-    RefillDirectories(true);
-    RefillFiles(true);
-    ListSections();
-    ListKeys();
+    ShowNewDirectory(*this);
 }
 
 void MainWindow::FileSelected() {
