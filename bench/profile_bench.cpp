@@ -15,9 +15,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/prefix.h"
-#include "platform/profile.h"
-#include "platform/profile_cache.h"
+#include "platform/dos/prefix.h"
+#include "platform/ini/profile.h"
+#include "platform/ini/profile_cache.h"
 #include "profile/key_list.h"
 #include "profile/section_scanner.h"
 

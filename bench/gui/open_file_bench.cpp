@@ -14,8 +14,8 @@
 #include "app/command_ids.h"
 #include "app/drop_down_list.h"
 #include "app/main_window.h"
-#include "platform/prefix.h"
-#include "platform/profile.h"
+#include "platform/dos/prefix.h"
+#include "platform/ini/profile.h"
 
 namespace fs = std::filesystem;
 

@@ -7,8 +7,8 @@
 #include <cstdio>
 
 #include "app/main_window.h"
-#include "platform/qt/single_instance.h"
-#include "platform/system_info.h"
+#include "services/single_instance.h"
+#include "platform/dos/system_info.h"
 
 namespace app {
 

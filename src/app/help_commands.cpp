@@ -2,7 +2,7 @@
 #include "app/command_ids.h"
 #include "app/main_window.h"
 #include "help/known_names.h"
-#include "platform/qt/help_engine.h"
+#include "services/help_engine.h"
 #include "profile/file_utils.h"
 #include "profile/support_paths.h"
 

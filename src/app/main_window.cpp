@@ -13,7 +13,7 @@
 #include "app/command_ids.h"
 #include "app/drop_down_list.h"
 #include "app/value_edit.h"
-#include "platform/qt/screen.h"
+#include "services/screen.h"
 #include "ui/bit_button.h"
 #include "ui/status_bar.h"
 #include "ui/text_codec.h"

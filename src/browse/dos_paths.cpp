@@ -1,6 +1,6 @@
 #include "browse/dos_paths.h"
 
-#include "platform/dos_path.h"
+#include "platform/dos/dos_path.h"
 
 namespace browse {
 

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "app/main_window.h"
-#include "platform/dos_fs.h"
+#include "platform/dos/dos_fs.h"
 #include "ui/message_dialog.h"
 
 bool MainWindow::DriveReady(std::string_view path) {

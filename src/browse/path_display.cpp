@@ -7,7 +7,7 @@
 #include "app/main_window.h"
 #include "browse/dos_paths.h"
 #include "browse/path_mode.h"
-#include "platform/ascii_case.h"
+#include "platform/dos/ascii_case.h"
 #include "profile/file_utils.h"
 #include "settings/program_settings.h"
 #include "ui/text_codec.h"

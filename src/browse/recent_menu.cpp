@@ -7,7 +7,7 @@
 #include "app/command_ids.h"
 #include "app/main_window.h"
 #include "browse/recent_order.h"
-#include "platform/ascii_case.h"
+#include "platform/dos/ascii_case.h"
 #include "profile/file_utils.h"
 #include "settings/program_settings.h"
 #include "ui/message_dialog.h"

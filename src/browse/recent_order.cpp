@@ -1,5 +1,5 @@
 #include "browse/recent_order.h"
-#include "platform/ascii_case.h"
+#include "platform/dos/ascii_case.h"
 
 #include <cstddef>
 

@@ -6,7 +6,7 @@
 #include "app/drop_down_list.h"
 #include "app/main_window.h"
 #include "browse/path_mode.h"
-#include "platform/dos_fs.h"
+#include "platform/dos/dos_fs.h"
 #include "profile/file_utils.h"
 
 using namespace ids;

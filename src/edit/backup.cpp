@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "app/main_window.h"
-#include "platform/dos_path.h"
-#include "platform/ini_text.h"
+#include "platform/dos/dos_path.h"
+#include "platform/ini/ini_text.h"
 #include "profile/file_utils.h"
 #include "settings/program_settings.h"
 #include "ui/message_dialog.h"

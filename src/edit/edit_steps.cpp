@@ -2,7 +2,7 @@
 
 #include "app/command_ids.h"
 #include "app/main_window.h"
-#include "platform/ini_text.h"
+#include "platform/ini/ini_text.h"
 #include "profile/file_utils.h"
 #include "profile/key_list.h"
 #include "profile/profile_target.h"

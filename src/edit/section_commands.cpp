@@ -7,7 +7,7 @@
 #include "edit/edit_messages.h"
 #include "edit/edit_steps.h"
 #include "edit/new_names.h"
-#include "platform/ini_edit.h"
+#include "platform/ini/ini_edit.h"
 #include "profile/profile_target.h"
 #include "settings/program_settings.h"
 #include "ui/input_dialog.h"

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/ascii_case.h"
+#include "platform/dos/ascii_case.h"
 
 namespace help {
 namespace {

@@ -6,9 +6,9 @@
 #include <optional>
 #include <vector>
 
-#include "platform/ascii_case.h"
-#include "platform/dos_fs.h"
-#include "platform/dos_path.h"
+#include "platform/dos/ascii_case.h"
+#include "platform/dos/dos_fs.h"
+#include "platform/dos/dos_path.h"
 #include "profile/support_paths.h"
 
 namespace profile {

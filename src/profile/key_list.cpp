@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/dos_path.h"
-#include "platform/ini_paths.h"
-#include "platform/profile.h"
+#include "platform/dos/dos_path.h"
+#include "platform/ini/ini_paths.h"
+#include "platform/ini/profile.h"
 #include "profile/file_utils.h"
 
 namespace profile {

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/ini_text.h"
-#include "platform/profile.h"
+#include "platform/ini/ini_text.h"
+#include "platform/ini/profile.h"
 #include "profile/file_utils.h"
 
 namespace profile {

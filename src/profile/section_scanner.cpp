@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/dos_fs.h"
-#include "platform/ini_paths.h"
+#include "platform/dos/dos_fs.h"
+#include "platform/ini/ini_paths.h"
 
 namespace profile {
 namespace {

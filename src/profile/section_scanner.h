@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ini/section_header.h"
+
 // The program's own section scanner: it reads a file as plain text and lists the lines that
 // are section headers. The profile functions use the same header test, so every header listed
 // here can be addressed by its name.
@@ -13,18 +15,6 @@
 // Lines end at CR, LF or CR LF; a 0x1A byte ends the file. Only the first 255 characters of a
 // line are examined.
 namespace profile {
-
-inline constexpr std::size_t kScannedLineLength = 255;
-
-// Where a header stands in a line: first = the first "[", last = the last "]".
-struct HeaderSpan {
-    std::size_t first = 0;
-    std::size_t last = 0;
-};
-
-// The header test, applied to the first kScannedLineLength characters of `line`: no ";" at
-// the start, a "[" with only spaces before it, a last "]" after it and something in between.
-std::optional<HeaderSpan> FindSectionHeader(std::string_view line);
 
 // WIN.INI of the Windows directory.
 int CountSections();

@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/ascii_case.h"
-#include "platform/dos_path.h"
-#include "platform/system_info.h"
+#include "platform/dos/ascii_case.h"
+#include "platform/dos/dos_path.h"
+#include "platform/dos/system_info.h"
 
 namespace profile {
 

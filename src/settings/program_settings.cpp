@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/profile.h"
+#include "platform/ini/profile.h"
 #include "profile/support_paths.h"
 
 ProgramSettings Settings;

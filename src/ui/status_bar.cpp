@@ -3,7 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
-#include "platform/ascii_case.h"
+#include "platform/dos/ascii_case.h"
 #include "ui/gdi_draw.h"
 #include "ui/text_codec.h"
 #include "ui/text_cut.h"

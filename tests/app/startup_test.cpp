@@ -8,8 +8,8 @@
 
 #include "app/app.h"
 #include "app/main_window.h"
-#include "platform/qt/screen.h"
-#include "platform/qt/single_instance.h"
+#include "services/screen.h"
+#include "services/single_instance.h"
 #include "support/temp_prefix.h"
 
 namespace {

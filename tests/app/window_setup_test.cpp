@@ -7,7 +7,7 @@
 
 #include "app/command_ids.h"
 #include "app/main_window.h"
-#include "platform/qt/screen.h"
+#include "services/screen.h"
 #include "settings/program_settings.h"
 #include "support/gui/main_window_fixture.h"
 #include "support/gui/modal_answers.h"

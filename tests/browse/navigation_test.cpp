@@ -9,7 +9,7 @@
 #include "app/command_ids.h"
 #include "app/main_window.h"
 #include "browse_fixture.h"
-#include "platform/dos_fs.h"
+#include "platform/dos/dos_fs.h"
 
 using namespace ids;
 namespace fs = std::filesystem;

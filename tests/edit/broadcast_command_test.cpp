@@ -5,7 +5,7 @@
 #include <QWidget>
 
 #include "edit_fixture.h"
-#include "platform/qt/broadcast.h"
+#include "services/broadcast.h"
 #include "ui/dialog_base.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <csignal>
 
-#include "platform/dos_fs.h"
+#include "platform/dos/dos_fs.h"
 #include "profile/support_paths.h"
 #include "support/temp_prefix.h"
 #include "support/unprivileged.h"

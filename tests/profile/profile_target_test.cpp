@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "profile/support_paths.h"
-#include "profile_fixture.h"
+#include "support/profile_fixture.h"
 #include "support/unprivileged.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <random>
 #include <string>
 
-#include "profile_fixture.h"
+#include "support/profile_fixture.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/dos_path.h"
-#include "platform/system_info.h"
+#include "platform/dos/dos_path.h"
+#include "platform/dos/system_info.h"
 #include "support/temp_prefix.h"
 
 namespace fs = std::filesystem;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/profile.h"
+#include "platform/ini/profile.h"
 #include "profile/support_paths.h"
 #include "support/temp_prefix.h"
 

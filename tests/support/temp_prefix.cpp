@@ -9,7 +9,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/prefix.h"
+#include "platform/dos/prefix.h"
 
 namespace fs = std::filesystem;
 

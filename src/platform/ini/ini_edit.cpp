@@ -1,0 +1,140 @@
+#include "platform/ini/ini_edit.h"
+
+#include <utility>
+#include <vector>
+
+#include "platform/ini/ini_text.h"
+#include "platform/ini/section_header.h"
+
+namespace platform {
+namespace {
+
+bool BreaksLine(std::string_view text) {
+    return text.find_first_of(std::string_view("\r\n\x1A\0", 4)) != std::string_view::npos;
+}
+
+// The bytes with the ranges [first, second) left out.
+std::string WithoutRanges(const std::string& bytes,
+                          const std::vector<std::pair<std::size_t, std::size_t>>& ranges) {
+    std::string out;
+    std::size_t removed = 0;
+    for (const auto& r : ranges) {
+        removed += r.second - r.first;
+    }
+    out.reserve(bytes.size() - removed);
+    std::size_t pos = 0;
+    for (const auto& r : ranges) {
+        out.append(bytes, pos, r.first - pos);
+        pos = r.second;
+    }
+    out.append(bytes, pos, std::string::npos);
+    return out;
+}
+
+std::string Splice(const std::string& bytes, std::size_t from, std::size_t to,
+                   std::string_view insert) {
+    std::string out;
+    out.reserve(bytes.size() - (to - from) + insert.size());
+    out.append(bytes, 0, from);
+    out.append(insert);
+    out.append(bytes, to, std::string::npos);
+    return out;
+}
+
+}  // namespace
+
+bool IsWritableSectionName(std::string_view section) {
+    if (section.empty() || BreaksLine(section)) {
+        return false;
+    }
+    const std::string header = Concat({"[", section, "]"});
+    if (header.size() > profile::kScannedLineLength) {
+        return false;
+    }
+    const auto span = profile::FindSectionHeader(header);
+    return span && span->first == 0 && span->last == header.size() - 1;
+}
+
+bool CanNameKey(std::string_view key) {
+    return !BreaksLine(key) && key.find('=') == std::string_view::npos && !TrimBlanks(key).empty();
+}
+
+bool IsWritableKeyName(std::string_view key) {
+    if (!CanNameKey(key)) {
+        return false;
+    }
+    const std::string_view name = TrimBlanks(key);
+    return name.front() != ';' && name.front() != '[';
+}
+
+bool IsWritableValue(std::string_view value) {
+    return !BreaksLine(value) && TrimBlanks(value).size() == value.size();
+}
+
+std::optional<std::string> SetValue(const IniDocument& doc, std::string_view section,
+                                    std::string_view key, std::string_view value) {
+    const std::string& bytes = doc.Bytes();
+    const std::string eol(doc.LineEnd());
+    const std::string keyLine = Concat({key, "=", value, eol});
+    const IniDocument::Section* s = doc.FindSection(section);
+    if (s == nullptr) {
+        std::string insert;
+        const std::size_t end = doc.LogicalEnd();
+        if (end > 0 && bytes[end - 1] != '\r' && bytes[end - 1] != '\n') {
+            insert += eol;
+        }
+        insert += Concat({"[", section, "]", eol, keyLine});
+        return Splice(bytes, end, end, insert);
+    }
+    if (const IniDocument::Key* k = doc.FindKey(*s, key)) {
+        if (doc.KeyValue(*k) == value) {
+            return std::nullopt;
+        }
+        return Splice(bytes, doc.ValueStart(*k), doc.ValueEnd(*k), value);
+    }
+    const std::string insert = s->tailHasLineEnd ? keyLine : Concat({eol, keyLine});
+    return Splice(bytes, s->tailEnd, s->tailEnd, insert);
+}
+
+std::optional<std::string> DeleteKey(const IniDocument& doc, std::string_view section,
+                                     std::string_view key) {
+    const IniDocument::Section* s = doc.FindSection(section);
+    if (s == nullptr) {
+        return std::nullopt;
+    }
+    const std::string_view name = TrimBlanks(key);
+    const std::string_view text(doc.Bytes().data(), doc.LogicalEnd());
+    std::vector<std::pair<std::size_t, std::size_t>> ranges;
+    const IniDocument::Key* keys = doc.KeysOf(*s);
+    for (std::uint32_t i = 0; i < s->keyCount; ++i) {
+        if (!AsciiEqualIgnoreCase(doc.KeyName(keys[i]), name)) {
+            continue;
+        }
+        std::size_t next = keys[i].lineEnd;
+        if (next < text.size()) {
+            next +=
+                (text[next] == '\r' && next + 1 < text.size() && text[next + 1] == '\n') ? 2 : 1;
+        }
+        ranges.emplace_back(keys[i].lineStart, next);
+    }
+    if (ranges.empty()) {
+        return std::nullopt;
+    }
+    return WithoutRanges(doc.Bytes(), ranges);
+}
+
+std::optional<std::string> DeleteSection(const IniDocument& doc, std::string_view section) {
+    const std::string_view name = TrimBlanks(section);
+    std::vector<std::pair<std::size_t, std::size_t>> ranges;
+    for (const IniDocument::Section& s : doc.Sections()) {
+        if (AsciiEqualIgnoreCase(doc.SectionName(s), name)) {
+            ranges.emplace_back(s.headerStart, s.tailEnd);
+        }
+    }
+    if (ranges.empty()) {
+        return std::nullopt;
+    }
+    return WithoutRanges(doc.Bytes(), ranges);
+}
+
+}  // namespace platform

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "platform/dos/ascii_case.h"
+
+// The text rules the profile functions and the section scanner share: where a file ends, where
+// its lines end, what counts as a blank, and how names compare.
+namespace platform {
+
+inline constexpr char kEndOfFile = '\x1A';
+
+inline bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+inline std::string_view TrimBlanks(std::string_view text) {
+    std::size_t b = 0;
+    std::size_t e = text.size();
+    while (b < e && IsBlank(text[b])) {
+        ++b;
+    }
+    while (e > b && IsBlank(text[e - 1])) {
+        --e;
+    }
+    return text.substr(b, e - b);
+}
+
+inline std::string_view TrimTrailingBlanks(std::string_view text) {
+    std::size_t e = text.size();
+    while (e > 0 && IsBlank(text[e - 1])) {
+        --e;
+    }
+    return text.substr(0, e);
+}
+
+// Joins texts into a new string (one allocation).
+inline std::string Concat(std::initializer_list<std::string_view> parts) {
+    std::size_t n = 0;
+    for (std::string_view p : parts) {
+        n += p.size();
+    }
+    std::string out;
+    out.reserve(n);
+    for (std::string_view p : parts) {
+        out.append(p);
+    }
+    return out;
+}
+
+// The text up to the first 0x1A; nothing after it belongs to the file's contents.
+inline std::string_view LogicalText(std::string_view bytes) {
+    const void* eof = std::memchr(bytes.data(), kEndOfFile, bytes.size());
+    if (eof == nullptr) {
+        return bytes;
+    }
+    return bytes.substr(0, static_cast<std::size_t>(static_cast<const char*>(eof) - bytes.data()));
+}
+
+// Walks the lines of a text: a line ends at CR, at LF or at CR LF. A last line without a line
+// end is a line too; an empty text has no lines.
+class LineWalker {
+  public:
+    explicit LineWalker(std::string_view text) : text_(text) {
+        nextCr_ = Find('\r');
+        nextLf_ = Find('\n');
+    }
+
+    struct Line {
+        std::size_t start = 0;  // first character
+        std::size_t end = 0;    // one past the last character, before the line end
+        std::size_t next = 0;   // start of the following line
+    };
+
+    bool Next(Line& line) {
+        if (pos_ >= text_.size()) {
+            return false;
+        }
+        if (nextCr_ < pos_) {
+            nextCr_ = Find('\r');
+        }
+        if (nextLf_ < pos_) {
+            nextLf_ = Find('\n');
+        }
+        line.start = pos_;
+        const std::size_t stop = nextCr_ < nextLf_ ? nextCr_ : nextLf_;
+        if (stop == kNone) {
+            line.end = text_.size();
+            line.next = text_.size();
+        } else {
+            line.end = stop;
+            line.next = stop + 1;
+            if (stop == nextCr_ && stop + 1 == nextLf_) {
+                line.next = stop + 2;
+            }
+        }
+        pos_ = line.next;
+        return true;
+    }
+
+  private:
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+    std::size_t Find(char c) const {
+        const void* hit = std::memchr(text_.data() + pos_, c, text_.size() - pos_);
+        return hit == nullptr
+                   ? kNone
+                   : static_cast<std::size_t>(static_cast<const char*>(hit) - text_.data());
+    }
+
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    // Next CR and LF at or after pos_; refreshed only when passed, so each byte is searched
+    // once.
+    std::size_t nextCr_ = 0;
+    std::size_t nextLf_ = 0;
+};
+
+}  // namespace platform

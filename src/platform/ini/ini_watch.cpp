@@ -1,0 +1,237 @@
+#include "platform/ini/ini_watch.h"
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/inotify.h>
+#include <sys/statfs.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace platform {
+namespace {
+
+std::atomic<bool> g_changed{false};
+struct sigaction g_previous {};
+int g_fd = -1;
+bool g_tried = false;
+thread_local bool t_owner = false;
+std::unordered_map<std::string, int> g_watches;
+std::unordered_set<int> g_fileWatches;
+
+// inotify hears only of changes made through this machine's kernel. On network and user-space
+// file systems another machine or the server may change a file unseen, so their directories are
+// never watched and every call there checks the file on disk.
+bool SeesEveryChange(const std::string& dir) {
+    struct statfs fs {};
+    if (::statfs(dir.c_str(), &fs) != 0) {
+        return false;
+    }
+    switch (static_cast<unsigned long>(fs.f_type)) {
+        case 0x6969UL:      // NFS
+        case 0x517BUL:      // SMB
+        case 0xFF534D42UL:  // CIFS
+        case 0xFE534D42UL:  // SMB2
+        case 0x65735546UL:  // FUSE
+        case 0x01021997UL:  // 9P
+        case 0x00C36400UL:  // Ceph
+        case 0x5346414FUL:  // AFS
+        case 0x47504653UL:  // GPFS
+        case 0x013111A8UL:  // IBRIX
+        case 0x0BD00BD0UL:  // Lustre
+            return false;
+        default:
+            return true;
+    }
+}
+
+constexpr std::size_t kMaxWatches = 32;
+constexpr std::uint32_t kMask = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVED_FROM |
+                                IN_MOVED_TO | IN_CREATE | IN_DELETE | IN_DELETE_SELF |
+                                IN_MOVE_SELF | IN_ONLYDIR;
+constexpr std::uint32_t kFileMask =
+    IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_DELETE_SELF | IN_MOVE_SELF | IN_DONT_FOLLOW;
+
+// Gives up every watch of `watches`; each gives an IN_IGNORED event, so nothing they vouched
+// for stays trusted.
+template <typename Watches, typename Wd>
+void RemoveAll(Watches& watches, Wd wdOf) {
+    for (const auto& w : watches) {
+        ::inotify_rm_watch(g_fd, wdOf(w));
+    }
+    watches.clear();
+}
+
+void OnSigio(int sig, siginfo_t* info, void* context) {
+    g_changed.store(true, std::memory_order_relaxed);
+    // A handler the program had before keeps getting its signals.
+    if ((g_previous.sa_flags & SA_SIGINFO) != 0) {
+        if (g_previous.sa_sigaction != nullptr) {
+            g_previous.sa_sigaction(sig, info, context);
+        }
+    } else if (g_previous.sa_handler != SIG_DFL && g_previous.sa_handler != SIG_IGN &&
+               g_previous.sa_handler != nullptr) {
+        g_previous.sa_handler(sig);
+    }
+}
+
+// A child shares the parent's queue: it must neither read it nor rely on it.
+void InChild() {
+    if (g_fd >= 0) {
+        ::close(g_fd);
+    }
+    g_fd = -1;
+    g_watches.clear();
+    g_fileWatches.clear();
+    t_owner = false;
+}
+
+// The notes arrive only while the handler is ours and the thread takes SIGIO.
+bool StillNotified() {
+    struct sigaction current {};
+    sigset_t blocked;
+    return ::sigaction(SIGIO, nullptr, &current) == 0 && (current.sa_flags & SA_SIGINFO) != 0 &&
+           current.sa_sigaction == OnSigio &&
+           ::pthread_sigmask(SIG_BLOCK, nullptr, &blocked) == 0 &&
+           sigismember(&blocked, SIGIO) == 0;
+}
+
+}  // namespace
+
+DirectoryWatch& DirectoryWatch::Instance() {
+    static DirectoryWatch watch;
+    return watch;
+}
+
+bool DirectoryWatch::Usable() const {
+    if (!t_owner || g_fd < 0) {
+        return false;
+    }
+    // Now and then, make sure the program has not taken the signal over or blocked it.
+    thread_local unsigned calls = 0;
+    if ((++calls & 0xFF) == 0 && !StillNotified()) {
+        t_owner = false;
+        return false;
+    }
+    return true;
+}
+
+bool DirectoryWatch::Changed() const {
+    return g_changed.load(std::memory_order_relaxed);
+}
+
+bool DirectoryWatch::SetUp() {
+    if (g_tried) {
+        return g_fd >= 0;
+    }
+    g_tried = true;
+    const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    struct sigaction action {};
+    action.sa_sigaction = OnSigio;
+    action.sa_flags = SA_SIGINFO | SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    f_owner_ex owner{F_OWNER_TID, static_cast<pid_t>(::syscall(SYS_gettid))};
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (::sigaction(SIGIO, &action, &g_previous) != 0) {
+        ::close(fd);
+        return false;
+    }
+    if (flags < 0 || ::fcntl(fd, F_SETOWN_EX, &owner) != 0 ||
+        ::fcntl(fd, F_SETFL, flags | O_ASYNC) != 0) {
+        ::sigaction(SIGIO, &g_previous, nullptr);
+        ::close(fd);
+        return false;
+    }
+    ::pthread_atfork(nullptr, nullptr, InChild);
+    g_fd = fd;
+    t_owner = StillNotified();
+    return true;
+}
+
+void DirectoryWatch::Collect(const std::function<void(int)>& changed) {
+    g_changed.store(false, std::memory_order_relaxed);
+    if (g_fd < 0) {
+        changed(-1);
+        return;
+    }
+    alignas(inotify_event) char buffer[16384];
+    bool any = false;
+    while (true) {
+        const ssize_t n = ::read(g_fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            break;
+        }
+        any = true;
+        for (ssize_t pos = 0; pos + static_cast<ssize_t>(sizeof(inotify_event)) <= n;) {
+            inotify_event event;
+            std::memcpy(&event, buffer + pos, sizeof event);
+            pos += static_cast<ssize_t>(sizeof(inotify_event) + event.len);
+            if ((event.mask & IN_Q_OVERFLOW) != 0) {
+                changed(-1);
+                continue;
+            }
+            changed(event.wd);
+            if ((event.mask & IN_IGNORED) != 0) {
+                const int gone = event.wd;
+                std::erase_if(g_watches, [gone](const auto& w) { return w.second == gone; });
+                g_fileWatches.erase(gone);
+            }
+        }
+    }
+    if (!any) {
+        changed(-1);  // a note without events: assume anything changed
+    }
+}
+
+int DirectoryWatch::Watch(const std::filesystem::path& dir) {
+    if (!SetUp() || !t_owner) {
+        return -1;
+    }
+    const std::string key = dir.native();
+    if (const auto it = g_watches.find(key); it != g_watches.end()) {
+        return it->second;
+    }
+    if (!SeesEveryChange(key)) {
+        return -1;
+    }
+    if (g_watches.size() >= kMaxWatches) {
+        RemoveAll(g_watches, [](const auto& w) { return w.second; });
+    }
+    const int wd = ::inotify_add_watch(g_fd, key.c_str(), kMask);
+    if (wd < 0) {
+        return -1;
+    }
+    g_watches.emplace(key, wd);
+    return wd;
+}
+
+int DirectoryWatch::WatchFile(const std::filesystem::path& file) {
+    if (!SetUp() || !t_owner) {
+        return -1;
+    }
+    if (g_fileWatches.size() >= kMaxWatches) {
+        RemoveAll(g_fileWatches, [](int wd) { return wd; });
+    }
+    // The same file asked for again gives its watch again.
+    const int wd = ::inotify_add_watch(g_fd, file.c_str(), kFileMask);
+    if (wd < 0) {
+        return -1;
+    }
+    g_fileWatches.insert(wd);
+    return wd;
+}
+
+}  // namespace platform

@@ -1,0 +1,228 @@
+#include "platform/ini/profile_cache.h"
+
+#include "platform/ini/ini_watch.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
+#include <utility>
+
+namespace platform {
+namespace {
+
+// Longer than the coarsest clock tick the kernel stamps files with.
+constexpr long long kRacyNanoseconds = 50'000'000;
+
+long long Nanoseconds(const timespec& t) {
+    return static_cast<long long>(t.tv_sec) * 1'000'000'000LL + t.tv_nsec;
+}
+
+long long Now() {
+    timespec t{};
+    ::clock_gettime(CLOCK_REALTIME, &t);
+    return Nanoseconds(t);
+}
+
+// A stamp from the moment of reading, or just before it, may be given again to a change made
+// after the reading; a stamp well in the future (a clock set wrong) cannot be confused that way.
+bool IsRacy(long long stamp, long long readStart) {
+    const long long d = stamp - readStart;
+    return d >= -kRacyNanoseconds && d <= 1'000'000'000LL;
+}
+
+bool ReadAll(int fd, std::size_t size, std::string& out) {
+    out.resize(size + 1);  // room to see the end without growing
+    std::size_t got = 0;
+    while (true) {
+        if (got == out.size()) {
+            out.resize(out.size() + 4096);  // the file may have grown since fstat
+        }
+        const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        if (n == 0) {
+            break;
+        }
+        got += static_cast<std::size_t>(n);
+        if (got > IniDocument::kMaxSize) {
+            return false;
+        }
+    }
+    out.resize(got);
+    return true;
+}
+
+}  // namespace
+
+bool ProfileCache::Signature::operator==(const Signature& o) const {
+    return dev == o.dev && ino == o.ino && size == o.size && mtime.tv_sec == o.mtime.tv_sec &&
+           mtime.tv_nsec == o.mtime.tv_nsec && ctime.tv_sec == o.ctime.tv_sec &&
+           ctime.tv_nsec == o.ctime.tv_nsec;
+}
+
+ProfileCache& ProfileCache::Instance() {
+    static ProfileCache cache;
+    return cache;
+}
+
+ProfileCache::Entry* ProfileCache::Find(const std::string& host) {
+    for (std::size_t i = 0; i < kMaxEntries && entries_[i]; ++i) {
+        if (entries_[i]->host == host) {
+            for (std::size_t j = i; j > 0; --j) {
+                std::swap(entries_[j], entries_[j - 1]);
+            }
+            return entries_[0].get();
+        }
+    }
+    return nullptr;
+}
+
+ProfileCache::Entry& ProfileCache::Insert(const std::string& host) {
+    if (Entry* e = Find(host)) {
+        return *e;
+    }
+    for (std::size_t j = kMaxEntries - 1; j > 0; --j) {
+        entries_[j] = std::move(entries_[j - 1]);
+    }
+    entries_[0] = std::make_unique<Entry>();
+    entries_[0]->host = host;
+    return *entries_[0];
+}
+
+void ProfileCache::Forget(const std::filesystem::path& host) {
+    const std::string& key = host.native();
+    for (std::size_t i = 0; i < kMaxEntries && entries_[i]; ++i) {
+        if (entries_[i]->host == key) {
+            for (std::size_t j = i; j + 1 < kMaxEntries; ++j) {
+                entries_[j] = std::move(entries_[j + 1]);
+            }
+            entries_[kMaxEntries - 1].reset();
+            return;
+        }
+    }
+}
+
+void ProfileCache::Clear() {
+    for (auto& e : entries_) {
+        e.reset();
+    }
+}
+
+std::size_t ProfileCache::MemoryBytes() const {
+    std::size_t total = 0;
+    for (const auto& e : entries_) {
+        if (e && e->doc) {
+            total += sizeof(Entry) + e->host.capacity() + e->doc->MemoryBytes();
+        }
+    }
+    return total;
+}
+
+std::shared_ptr<const IniDocument> ProfileCache::Load(const std::filesystem::path& host,
+                                                      bool checkDisk) {
+    const std::string& key = host.native();
+    DirectoryWatch& watch = DirectoryWatch::Instance();
+    if (watch.Usable()) {
+        if (watch.Changed()) {
+            watch.Collect([this](int wd) {
+                for (auto& e : entries_) {
+                    if (e && (wd < 0 || e->wd == wd || e->fileWd == wd)) {
+                        e->trusted = false;
+                    }
+                }
+            });
+        }
+        if (Entry* e = Find(key); !checkDisk && e != nullptr && e->trusted && e->doc) {
+            return e->doc;
+        }
+    }
+
+    // The watches go up before the file is looked at, so that no change after the look goes
+    // unnoticed: the directory's for its names, the file's own for a change through another
+    // of its names. A symbolic link could be turned to another file without an event here.
+    struct stat st {};
+    int wd = -1;
+    int fileWd = -1;
+    if (::lstat(key.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        wd = watch.Watch(host.parent_path());
+        fileWd = wd >= 0 ? watch.WatchFile(host) : -1;
+        if (fileWd < 0) {
+            wd = -1;
+        }
+    }
+    if (::stat(key.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        Forget(host);
+        return nullptr;
+    }
+    const Signature now{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+    Entry* cached = Find(key);
+    if (cached != nullptr && cached->doc && cached->sig == now && !cached->racy) {
+        cached->wd = wd;
+        cached->fileWd = fileWd;
+        cached->trusted = wd >= 0;
+        return cached->doc;
+    }
+
+    // Read until the file stands still while it is read.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const long long readStart = Now();
+        const int fd = ::open(key.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        if (fd < 0) {
+            Forget(host);
+            return nullptr;
+        }
+        struct stat before {};
+        struct stat after {};
+        std::string bytes;
+        const bool ok = ::fstat(fd, &before) == 0 && S_ISREG(before.st_mode) &&
+                        ReadAll(fd, static_cast<std::size_t>(before.st_size), bytes) &&
+                        ::fstat(fd, &after) == 0;
+        ::close(fd);
+        if (!ok) {
+            Forget(host);
+            return nullptr;
+        }
+        const Signature sig{after.st_dev, after.st_ino, after.st_size, after.st_mtim,
+                            after.st_ctim};
+        const Signature first{before.st_dev, before.st_ino, before.st_size, before.st_mtim,
+                              before.st_ctim};
+        if (!(sig == first) || static_cast<off_t>(bytes.size()) != after.st_size) {
+            continue;
+        }
+        Entry& e = Insert(key);
+        e.sig = sig;
+        e.racy = IsRacy(std::max(Nanoseconds(sig.mtime), Nanoseconds(sig.ctime)), readStart);
+        if (!e.doc || e.doc->Bytes() != bytes) {
+            e.doc = std::make_shared<const IniDocument>(std::move(bytes));
+        }
+        e.wd = wd;
+        e.fileWd = fileWd;
+        e.trusted = wd >= 0;
+        return e.doc;
+    }
+    Forget(host);
+    return nullptr;
+}
+
+void ProfileCache::Store(const std::filesystem::path& host, std::string bytes) {
+    const std::string& key = host.native();
+    struct stat st {};
+    if (::stat(key.c_str(), &st) != 0) {
+        Forget(host);
+        return;
+    }
+    Entry& e = Insert(key);
+    e.sig = Signature{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+    e.racy = true;  // stamped just now: the next call compares the contents once more
+    e.trusted = false;
+    e.doc = std::make_shared<const IniDocument>(std::move(bytes));
+}
+
+}  // namespace platform

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <sys/stat.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/ini/ini_document.h"
+
+// Parsed files kept between calls of the profile functions. A lookup checks the file on disk
+// (device, inode, size, modification and change times) and reads it again when it changed.
+// Where the time stamps are too close to the moment of reading to tell a later change apart,
+// the file is read again and compared until they are not. On the thread that watches the
+// files and their directories (DirectoryWatch), a file no event has touched since its last
+// check is taken as it is, without a system call.
+namespace platform {
+
+class ProfileCache {
+  public:
+    // The file as it is on disk now; null when it does not exist or cannot be read. A write
+    // passes `checkDisk`, so that what it changes is always the file as it stands, whatever
+    // the watch believes.
+    std::shared_ptr<const IniDocument> Load(const std::filesystem::path& host,
+                                            bool checkDisk = false);
+    // Notes what a write just put on disk, so the next call need not parse it again.
+    void Store(const std::filesystem::path& host, std::string bytes);
+    void Forget(const std::filesystem::path& host);
+    void Clear();
+    // Bytes held by the cached documents.
+    std::size_t MemoryBytes() const;
+
+    static ProfileCache& Instance();
+
+  private:
+    struct Signature {
+        dev_t dev = 0;
+        ino_t ino = 0;
+        off_t size = 0;
+        timespec mtime{};
+        timespec ctime{};
+        bool operator==(const Signature& o) const;
+    };
+    struct Entry {
+        std::string host;
+        Signature sig;
+        bool racy = true;  // time stamps too recent to be trusted
+        // The watch descriptors of the directory and of the file itself, and whether the
+        // watch vouches for the contents: the file was checked after both watches were in
+        // place and no event came since.
+        int wd = -1;
+        int fileWd = -1;
+        bool trusted = false;
+        std::shared_ptr<const IniDocument> doc;
+    };
+
+    Entry* Find(const std::string& host);
+    Entry& Insert(const std::string& host);
+
+    static constexpr std::size_t kMaxEntries = 8;
+    // Most recently used first.
+    std::unique_ptr<Entry> entries_[kMaxEntries];
+};
+
+}  // namespace platform

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+// The one test of whether a line is a section header, shared by the profile functions and the
+// program's own section scanner, so that every header the scanner lists can be addressed by
+// its name.
+namespace profile {
+
+inline constexpr std::size_t kScannedLineLength = 255;
+
+// Where a header stands in a line: first = the first "[", last = the last "]".
+struct HeaderSpan {
+    std::size_t first = 0;
+    std::size_t last = 0;
+};
+
+// The header test, applied to the first kScannedLineLength characters of `line`: no ";" at
+// the start, a "[" with only spaces before it, a last "]" after it and something in between.
+std::optional<HeaderSpan> FindSectionHeader(std::string_view line);
+
+}  // namespace profile

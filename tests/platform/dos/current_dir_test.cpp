@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "platform/dos/dos_fs.h"
+#include "platform/dos/dos_path.h"
+#include "support/temp_prefix.h"
+#include "support/unprivileged.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class CurrentDirTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        prefix_.MakeDir(prefix_.WindowsDir() / "SYSTEM");
+        prefix_.MakeDir(prefix_.DriveC() / "Apps");
+        data_ = prefix_.AddDrive('d');
+        prefix_.MakeDir(data_ / "Work");
+    }
+    TempPrefix prefix_;
+    fs::path data_;
+};
+
+TEST_F(CurrentDirTest, StartsInTheRootOfC) {
+    EXPECT_EQ(platform::GetCurrentDrive(), 'C');
+    EXPECT_EQ(platform::GetCurrentDir(), "C:\\");
+    EXPECT_EQ(platform::GetCurrentDir(4), "D:\\");
+    EXPECT_EQ(platform::GetCurrentDir(5), "");  // no drive E:
+    EXPECT_EQ(platform::GetCurrentDir(27), "");
+}
+
+TEST_F(CurrentDirTest, MovesThroughRelativeParentRootAndDriveQualifiedPaths) {
+    struct Step {
+        const char* path;
+        bool ok;
+        const char* current;  // the current directory of the current drive afterwards
+    } steps[] = {
+        {"WINDOWS", true, "C:\\WINDOWS"},
+        {"SYSTEM", true, "C:\\WINDOWS\\SYSTEM"},
+        {"..", true, "C:\\WINDOWS"},
+        {"..", true, "C:\\"},
+        {"..", true, "C:\\"},        // the root has no parent; DOS stays there
+        {"apps", true, "C:\\Apps"},  // the host spelling is kept
+        {"\\WINDOWS\\SYSTEM", true, "C:\\WINDOWS\\SYSTEM"},
+        {"D:\\WORK", true, "D:\\Work"},
+        {"C:", true, "C:\\WINDOWS\\SYSTEM"},  // each drive kept its own directory
+        {"NOWHERE", false, "C:\\WINDOWS\\SYSTEM"},
+        {"E:\\", false, "C:\\WINDOWS\\SYSTEM"},
+        {"", false, "C:\\WINDOWS\\SYSTEM"},
+        {"\\", true, "C:\\"},
+    };
+    for (const Step& step : steps) {
+        EXPECT_EQ(platform::ChangeDir(step.path), step.ok) << step.path;
+        EXPECT_EQ(platform::GetCurrentDir(), step.current) << step.path;
+    }
+    EXPECT_EQ(platform::GetCurrentDir(4), "D:\\Work");
+}
+
+TEST_F(CurrentDirTest, DriveChangeKeepsThatDrivesDirectory) {
+    ASSERT_TRUE(platform::ChangeDir("D:\\WORK"));
+    ASSERT_TRUE(platform::ChangeDir("C:\\WINDOWS"));
+    EXPECT_TRUE(platform::SetCurrentDrive('d'));
+    EXPECT_EQ(platform::GetCurrentDir(), "D:\\Work");
+    EXPECT_FALSE(platform::SetCurrentDrive('E'));
+    EXPECT_FALSE(platform::SetCurrentDrive('1'));
+    EXPECT_EQ(platform::GetCurrentDrive(), 'D');
+    // A relative change stays on the drive it is on.
+    EXPECT_TRUE(platform::ChangeDir("C:\\"));
+    EXPECT_EQ(platform::GetCurrentDrive(), 'C');
+    ASSERT_TRUE(platform::SetCurrentDrive('D'));
+    EXPECT_TRUE(platform::ChangeDir(".."));
+    EXPECT_EQ(platform::GetCurrentDir(), "D:\\");
+}
+
+TEST_F(CurrentDirTest, RefusesWhatIsNoEnterableDirectory) {
+    prefix_.WriteFile(prefix_.WindowsDir() / "X.INI", "");
+    prefix_.AddDrive('q', prefix_.Root() / "gone");
+    ASSERT_TRUE(platform::ChangeDir("C:\\WINDOWS"));
+    for (const char* path : {"X.INI", "X.INI\\", "Q:\\", "Q:"}) {
+        EXPECT_FALSE(platform::ChangeDir(path)) << path;
+    }
+    EXPECT_EQ(platform::GetCurrentDrive(), 'C');
+    EXPECT_EQ(platform::GetCurrentDir(), "C:\\WINDOWS");
+}
+
+TEST_F(CurrentDirTest, RefusesADirectoryWhosePathNoFieldHolds) {
+    // C:\ + 120 + \ + 7 = 131 characters.
+    const std::string longName(120, 'L');
+    prefix_.MakeDir(prefix_.DriveC() / longName / "SHORTER");
+    EXPECT_TRUE(platform::ChangeDir("C:\\" + longName));
+    EXPECT_FALSE(platform::ChangeDir("SHORTER"));
+    EXPECT_EQ(platform::GetCurrentDir(), "C:\\" + longName);
+}
+
+TEST_F(CurrentDirTest, AnUnreadableDirectoryCannotBeEnteredByAUser) {
+    const fs::path locked = prefix_.MakeDir(prefix_.DriveC() / "LOCKED");
+    ::chmod(locked.c_str(), 0700);
+    const int result = RunUnprivileged([] {
+        if (platform::ChangeDir("C:\\LOCKED")) {
+            return 1;
+        }
+        return platform::GetCurrentDir() == "C:\\" ? 0 : 2;
+    });
+    EXPECT_EQ(result, 0);
+}
+
+}  // namespace

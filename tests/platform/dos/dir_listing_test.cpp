@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <limits>
+
+#include "platform/dos/dos_fs.h"
+#include "support/temp_prefix.h"
+#include "support/unprivileged.h"
+
+namespace fs = std::filesystem;
+using namespace platform;
+using Names = std::vector<std::string>;
+
+namespace {
+
+class DirListingTest : public ::testing::Test {
+  protected:
+    TempPrefix prefix_;
+};
+
+TEST_F(DirListingTest, DrivesAreListedReadyOrNot) {
+    prefix_.AddDrive('d');
+    prefix_.AddDrive('q', prefix_.Root() / "gone");
+    EXPECT_EQ(ListDrives(), (Names{"[-c-]", "[-d-]", "[-q-]", "[-z-]"}));
+    EXPECT_TRUE(DriveReady('C'));
+    EXPECT_TRUE(DriveReady('d'));
+    EXPECT_FALSE(DriveReady('Q'));  // dangling link
+    EXPECT_FALSE(DriveReady('E'));  // no such drive
+    EXPECT_FALSE(ChangeDir("Q:\\"));
+}
+
+TEST_F(DirListingTest, ADriveWithAnUnreadableRootIsNotReady) {
+    const fs::path root = prefix_.AddDrive('p');
+    ::chmod(root.c_str(), 0700);
+    EXPECT_EQ(RunUnprivileged([] { return DriveReady('P') ? 1 : 0; }), 0);
+    EXPECT_EQ(RunUnprivileged([] { return DiskFree(16) == -1 ? 0 : 1; }), 0);
+}
+
+TEST_F(DirListingTest, SubdirectoriesInBracketsWithTheParentExceptInARoot) {
+    const fs::path c = prefix_.DriveC();
+    prefix_.MakeDir(c / "Apps" / "Tools");
+    prefix_.MakeDir(c / "Apps" / ".config");
+    prefix_.MakeDir(c / "Apps" / "X.INI");
+    prefix_.WriteFile(c / "Apps" / "FILE.INI", "");
+    fs::create_directory_symlink("Tools", c / "Apps" / "Linked");
+    EXPECT_EQ(ListDirectories("C:\\"), (Names{"[Apps]", "[WINDOWS]"}));
+    ASSERT_TRUE(ChangeDir("C:\\APPS"));
+    EXPECT_EQ(ListDirectories(), (Names{"[..]", "[.config]", "[Linked]", "[Tools]", "[X.INI]"}));
+    EXPECT_EQ(ListDirectories("C:\\NOWHERE"), Names{});
+}
+
+TEST_F(DirListingTest, IniFilesAreRegularVisibleAndMatchedWithoutCase) {
+    const fs::path w = prefix_.WindowsDir();
+    for (const char* name : {"WIN.INI", "control.ini", "Mixed.Ini", "notes.txt", "INI", ".INI",
+                             ".hidden.ini", "app.settings.ini"}) {
+        prefix_.WriteFile(w / name, "");
+    }
+    prefix_.WriteFile(w / "RO.INI", "");
+    ::chmod((w / "RO.INI").c_str(), 0444);
+    prefix_.MakeDir(w / "DIR.INI");
+    ASSERT_EQ(::mkfifo((w / "FIFO.INI").c_str(), 0644), 0);
+    fs::create_symlink("/dev/null", w / "DEV.INI");
+    fs::create_symlink("WIN.INI", w / "LINK.INI");
+    fs::create_symlink("MISSING.INI", w / "DANGLING.INI");
+    EXPECT_EQ(ListIniFiles("C:\\WINDOWS"), (Names{"app.settings.ini", "control.ini", "LINK.INI",
+                                                  "Mixed.Ini", "RO.INI", "WIN.INI"}));
+}
+
+TEST_F(DirListingTest, UnwritableNamesAreLeftOut) {
+    const fs::path w = prefix_.WindowsDir();
+    for (const char* name : {"back\\slash.ini", "a:b.ini", "star*.ini", "line\nbreak.ini",
+                             "caf\xc3\xa9.ini", "\xe9t\xe9.ini"}) {
+        prefix_.WriteFile(w / name, "");
+    }
+    prefix_.MakeDir(w / "back\\slash");
+    EXPECT_EQ(ListIniFiles("C:\\WINDOWS"), (Names{"caf\xc3\xa9.ini", "\xe9t\xe9.ini"}));
+    EXPECT_EQ(ListDirectories("C:\\WINDOWS"), Names{"[..]"});
+}
+
+TEST_F(DirListingTest, EntriesWhosePathNoFieldHoldsAreLeftOut) {
+    // C:\WINDOWS\ is 11 characters; 117 more make 128.
+    const fs::path w = prefix_.WindowsDir();
+    const std::string fits = std::string(113, 'f') + ".INI";
+    const std::string tooLong = std::string(114, 'l') + ".INI";
+    prefix_.WriteFile(w / fits, "");
+    prefix_.WriteFile(w / tooLong, "");
+    prefix_.MakeDir(w / std::string(117, 'F'));
+    prefix_.MakeDir(w / std::string(118, 'L'));
+    EXPECT_EQ(ListIniFiles("C:\\WINDOWS"), Names{fits});
+    EXPECT_EQ(ListDirectories("C:\\WINDOWS"), (Names{"[..]", "[" + std::string(117, 'F') + "]"}));
+}
+
+TEST_F(DirListingTest, EntriesDifferingByCaseAreListedOnceAsTheOneTheLookupReaches) {
+    const fs::path w = prefix_.WindowsDir();
+    prefix_.WriteFile(w / "a.ini", "");
+    prefix_.WriteFile(w / "A.INI", "");  // exact upper-case spelling wins
+    prefix_.WriteFile(w / "b.ini", "");
+    prefix_.WriteFile(w / "B.ini", "");  // no exact one: the first in byte order
+    prefix_.MakeDir(w / "C.INI");        // the directory is what C:\WINDOWS\C.INI reaches
+    prefix_.WriteFile(w / "c.ini", "");
+    prefix_.MakeDir(w / "sys");
+    prefix_.MakeDir(w / "Sys");
+    EXPECT_EQ(ListIniFiles("C:\\WINDOWS"), (Names{"A.INI", "B.ini"}));
+    EXPECT_EQ(ListDirectories("C:\\WINDOWS"), (Names{"[..]", "[C.INI]", "[Sys]"}));
+}
+
+TEST_F(DirListingTest, FreeSpaceIsCappedAndMissingDrivesGiveMinusOne) {
+    const std::int32_t c = DiskFree(3);
+    EXPECT_GT(c, 0);
+    EXPECT_LE(c, std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(DiskFree(0), c);  // C: is current; the same file system
+    EXPECT_EQ(DiskFree(4), -1);
+    EXPECT_EQ(DiskFree(27), -1);
+    EXPECT_EQ(DiskFree(-1), -1);
+    prefix_.AddDrive('q', prefix_.Root() / "gone");
+    EXPECT_EQ(DiskFree(17), -1);
+}
+
+}  // namespace

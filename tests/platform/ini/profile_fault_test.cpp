@@ -1,0 +1,314 @@
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "profile/key_list.h"
+#include "profile/section_scanner.h"
+#include "support/profile_fixture.h"
+#include "support/unprivileged.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+// A file of `sections` sections of ten keys each.
+std::string Generated(int sections, std::string_view value) {
+    std::string text;
+    for (int s = 0; s < sections; ++s) {
+        text += "[Section " + std::to_string(s) + "]\r\n";
+        for (int k = 0; k < 10; ++k) {
+            text += "Key" + std::to_string(k) + "=" + std::string(value) + "\r\n";
+        }
+    }
+    return text;
+}
+
+TEST_F(ProfileFileTest, AReadOnlyFileIsNotWritten) {
+    const std::string before = "[s]\r\nk=1\r\n";
+    Put("RO.INI", before);
+    ::chmod(Host("RO.INI").c_str(), 0444);
+    EXPECT_FALSE(platform::WritePrivateProfileString("s", "k", "2", Dos("RO.INI").c_str()));
+    EXPECT_FALSE(platform::WritePrivateProfileString("s", "k", nullptr, Dos("RO.INI").c_str()));
+    EXPECT_FALSE(platform::WritePrivateProfileString("s", nullptr, nullptr, Dos("RO.INI").c_str()));
+    EXPECT_EQ(Disk("RO.INI"), before);
+    EXPECT_EQ(WindowsDirEntries(), std::vector<std::string>{"RO.INI"});
+}
+
+TEST_F(ProfileFileTest, AMissingDirectoryIsNotCreated) {
+    EXPECT_FALSE(platform::WritePrivateProfileString("s", "k", "v", "C:\\WINDOWS\\NODIR\\X.INI"));
+    EXPECT_FALSE(std::filesystem::exists(prefix_.WindowsDir() / "NODIR"));
+    EXPECT_TRUE(WindowsDirEntries().empty());
+}
+
+TEST_F(ProfileFileTest, ADirectoryThatMayNotBeWrittenKeepsItsFile) {
+    const std::string before = "[s]\r\nk=1\r\n";
+    Put("OPEN.INI", before);
+    ::chmod(Host("OPEN.INI").c_str(), 0666);  // the file may be written, its directory not
+    const std::string file = Dos("OPEN.INI");
+    const int code = RunUnprivileged([&] {
+        if (::access(Host("OPEN.INI").c_str(), W_OK) != 0) {
+            return 3;
+        }
+        return platform::WritePrivateProfileString("s", "k", "2", file.c_str()) ? 1 : 0;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(Disk("OPEN.INI"), before);
+    EXPECT_EQ(WindowsDirEntries(), std::vector<std::string>{"OPEN.INI"});
+}
+
+TEST_F(ProfileFileTest, AFileTheUserMayNotWriteIsNotReplaced) {
+    const std::string before = "[s]\r\nk=1\r\n";
+    Put("ROOT.INI", before);
+    ::chmod(Host("ROOT.INI").c_str(), 0644);
+    ::chmod(prefix_.WindowsDir().c_str(), 0777);  // the directory would allow the rename
+    const std::string file = Dos("ROOT.INI");
+    const int code = RunUnprivileged(
+        [&] { return platform::WritePrivateProfileString("s", "k", "2", file.c_str()) ? 1 : 0; });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(Disk("ROOT.INI"), before);
+    EXPECT_EQ(WindowsDirEntries(), std::vector<std::string>{"ROOT.INI"});
+}
+
+TEST_F(ProfileFileTest, AFailedWriteChangesNothingAtAll) {
+    const std::string before = Generated(20, "x");
+    Put("FULL.INI", before);
+    const std::string file = Dos("FULL.INI");
+    const std::string big(9000, 'y');
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{8192, 8192};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::_exit(platform::WritePrivateProfileString("Section 3", "Key1", big.c_str(), file.c_str())
+                    ? 1
+                    : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(Disk("FULL.INI"), before);
+    EXPECT_EQ(WindowsDirEntries(), std::vector<std::string>{"FULL.INI"});
+}
+
+TEST_F(ProfileFileTest, AKilledWriterLeavesTheOldOrTheNewContents) {
+    const std::string oldText = Generated(4000, "old value");
+    const std::string file = Dos("KILL.INI");
+    Put("KILL.INI", oldText);
+    // The new contents as a writer that is not interrupted leaves them.
+    ASSERT_TRUE(platform::WritePrivateProfileString("Section 0", "Key0", "new", file.c_str()));
+    const std::string newText = Disk("KILL.INI");
+    ASSERT_NE(newText, oldText);
+
+    std::mt19937 random(12345);
+    std::uniform_int_distribution<int> delay(0, 30000);
+    for (int round = 0; round < 40; ++round) {
+        Put("KILL.INI", oldText);
+        platform::FlushProfileCache();
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            platform::WritePrivateProfileString("Section 0", "Key0", "new", file.c_str());
+            ::_exit(0);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        const std::string now = Disk("KILL.INI");
+        ASSERT_TRUE(now == oldText || now == newText) << "torn after round " << round;
+    }
+}
+
+TEST_F(ProfileFileTest, AChangeByAnotherProgramIsSeenAtOnce) {
+    const std::string file = Dos("EXT.INI");
+    Put("EXT.INI", "[s]\r\nk=1\r\nj=1\r\n");
+    EXPECT_EQ(Get("s", "k", "", 256, file).text, "1");
+    Put("EXT.INI", "[s]\r\nk=2\r\nj=1\r\n");  // same size, same moment
+    EXPECT_EQ(Get("s", "k", "", 256, file).text, "2");
+    Put("EXT.INI", "[s]\r\nk=3\r\nj=2\r\n");
+    ASSERT_TRUE(platform::WritePrivateProfileString("s", "k", "4", file.c_str()));
+    EXPECT_EQ(Disk("EXT.INI"), "[s]\r\nk=4\r\nj=2\r\n");
+    // Replaced by a rename, as an editor saves.
+    prefix_.WriteFile(Host("EXT.NEW"), "[s]\r\nk=5\r\n");
+    std::filesystem::rename(Host("EXT.NEW"), Host("EXT.INI"));
+    EXPECT_EQ(Get("s", "k", "", 256, file).text, "5");
+    std::filesystem::remove(Host("EXT.INI"));
+    EXPECT_EQ(Get("s", "k", "gone", 256, file).text, "gone");
+}
+
+TEST_F(ProfileFileTest, AChangeByAnotherProcessIsSeen) {
+    const std::string file = Dos("CHILD.INI");
+    Put("CHILD.INI", "[s]\r\nk=1\r\n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    EXPECT_EQ(Get("s", "k", "", 256, file).text, "1");
+    EXPECT_EQ(Get("s", "k", "", 256, file).text, "1");
+    for (const char* value : {"2", "3"}) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            std::ofstream(Host("CHILD.INI"), std::ios::binary | std::ios::trunc)
+                << "[s]\r\nk=" << value << "\r\n";
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_EQ(Get("s", "k", "", 256, file).text, value);
+    }
+}
+
+TEST_F(ProfileFileTest, ReadsOnAnotherThreadCheckTheFileToo) {
+    const std::string file = Dos("THREAD.INI");
+    Put("THREAD.INI", "[s]\r\nk=1\r\n");
+    EXPECT_EQ(Get("s", "k", "", 256, file).text, "1");
+    std::string seen;
+    std::thread([&] {
+        Put("THREAD.INI", "[s]\r\nk=2\r\n");
+        char buffer[8];
+        platform::GetPrivateProfileString("s", "k", "", buffer, sizeof buffer, file.c_str());
+        seen = buffer;
+    }).join();
+    EXPECT_EQ(seen, "2");
+    EXPECT_EQ(Get("s", "k", "", 256, file).text, "2");
+}
+
+TEST_F(ProfileFileTest, AChangeLongAfterTheReadIsSeenToo) {
+    const std::string file = Dos("LATE.INI");
+    Put("LATE.INI", "[s]\r\nk=1\r\n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    EXPECT_EQ(Get("s", "k", "", 256, file).text, "1");
+    EXPECT_EQ(Get("s", "k", "", 256, file).text, "1");
+    Put("LATE.INI", "[s]\r\nk=2\r\n");
+    EXPECT_EQ(Get("s", "k", "", 256, file).text, "2");
+}
+
+// A file with a second name in another directory can be changed through that name, which tells
+// nothing to a watch on the first name's directory.
+TEST_F(ProfileFileTest, AChangeThroughAnotherLinkToTheFileIsSeen) {
+    const std::string file = Dos("LINKED.INI");
+    Put("LINKED.INI", "[s]\r\nk=1\r\n");
+    const std::filesystem::path other = prefix_.Root() / "elsewhere" / "LINKED.INI";
+    std::filesystem::create_directories(other.parent_path());
+    std::filesystem::create_hard_link(Host("LINKED.INI"), other);
+    EXPECT_EQ(Get("s", "k", "", 256, file).text, "1");
+    EXPECT_EQ(Get("s", "k", "", 256, file).text, "1");
+    std::ofstream(other, std::ios::binary | std::ios::trunc) << "[s]\r\nk=2\r\n";
+    EXPECT_EQ(Get("s", "k", "", 256, file).text, "2");
+
+    // The second name made after the file was read.
+    Put("LATER.INI", "[s]\r\nk=1\r\n");
+    EXPECT_EQ(Get("s", "k", "", 256, Dos("LATER.INI")).text, "1");
+    EXPECT_EQ(Get("s", "k", "", 256, Dos("LATER.INI")).text, "1");
+    const std::filesystem::path later = prefix_.Root() / "elsewhere" / "LATER.INI";
+    std::filesystem::create_hard_link(Host("LATER.INI"), later);
+    std::ofstream(later, std::ios::binary | std::ios::trunc) << "[s]\r\nk=2\r\n";
+    EXPECT_EQ(Get("s", "k", "", 256, Dos("LATER.INI")).text, "2");
+}
+
+// A drive re-pointed to another directory changes no file the directory watch could see; a
+// write must still change the file that stands there now, not the one read before.
+TEST_F(ProfileFileTest, AWriteToARepointedDriveChangesTheFileThatStandsThereNow) {
+    const std::filesystem::path first = prefix_.Root() / "first";
+    const std::filesystem::path second = prefix_.Root() / "second";
+    std::filesystem::create_directories(first);
+    std::filesystem::create_directories(second);
+    prefix_.WriteFile(first / "F.INI", "[s]\r\nk=1\r\nold=1\r\n");
+    prefix_.WriteFile(second / "F.INI", "[s]\r\nk=2\r\nnew=2\r\n");
+    const std::filesystem::path drive = prefix_.Prefix() / "dosdevices" / "p:";
+    std::filesystem::create_directory_symlink(first, drive);
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));  // past the racy window
+    EXPECT_EQ(Get("s", "k", "", 256, "P:\\F.INI").text, "1");
+    EXPECT_EQ(Get("s", "k", "", 256, "P:\\F.INI").text, "1");
+
+    std::filesystem::remove(drive);
+    std::filesystem::create_directory_symlink(second, drive);
+    ASSERT_TRUE(platform::WritePrivateProfileString("s", "k", "3", "P:\\F.INI"));
+    EXPECT_EQ(prefix_.ReadFile(second / "F.INI"), "[s]\r\nk=3\r\nnew=2\r\n");
+    EXPECT_EQ(prefix_.ReadFile(first / "F.INI"), "[s]\r\nk=1\r\nold=1\r\n");
+}
+
+// Files a careless or hostile program may leave.
+struct HostileCase {
+    const char* what;
+    std::string bytes;
+};
+
+std::vector<HostileCase> HostileFiles() {
+    std::vector<HostileCase> files;
+    files.push_back({"zero bytes", "[s]\0\r\nk\0=1\r\n[t]\r\n\0\0\0=\0\r\nk=v\0w\r\n"s});
+    files.push_back({"0x1A in the middle", "[s]\r\nk=1\x1A\r\n[t]\r\nk=2\r\n\x1A\x1A"s});
+    files.push_back({"CR only", "[s]\rk=1\r\r[t]\rk=2\r"s});
+    files.push_back({"LF only", "[s]\nk=1\n\n[t]\nk=2\n"s});
+    files.push_back({"lines of 100000 characters", "[s]\r\n" + std::string(100000, 'k') + "=" +
+                                                       std::string(100000, 'v') + "\r\n[" +
+                                                       std::string(100000, 't') + "]\r\nk=1\r\n"});
+    files.push_back({"one huge line", std::string(3'000'000, '[')});
+    files.push_back(
+        {"invalid UTF-8", "[s\xff\xfe]\r\n\xc3\x28=\xa0\xa1\r\n[t]\r\nk=\xf0\x28\x8c\r\n"s});
+    std::string sections;
+    for (int i = 0; i < 5000; ++i) {
+        sections += "[s]\r\nk=" + std::to_string(i) + "\r\n";
+    }
+    files.push_back({"a section repeated 5000 times", sections});
+    std::string keys = "[s]\r\n";
+    for (int i = 0; i < 5000; ++i) {
+        keys += "k=" + std::to_string(i) + "\r\n";
+    }
+    files.push_back({"a key repeated 5000 times", keys});
+    return files;
+}
+
+TEST_F(ProfileFileTest, HostileContentIsReadSafelyAndKeptByWrites) {
+    const std::string file = Dos("HOSTILE.INI");
+    for (const HostileCase& c : HostileFiles()) {
+        SCOPED_TRACE(c.what);
+        Put("HOSTILE.INI", c.bytes);
+        for (const char* section : {"s", "t", "k"}) {
+            for (int size : {1, 2, 3, 16, 256}) {
+                Get(section, "k", "def", size, file);  // checks the buffer's bounds
+                Get(section, nullptr, "def", size, file);
+            }
+        }
+        platform::GetPrivateProfileInt("s", "k", 0, file.c_str());
+        const std::vector<std::string> headers = profile::AllSectionHeaders(file);
+        EXPECT_EQ(static_cast<int>(headers.size()), profile::CountSections(file));
+        for (const char* section : {"s", "t"}) {
+            std::vector<std::string> loop;
+            if (profile::SectionHasKeys(file, section)) {
+                profile::LoadKeyList(file, section);
+                for (int n = 1; n <= 6000; ++n) {
+                    std::string name = profile::GetKey(file, section, n);
+                    if (name.empty()) {
+                        break;
+                    }
+                    loop.push_back(std::move(name));
+                }
+                profile::FreeKeyList();
+            }
+            EXPECT_EQ(profile::AllKeyNames(file, section), loop);
+        }
+
+        ASSERT_TRUE(platform::WritePrivateProfileString("s", "added", "1", file.c_str()));
+        const std::string after = Disk("HOSTILE.INI");
+        // Exactly one run of bytes was inserted; everything else is as it was.
+        std::size_t head = 0;
+        while (head < c.bytes.size() && after[head] == c.bytes[head]) {
+            ++head;
+        }
+        const std::size_t added = after.size() - c.bytes.size();
+        EXPECT_EQ(after.substr(head + added), c.bytes.substr(head));
+        EXPECT_NE(after.substr(head, added).find("added=1"), std::string::npos);
+        EXPECT_EQ(Get("s", "added", "", 256, file).text, "1");
+    }
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+#include <string>
+
+#include "support/profile_fixture.h"
+
+namespace {
+
+struct ReadCase {
+    const char* what;
+    std::string file;  // contents of TEST.INI
+    const char* section;
+    const char* key;
+    const char* def;
+    int size;
+    std::string expected;  // the first result + 1 bytes of the buffer
+    int result;
+};
+
+using namespace std::string_literals;
+
+const std::string kLongName(300, 's');
+
+const ReadCase kReadCases[] = {
+    {"names ignore ASCII case", "[Boot]\r\nShell=progman.exe\r\n", "boot", "SHELL", "", 256,
+     "progman.exe\0"s, 11},
+    {"the first of two equal keys", "[s]\r\nk=1\r\nK=2\r\n", "s", "k", "", 256, "1\0"s, 1},
+    {"the first of two equal sections", "[s]\r\nk=1\r\n[S]\r\nk=2\r\nj=3\r\n", "s", "j", "d", 256,
+     "d\0"s, 1},
+    {"the default without trailing blanks", "[s]\r\nk=1\r\n", "s", "x", "dflt \t ", 256, "dflt\0"s,
+     4},
+    {"the default is cut too", "", "s", "x", "abcdef", 4, "abc\0"s, 3},
+    {"a value cut to size - 1", "[s]\r\nk=abcdef\r\n", "s", "k", "", 4, "abc\0"s, 3},
+    {"size 1 gives the empty text", "[s]\r\nk=abcdef\r\n", "s", "k", "", 1, "\0"s, 0},
+    {"a line without = is not a key", "[s]\r\njunk\r\nk=1\r\n", "s", "junk", "d", 256, "d\0"s, 1},
+    {"a comment is never a key", "[s]\r\n  ;k=1\r\n", "s", ";k", "d", 256, "d\0"s, 1},
+    {"blanks around names and values", "[s]\r\n \tk  =  v  v \t\r\n", "s", " k ", "", 256,
+     "v  v\0"s, 4},
+    {"a section name without its blanks", "[ boot ]\r\nk=1\r\n", " boot", "k", "", 256, "1\0"s, 1},
+    {"quotes stay", "[s]\r\nk=\"x y\"\r\n", "s", "k", "", 256, "\"x y\"\0"s, 5},
+    {"an empty value is no default", "[s]\r\nk=\r\n", "s", "k", "d", 256, "\0"s, 0},
+    {"a missing section", "[s]\r\nk=1\r\n", "t", "k", "d", 256, "d\0"s, 1},
+    {"keys before the first section belong to none", "k=1\r\n[s]\r\n", "s", "k", "d", 256, "d\0"s,
+     1},
+    {"LF line ends", "[s]\nk=1\nj=2\n", "s", "j", "", 256, "2\0"s, 1},
+    {"CR line ends", "[s]\rk=1\rj=2\r", "s", "j", "", 256, "2\0"s, 1},
+    {"LF CR is two line ends", "[s]\n\rj=2", "s", "j", "", 256, "2\0"s, 1},
+    {"0x1A ends the file", "[s]\r\nk=1\x1Aj=2\r\n", "s", "j", "d", 256, "d\0"s, 1},
+    {"the text before 0x1A counts", "[s]\r\nk=1\x1A", "s", "k", "", 256, "1\0"s, 1},
+    {"a tab before [ makes no header", "\t[s]\r\nk=1\r\n", "s", "k", "d", 256, "d\0"s, 1},
+    {"[a] x [b] is the section a] x [b", "[a] x [b]\r\nk=1\r\n", "a] x [b", "k", "", 256, "1\0"s,
+     1},
+    {"a header's ] must be within 255 characters", "[" + kLongName + "]\r\nk=1\r\n",
+     kLongName.c_str(), "k", "d", 256, "d\0"s, 1},
+    {"a value stops at a zero byte", "[s]\r\nk=ab\0cd\r\n"s, "s", "k", "", 256, "ab\0"s, 2},
+    {"the key names, each with a zero, and one more", "[s]\r\na=1\r\n;c=2\r\nx\r\nbb=\r\nccc=3\r\n",
+     "s", nullptr, "", 256, "a\0bb\0ccc\0\0"s, 9},
+    {"a list that fits exactly", "[s]\r\na=1\r\nbb=2\r\nccc=3\r\n", "s", nullptr, "", 10,
+     "a\0bb\0ccc\0\0"s, 9},
+    {"a list cut with the count size - 2", "[s]\r\na=1\r\nbb=2\r\nccc=3\r\n", "s", nullptr, "", 9,
+     "a\0bb\0cc\0"s, 7},
+    {"a list cut after a name", "[s]\r\na=1\r\nbb=2\r\nccc=3\r\n", "s", nullptr, "", 7,
+     "a\0bb\0\0"s, 5},
+    {"the list of a keyless section", "[s]\r\n; nothing\r\n[t]\r\nk=1\r\n", "s", nullptr, "d", 256,
+     "\0"s, 0},
+    {"the list of a missing section is the default", "[t]\r\nk=1\r\n", "s", nullptr, "", 256, "\0"s,
+     0},
+    {"duplicate keys are listed", "[s]\r\nk=1\r\nK=2\r\n", "s", nullptr, "", 256, "k\0K\0\0"s, 4},
+};
+
+class ProfileReadTest : public ProfileFileTest, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(ProfileReadTest, ReadsAsWindowsDoes) {
+    const ReadCase& c = GetParam();
+    Put("TEST.INI", c.file);
+    const Read r = Get(c.section, c.key, c.def, c.size, Dos("TEST.INI"));
+    EXPECT_EQ(r.result, c.result) << c.what;
+    EXPECT_EQ(r.raw, c.expected) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProfileReadTest, ::testing::ValuesIn(kReadCases));
+
+TEST_F(ProfileFileTest, MissingFileGivesTheDefault) {
+    const Read r = Get("s", "k", "none  ", 256, Dos("NOFILE.INI"));
+    EXPECT_EQ(r.text, "none");
+    EXPECT_EQ(r.result, 4);
+}
+
+TEST_F(ProfileFileTest, BareNameMeansTheWindowsDirectory) {
+    Put("TEST.INI", "[s]\r\nk=here\r\n");
+    EXPECT_EQ(Get("s", "k", "", 256, "TEST.INI").text, "here");
+    EXPECT_EQ(Get("s", "k", "", 256, "test.ini").text, "here");
+}
+
+TEST_F(ProfileFileTest, WinIniFunctionsReadWinIniOfTheWindowsDirectory) {
+    Put("WIN.INI", "[windows]\r\nBeep=yes\r\nX=-7\r\n");
+    char buffer[64];
+    EXPECT_EQ(platform::GetProfileString("Windows", "beep", "", buffer, sizeof buffer), 3);
+    EXPECT_STREQ(buffer, "yes");
+    EXPECT_EQ(platform::GetProfileInt("windows", "x", 5), -7);
+    EXPECT_EQ(platform::GetProfileInt("windows", "missing", 5), 5);
+}
+
+TEST_F(ProfileFileTest, NullArgumentsAreSafe) {
+    Put("TEST.INI", "[s]\r\nk=1\r\n");
+    char buffer[8] = "xxxxxxx";
+    EXPECT_EQ(
+        platform::GetPrivateProfileString("s", "k", nullptr, nullptr, 8, Dos("TEST.INI").c_str()),
+        0);
+    EXPECT_EQ(platform::GetPrivateProfileString("s", "k", "d", buffer, 0, Dos("TEST.INI").c_str()),
+              0);
+    EXPECT_EQ(buffer[0], 'x');
+    EXPECT_EQ(
+        platform::GetPrivateProfileString("s", "x", nullptr, buffer, 8, Dos("TEST.INI").c_str()),
+        0);
+    EXPECT_STREQ(buffer, "");
+    EXPECT_EQ(
+        platform::GetPrivateProfileString(nullptr, "k", "d", buffer, 8, Dos("TEST.INI").c_str()),
+        1);
+    EXPECT_FALSE(platform::WritePrivateProfileString(nullptr, "k", "v", Dos("TEST.INI").c_str()));
+}
+
+struct IntCase {
+    const char* value;
+    int expected;
+};
+
+class ProfileIntTest : public ProfileFileTest, public ::testing::WithParamInterface<IntCase> {};
+
+TEST_P(ProfileIntTest, ReadsASigned16BitNumber) {
+    Put("TEST.INI", std::string("[s]\r\nk=") + GetParam().value + "\r\n");
+    EXPECT_EQ(platform::GetPrivateProfileInt("s", "k", 99, Dos("TEST.INI").c_str()),
+              GetParam().expected)
+        << GetParam().value;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProfileIntTest,
+                         ::testing::Values(IntCase{"-101", -101}, IntCase{"65435", -101},
+                                           IntCase{"32767", 32767}, IntCase{"32768", -32768},
+                                           IntCase{"12abc", 12}, IntCase{"abc", 0}, IntCase{"", 0},
+                                           IntCase{"-", 0}, IntCase{"+5", 0}, IntCase{"  7  ", 7},
+                                           IntCase{"0", 0}));
+
+TEST_F(ProfileFileTest, IntDefaultWhenTheKeyIsMissing) {
+    Put("TEST.INI", "[s]\r\nk=1\r\n");
+    EXPECT_EQ(platform::GetPrivateProfileInt("s", "x", -101, Dos("TEST.INI").c_str()), -101);
+    EXPECT_EQ(platform::GetPrivateProfileInt("t", "k", 3, Dos("TEST.INI").c_str()), 3);
+    EXPECT_EQ(platform::GetPrivateProfileInt("s", "k", 3, Dos("NONE.INI").c_str()), 3);
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+// The help buttons and commands of the main window, with the real help engine and the help
+// files the program ships, copied into the test's own prefix.
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QLineEdit>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/command_ids.h"
+#include "app/main_window.h"
+#include "services/help_engine.h"
+#include "services/help_window.h"
+#include "profile/support_paths.h"
+#include "support/gui/main_window_fixture.h"
+#include "support/gui/modal_answers.h"
+
+namespace {
+
+constexpr char kReference[] = "C:\\QUINTL\\QNTREF.HLP";
+constexpr char kProgramHelp[] = "C:\\QUINTL\\QUINTL.HLP";
+
+std::string Shipped(const char* name) {
+    std::ifstream in(std::string(QUINTL_SOURCE_DIR "/res/help/") + name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class HelpCommandsTest : public MainWindowFixture {
+  protected:
+    HelpCommandsTest() {
+        WriteDosFile(kReference, Shipped("QNTREF.HLP"));
+        WriteDosFile(kProgramHelp, Shipped("QUINTL.HLP"));
+        WriteDosFile("C:\\WINDOWS\\SYSTEM.INI",
+                     "[boot]\r\nshell=progman.exe\r\n[386Enh]\r\n"
+                     "device=*vpicd\r\n[Odd]\r\nx=1\r\n");
+        WriteDosFile("C:\\WINDOWS\\CONTROL.INI", "[Patterns]\r\n(None)=(None)\r\n");
+        WriteDosFile("C:\\OTHER\\win.ini", "[fonts]\r\nArial=ARIAL.FOT\r\n[MyApp]\r\nk=v\r\n");
+        WriteDosFile("C:\\BOOT\\BOOT.INI",
+                     "[boot loader]\r\ntimeout=30\r\n[operating systems]\r\nC:\\=\"MS-DOS\"\r\n");
+        WriteDosFile("C:\\WINDOWS\\APP.INI", "[Settings]\r\nk=v\r\n");
+    }
+    ~HelpCommandsTest() override {
+        platform::WinHelp(nullptr, kReference, platform::HELP_QUIT, 0);
+        platform::WinHelp(nullptr, kProgramHelp, platform::HELP_QUIT, 0);
+    }
+
+    // The program's own directory is the test program's; the help files of this test are in
+    // the prefix instead.
+    void Start() {
+        StartWindow();
+        profile::IniHelpPath = kReference;
+        profile::ProgramHelpPath = kProgramHelp;
+    }
+
+    // The context of the topic the help window shows for a file, or 0 with no window.
+    static unsigned long ShownContext(const char* helpFile) {
+        platform::HelpWindow* window = platform::FindHelpWindow(helpFile);
+        return window && window->CurrentTopic() ? window->CurrentTopic()->context : 0;
+    }
+};
+
+TEST_F(HelpCommandsTest, KnownFilesAndSectionsEnableTheButtonsAndOpenTheirTopics) {
+    struct Case {
+        const char* file;
+        const char* section;
+        bool fileButton;
+        bool sectionButton;
+        unsigned long fileContext;     // what FileHelp opens; 0 for nothing
+        unsigned long sectionContext;  // what SectionHelp opens; 0 for nothing
+    };
+    // SectionHelp sends its context as computed: an unknown section of one of the three files
+    // opens the file's general section topic (its button is disabled, so only a command
+    // reaches it).
+    const Case cases[] = {
+        {"C:\\WINDOWS\\SYSTEM.INI", "386Enh", true, true, 107, 301},
+        {"C:\\WINDOWS\\SYSTEM.INI", "boot", true, true, 107, 302},
+        {"C:\\WINDOWS\\SYSTEM.INI", "Odd", true, false, 107, 300},
+        {"C:\\WINDOWS\\CONTROL.INI", "Patterns", true, true, 102, 207},
+        {"C:\\OTHER\\WIN.INI", "fonts", true, true, 108, 407},
+        {"C:\\OTHER\\WIN.INI", "MyApp", true, false, 108, 400},
+        {"C:\\BOOT\\BOOT.INI", "boot loader", true, false, 110, 0},
+        {"C:\\BOOT\\BOOT.INI", "operating systems", true, false, 110, 0},
+        {"C:\\WINDOWS\\APP.INI", "Settings", false, false, 0, 0},
+    };
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " [" + c.section + "]");
+        ASSERT_TRUE(OpenFile(c.file));
+        ASSERT_TRUE(ChooseSection(c.section));
+        EXPECT_EQ(Enabled(ids::IDB_FILE_HELP), c.fileButton);
+        EXPECT_EQ(Enabled(ids::IDB_SECTION_HELP), c.sectionButton);
+        platform::WinHelp(nullptr, kReference, platform::HELP_QUIT, 0);
+        Press(ids::IDB_FILE_HELP);
+        EXPECT_EQ(ShownContext(kReference), c.fileContext);
+        platform::WinHelp(nullptr, kReference, platform::HELP_QUIT, 0);
+        Press(ids::IDB_SECTION_HELP);
+        EXPECT_EQ(ShownContext(kReference), c.sectionContext);
+    }
+}
+
+TEST_F(HelpCommandsTest, AMissingReferenceDisablesBothButtons) {
+    Start();
+    profile::IniHelpPath = "C:\\QUINTL\\MISSING.HLP";
+    ASSERT_TRUE(OpenFile("C:\\WINDOWS\\SYSTEM.INI"));
+    ASSERT_TRUE(ChooseSection("386Enh"));
+    EXPECT_FALSE(Enabled(ids::IDB_FILE_HELP));
+    EXPECT_FALSE(Enabled(ids::IDB_SECTION_HELP));
+}
+
+TEST_F(HelpCommandsTest, AfterANewSectionTheSectionHelpOpensTheGeneralTopic) {
+    Start();
+    ASSERT_TRUE(OpenFile("C:\\OTHER\\WIN.INI"));
+    ASSERT_TRUE(ChooseSection("fonts"));
+    ASSERT_TRUE(Enabled(ids::IDB_SECTION_HELP));
+    {
+        ModalAnswers answers;
+        answers.Answer([](QDialog& dialog) {
+            dialog.findChild<QLineEdit*>()->setText(QStringLiteral("Brand New"));
+            return 1;
+        });
+        Press(ids::IDB_SECTION_NEW);
+    }
+    ASSERT_EQ(Selected(ids::IDC_SECTIONS), "[Brand New]");
+    EXPECT_TRUE(Enabled(ids::IDB_SECTION_HELP));
+    Press(ids::IDB_SECTION_HELP);
+    EXPECT_EQ(ShownContext(kReference), 400u);
+}
+
+TEST_F(HelpCommandsTest, ContentsOpensTheProgramHelpFromTheMenuAndTheButton) {
+    Start();
+    for (const int command : {ids::CM_HELP_CONTENTS, ids::IDB_HELP}) {
+        platform::WinHelp(nullptr, kProgramHelp, platform::HELP_QUIT, 0);
+        Press(command);
+        EXPECT_EQ(ShownContext(kProgramHelp), 1u) << command;
+    }
+}
+
+TEST_F(HelpCommandsTest, AMissingProgramHelpIsReportedInAMessageBox) {
+    Start();
+    profile::ProgramHelpPath = "C:\\QUINTL\\NOHELP.HLP";
+    ModalAnswers answers;
+    answers.Answer(1);
+    Press(ids::CM_HELP_CONTENTS);
+    ASSERT_EQ(answers.Shown().size(), 1u);
+    EXPECT_EQ(answers.Shown()[0].className, "QMessageBox");
+    EXPECT_EQ(platform::FindHelpWindow("C:\\QUINTL\\NOHELP.HLP"), nullptr);
+}
+
+}  // namespace

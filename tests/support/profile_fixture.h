@@ -1,0 +1,62 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ini/profile.h"
+#include "support/temp_prefix.h"
+
+// A prefix of its own, and files in its Windows directory addressed as C:\WINDOWS\<name>.
+class ProfileFileTest : public ::testing::Test {
+  protected:
+    static std::string Dos(std::string_view name) { return "C:\\WINDOWS\\" + std::string(name); }
+    std::filesystem::path Host(std::string_view name) const { return prefix_.WindowsDir() / name; }
+    void Put(std::string_view name, std::string_view bytes) const {
+        prefix_.WriteFile(Host(name), bytes);
+    }
+    std::string Disk(std::string_view name) const {
+        return prefix_.ReadFile(Host(name)).value_or("<missing>");
+    }
+
+    struct Read {
+        std::string text;  // up to the first zero byte
+        int result = 0;
+        std::string raw;  // the first `result` + 1 bytes of the buffer
+    };
+    static Read Get(const char* section, const char* key, const char* def, int size,
+                    const std::string& file) {
+        std::vector<char> buffer(static_cast<std::size_t>(size) + 16, '\xEE');
+        Read r;
+        r.result =
+            platform::GetPrivateProfileString(section, key, def, buffer.data(), size, file.c_str());
+        EXPECT_GE(r.result, 0);
+        EXPECT_LT(r.result, size);
+        for (std::size_t i = static_cast<std::size_t>(size); i < buffer.size(); ++i) {
+            EXPECT_EQ(buffer[i], '\xEE') << "written past the buffer at " << i;
+        }
+        r.text = buffer.data();
+        r.raw.assign(buffer.data(), static_cast<std::size_t>(r.result) + 1);
+        if (key == nullptr && r.result == size - 2) {
+            EXPECT_EQ(buffer[static_cast<std::size_t>(size) - 1], '\0')
+                << "a cut list ends in two zeros";
+        }
+        return r;
+    }
+
+    // The names in the host directory of the Windows directory (to see that no temporary file
+    // was left behind).
+    std::vector<std::string> WindowsDirEntries() const {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(prefix_.WindowsDir())) {
+            names.push_back(e.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    TempPrefix prefix_;
+};
