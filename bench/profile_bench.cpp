@@ -44,8 +44,8 @@ class BenchPrefix {
         char pattern[] = "/tmp/quintell-bench-XXXXXX";
         root_ = ::mkdtemp(pattern);
         ::setenv("QUINTELL_PREFIX", (root_ / "prefix").c_str(), 1);
-        platform::ResetDosState();
-        windows_ = platform::PrefixPath() / "drive_c" / "WINDOWS";
+        platform::dos::ResetDosState();
+        windows_ = platform::dos::PrefixPath() / "drive_c" / "WINDOWS";
         fs::create_directories(windows_);
     }
     ~BenchPrefix() {
@@ -130,18 +130,19 @@ void BM_FirstRead(benchmark::State& state) {
     std::size_t rssDelta = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        platform::FlushProfileCache();
+        platform::ini::FlushProfileCache();
         ::malloc_trim(0);  // so that the file's memory is new to the process
         const std::size_t before = ResidentBytes();
         state.ResumeTiming();
-        platform::GetPrivateProfileString(f.middle.c_str(), "Key5", "", buffer, sizeof buffer,
-                                          f.dos.c_str());
+        platform::ini::GetPrivateProfileString(f.middle.c_str(), "Key5", "", buffer, sizeof buffer,
+                                               f.dos.c_str());
         state.PauseTiming();
         rssDelta = std::max(rssDelta, ResidentBytes() - std::min(ResidentBytes(), before));
         state.ResumeTiming();
     }
     SetFileCounters(state, f);
-    const double cached = static_cast<double>(platform::ProfileCache::Instance().MemoryBytes());
+    const double cached =
+        static_cast<double>(platform::ini::ProfileCache::Instance().MemoryBytes());
     state.counters["cache_bytes"] = cached;
     state.counters["cache_per_file_byte"] = cached / static_cast<double>(f.bytes);
     state.counters["rss_delta_per_file_byte"] =
@@ -152,10 +153,10 @@ BENCHMARK(BM_FirstRead)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 void BM_RepeatedRead(benchmark::State& state) {
     const BenchFile& f = File(static_cast<std::size_t>(state.range(0)));
     char buffer[256];
-    platform::GetPrivateProfileString(f.middle.c_str(), "Key5", "", buffer, sizeof buffer,
-                                      f.dos.c_str());
+    platform::ini::GetPrivateProfileString(f.middle.c_str(), "Key5", "", buffer, sizeof buffer,
+                                           f.dos.c_str());
     for (auto _ : state) {
-        benchmark::DoNotOptimize(platform::GetPrivateProfileString(
+        benchmark::DoNotOptimize(platform::ini::GetPrivateProfileString(
             f.middle.c_str(), "Key5", "", buffer, sizeof buffer, f.dos.c_str()));
     }
     SetFileCounters(state, f);
@@ -167,7 +168,7 @@ void BM_RepeatedReadBareName(benchmark::State& state) {
     const std::string bare = f.dos.substr(f.dos.rfind('\\') + 1);
     char buffer[256];
     for (auto _ : state) {
-        benchmark::DoNotOptimize(platform::GetPrivateProfileString(
+        benchmark::DoNotOptimize(platform::ini::GetPrivateProfileString(
             f.middle.c_str(), "Key5", "", buffer, sizeof buffer, bare.c_str()));
     }
 }
@@ -178,8 +179,8 @@ void BM_WriteValue(benchmark::State& state) {
     bool flip = false;
     for (auto _ : state) {
         flip = !flip;
-        if (!platform::WritePrivateProfileString(f.middle.c_str(), "Key5", flip ? "A" : "B",
-                                                 f.dos.c_str())) {
+        if (!platform::ini::WritePrivateProfileString(f.middle.c_str(), "Key5", flip ? "A" : "B",
+                                                      f.dos.c_str())) {
             state.SkipWithError("write failed");
             break;
         }
@@ -191,12 +192,13 @@ BENCHMARK(BM_WriteValue)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 void BM_AddKeyToLastSection(benchmark::State& state) {
     const BenchFile& f = File(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
-        if (!platform::WritePrivateProfileString(f.last.c_str(), "Added", "1", f.dos.c_str())) {
+        if (!platform::ini::WritePrivateProfileString(f.last.c_str(), "Added", "1",
+                                                      f.dos.c_str())) {
             state.SkipWithError("write failed");
             break;
         }
         state.PauseTiming();
-        platform::WritePrivateProfileString(f.last.c_str(), "Added", nullptr, f.dos.c_str());
+        platform::ini::WritePrivateProfileString(f.last.c_str(), "Added", nullptr, f.dos.c_str());
         state.ResumeTiming();
     }
     SetFileCounters(state, f);

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-MainWindow* window = nullptr;
+app::MainWindow* window = nullptr;
 
 // Sections of about 100 bytes: a header and three keys. The names are scattered over the
 // file so that the list really has to sort them.
@@ -40,24 +40,24 @@ void WriteIniFile(const fs::path& path, std::size_t bytes) {
 }
 
 void OpenFile(benchmark::State& state, const char* fileName) {
-    DropDownList& files = window->List(ids::IDC_FILES);
+    app::DropDownList& files = window->List(app::ids::IDC_FILES);
     for (auto _ : state) {
         state.PauseTiming();
         // Every open reads the file afresh, as the first open after a start does.
-        platform::FlushProfileCache();
+        platform::ini::FlushProfileCache();
         window->RefreshFiles();
         if (files.SelectEntry(fileName) < 0) {
             state.SkipWithError("file not listed");
             break;
         }
         state.ResumeTiming();
-        window->Dispatch(ids::IDC_FILES, ids::LIST_SELECTION_CHANGED);
+        window->Dispatch(app::ids::IDC_FILES, app::ids::LIST_SELECTION_CHANGED);
         benchmark::DoNotOptimize(window->State().OriginalValue.c_str());
     }
     if (window->State().OriginalValue.empty()) {
         state.SkipWithError("no value shown");
     }
-    state.counters["sections"] = static_cast<double>(window->List(ids::IDC_SECTIONS).Count());
+    state.counters["sections"] = static_cast<double>(window->List(app::ids::IDC_SECTIONS).Count());
 }
 
 void BM_OpenFile_10KB(benchmark::State& state) {
@@ -86,8 +86,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     setenv("QUINTELL_PREFIX", (fs::path(root) / "prefix").c_str(), 1);
-    platform::ResetDosState();
-    const fs::path windowsDir = platform::PrefixPath() / "drive_c" / "WINDOWS";
+    platform::dos::ResetDosState();
+    const fs::path windowsDir = platform::dos::PrefixPath() / "drive_c" / "WINDOWS";
     WriteIniFile(windowsDir / "SMALL.INI", 10 * 1024);
     WriteIniFile(windowsDir / "MEDIUM.INI", 1024 * 1024);
     WriteIniFile(windowsDir / "LARGE.INI", 10 * 1024 * 1024);
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
     int result = 0;
     {
         QApplication app(argc, argv);
-        MainWindow mainWindow;
+        app::MainWindow mainWindow;
         mainWindow.SetupWindow();
         mainWindow.show();
         QApplication::processEvents();

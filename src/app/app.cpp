@@ -7,8 +7,8 @@
 #include <cstdio>
 
 #include "app/main_window.h"
-#include "services/single_instance.h"
 #include "platform/dos/system_info.h"
+#include "services/single_instance.h"
 
 namespace app {
 
@@ -32,7 +32,7 @@ int Run(int argc, char** argv) {
     // The window system comes first: the message boxes need it. The command line is not read.
     QApplication framework(argc, argv);
 
-    if (!VersionAccepted(platform::GetVersion())) {
+    if (!VersionAccepted(platform::dos::GetVersion())) {
         ShowStopBox(QStringLiteral("Windows Version Error"),
                     QStringLiteral("This program requires Microsoft Windows 3.1 or higher."));
         return 0;
@@ -40,7 +40,7 @@ int Run(int argc, char** argv) {
 
     QApplication::setApplicationName(QStringLiteral("QUINTL"));
 
-    platform::SingleInstance instance(platform::SingleInstance::DefaultServerName());
+    services::SingleInstance instance(services::SingleInstance::DefaultServerName());
     if (!instance.Listen()) {
         // Another copy runs: it comes to the front, and this copy ends even when it did not
         // answer.
@@ -54,7 +54,7 @@ int Run(int argc, char** argv) {
                     QStringLiteral("This program requires a minimum VGA (640x480) resolution."));
         return 0;
     }
-    QObject::connect(&instance, &platform::SingleInstance::activationRequested, &window,
+    QObject::connect(&instance, &services::SingleInstance::activationRequested, &window,
                      &MainWindow::RestoreAndRaise);
     QObject::connect(&window, &MainWindow::quitRequested, &framework, &QCoreApplication::quit,
                      Qt::QueuedConnection);

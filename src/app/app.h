@@ -2,9 +2,10 @@
 
 #include <QString>
 
+namespace app {
+
 // The program entry's sequence: version test, the single running copy, the main window with
 // its screen test and set-up, the message loop. Every path ends with exit code 0.
-namespace app {
 
 int Run(int argc, char** argv);
 

@@ -3,6 +3,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+namespace app {
+
 ClientArea::ClientArea(QWidget* parent, Painter painter)
     : QWidget(parent), painter_(std::move(painter)) {}
 
@@ -12,3 +14,5 @@ void ClientArea::paintEvent(QPaintEvent* event) {
     dc.setRenderHint(QPainter::Antialiasing, false);
     painter_(dc);
 }
+
+}  // namespace app

@@ -5,6 +5,8 @@
 
 class QPainter;
 
+namespace app {
+
 // The client area of the main window: the parent of every child control, painted by the
 // window's paint handler.
 class ClientArea : public QWidget {
@@ -21,3 +23,5 @@ class ClientArea : public QWidget {
   private:
     Painter painter_;
 };
+
+}  // namespace app

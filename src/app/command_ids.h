@@ -1,7 +1,7 @@
 #pragma once
 
 // Identifiers of the menu commands, buttons and controls of the main window.
-namespace ids {
+namespace app::ids {
 
 // Menu MENU_1
 constexpr int CM_EXIT = 100;
@@ -41,4 +41,4 @@ constexpr int IDC_NEWVALUE = 501;
 // Notification code of a list whose selection the user changed.
 constexpr int LIST_SELECTION_CHANGED = 1;
 
-}  // namespace ids
+}  // namespace app::ids

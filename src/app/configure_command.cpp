@@ -5,20 +5,22 @@
 #include "ui/config_dialog.h"
 #include "ui/modal.h"
 
-void MainWindow::Configure() {
-    const std::int16_t styleBefore = Settings.FontStyle;
+namespace app {
 
-    ConfigDialog dialog(this, "DIALOG_CONFIGURE");
-    ConfigTransfer record = ui::MakeConfigTransfer(Settings);
+void MainWindow::Configure() {
+    const std::int16_t styleBefore = settings::Settings.FontStyle;
+
+    ui::ConfigDialog dialog(this, "DIALOG_CONFIGURE");
+    ui::ConfigTransfer record = ui::MakeConfigTransfer(settings::Settings);
     dialog.SetTransfer(&record);
     if (ui::ExecModal(dialog) != 1) {
         return;
     }
 
-    ui::TakeConfigTransfer(record, Settings);
+    ui::TakeConfigTransfer(record, settings::Settings);
     // Every OK applies the font again, changed or not.
-    ApplyFont(Settings.FontStyle);
-    if (Settings.FontStyle != styleBefore) {
+    ApplyFont(settings::Settings.FontStyle);
+    if (settings::Settings.FontStyle != styleBefore) {
         // The five labels are painted on the client area in the display font; marking the
         // frame window alone would not reach it.
         if (QWidget* area = centralWidget()) {
@@ -26,5 +28,7 @@ void MainWindow::Configure() {
         }
         update();
     }
-    SaveSettings();
+    settings::SaveSettings();
 }
+
+}  // namespace app

@@ -5,6 +5,8 @@
 
 #include "app/entry_list_model.h"
 
+namespace app {
+
 namespace {
 
 unsigned char Fold(char c) {
@@ -146,3 +148,5 @@ int DropDownList::SelectEntry(std::string_view text) {
     }
     return -1;
 }
+
+}  // namespace app

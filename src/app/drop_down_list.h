@@ -7,6 +7,8 @@
 
 #include "profile/fixed_text.h"
 
+namespace app {
+
 class EntryListModel;
 
 // A drop-down list of 8-bit entries. Entries keep their bytes exactly; the box shows them by
@@ -35,7 +37,7 @@ class DropDownList : public QComboBox {
     // Copies the selected entry into field, cut to its capacity, and gives its index; with
     // nothing selected gives -1 and leaves field as it was.
     template <std::size_t N>
-    int ReadSelection(FixedText<N>& field) const {
+    int ReadSelection(profile::FixedText<N>& field) const {
         const int index = Selection();
         if (index >= 0) {
             field = Entry(index);
@@ -57,3 +59,5 @@ class DropDownList : public QComboBox {
 
     EntryListModel* model_;
 };
+
+}  // namespace app

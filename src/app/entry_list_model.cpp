@@ -2,6 +2,8 @@
 
 #include "ui/text_codec.h"
 
+namespace app {
+
 int EntryListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(entries_.size());
 }
@@ -32,3 +34,5 @@ void EntryListModel::Replace(std::vector<Entry> entries) {
     entries_ = std::move(entries);
     endResetModel();
 }
+
+}  // namespace app

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace app {
+
 // The entries of a DropDownList: the bytes as given and the text shown for them.
 class EntryListModel : public QAbstractListModel {
   public:
@@ -26,3 +28,5 @@ class EntryListModel : public QAbstractListModel {
   private:
     std::vector<Entry> entries_;
 };
+
+}  // namespace app

@@ -2,9 +2,11 @@
 #include "app/command_ids.h"
 #include "app/main_window.h"
 #include "help/known_names.h"
-#include "services/help_engine.h"
 #include "profile/file_utils.h"
 #include "profile/support_paths.h"
+#include "services/help_engine.h"
+
+namespace app {
 
 namespace {
 
@@ -18,24 +20,24 @@ int KnownSectionOf(int fileNumber, std::string_view section) {
 
 void MainWindow::UpdateHelpButtons() {
     if (!profile::FileExists(profile::IniHelpPath)) {
-        EnableControl(ids::IDB_FILE_HELP, false);
-        EnableControl(ids::IDB_SECTION_HELP, false);
+        EnableControl(app::ids::IDB_FILE_HELP, false);
+        EnableControl(app::ids::IDB_SECTION_HELP, false);
         return;
     }
     const int file = help::KnownFileIndex(State().FileName);
-    EnableControl(ids::IDB_FILE_HELP, file != 0);
-    EnableControl(ids::IDB_SECTION_HELP, KnownSectionOf(file, State().Section) != 0);
+    EnableControl(app::ids::IDB_FILE_HELP, file != 0);
+    EnableControl(app::ids::IDB_SECTION_HELP, KnownSectionOf(file, State().Section) != 0);
 }
 
 // The program's help file is not tested first: the help engine reports a missing file.
 void MainWindow::HelpContents() {
-    platform::WinHelp(this, profile::ProgramHelpPath.c_str(), platform::HELP_CONTENTS, 0);
+    services::WinHelp(this, profile::ProgramHelpPath.c_str(), services::HELP_CONTENTS, 0);
 }
 
 void MainWindow::FileHelp() {
     const int file = help::KnownFileIndex(State().FileName);
     if (file >= 1 && file <= static_cast<int>(help::KnownFiles.size())) {
-        platform::WinHelp(this, profile::IniHelpPath.c_str(), platform::HELP_CONTEXT,
+        services::WinHelp(this, profile::IniHelpPath.c_str(), services::HELP_CONTEXT,
                           static_cast<unsigned long>(help::kFileContextBase + file));
     }
 }
@@ -49,6 +51,8 @@ void MainWindow::SectionHelp() {
         return;
     }
     const int section = help::KnownSectionIndex(table.names, State().Section);
-    platform::WinHelp(this, profile::IniHelpPath.c_str(), platform::HELP_CONTEXT,
+    services::WinHelp(this, profile::IniHelpPath.c_str(), services::HELP_CONTEXT,
                       static_cast<unsigned long>(table.contextBase + section));
 }
+
+}  // namespace app

@@ -18,6 +18,8 @@
 #include "ui/status_bar.h"
 #include "ui/text_codec.h"
 
+namespace app {
+
 namespace {
 
 // The client area. The window is 530 pixels wide outside and 282 high below its caption and
@@ -37,29 +39,29 @@ struct ControlSpec {
 
 // Creation order, which is also the Tab order. Lists give the height of the dropped list.
 constexpr ControlSpec kControls[] = {
-    {ids::IDB_EXIT, Kind::Button, 10, 5, 27, 21, 1, "Exit"},
-    {ids::IDB_CONFIGURE, Kind::Button, 40, 5, 27, 21, 2, "Configuration"},
-    {ids::IDB_HELP, Kind::Button, 70, 5, 27, 21, 3, "Help contents"},
-    {ids::IDC_DRIVES, Kind::List, 137, 5, 50, 70, 0, "Drives"},
-    {ids::IDB_DRIVE_RESET, Kind::Button, 190, 5, 27, 21, 4, "Reset drive"},
-    {ids::IDC_DIRS, Kind::List, 227, 5, 100, 110, 0, "Directories"},
-    {ids::IDB_DIR_REFRESH, Kind::Button, 330, 5, 27, 21, 5, "Refresh directories"},
-    {ids::IDC_FILES, Kind::List, 367, 5, 120, 110, 0, "Files"},
-    {ids::IDB_FILE_REFRESH, Kind::Button, 490, 5, 27, 21, 6, "Refresh files"},
-    {ids::IDC_PATH, Kind::Static, 13, 56, 460, 15, 0, "Current path/filename"},
-    {ids::IDB_FILE_HELP, Kind::Button, 490, 52, 27, 21, 7, "Help on this file"},
-    {ids::IDC_SECTIONS, Kind::List, 10, 92, 417, 100, 0, "Section"},
-    {ids::IDB_SECTION_HELP, Kind::Button, 430, 92, 27, 21, 7, "Help on this section"},
-    {ids::IDB_SECTION_DELETE, Kind::Button, 460, 92, 27, 21, 8, "Delete section"},
-    {ids::IDB_SECTION_NEW, Kind::Button, 490, 92, 27, 21, 9, "New section"},
-    {ids::IDC_KEYS, Kind::List, 10, 132, 417, 100, 0, "Keyname"},
-    {ids::IDB_KEY_DELETE, Kind::Button, 460, 132, 27, 21, 8, "Delete key"},
-    {ids::IDB_KEY_NEW, Kind::Button, 490, 132, 27, 21, 9, "New key with value"},
-    {ids::IDC_ORIGINAL, Kind::Static, 13, 176, 495, 15, 0, "Original entry string/value"},
-    {ids::IDC_NEWVALUE, Kind::Edit, 10, 212, 417, 21, 0, "New entry string/value"},
-    {ids::IDB_PASTE, Kind::Button, 430, 212, 27, 21, 10, "Paste value from the clipboard"},
-    {ids::IDB_RESTORE, Kind::Button, 460, 212, 27, 21, 11, "Restore the original value"},
-    {ids::IDB_SAVE, Kind::Button, 490, 212, 27, 21, 12, "Save the new value"},
+    {app::ids::IDB_EXIT, Kind::Button, 10, 5, 27, 21, 1, "Exit"},
+    {app::ids::IDB_CONFIGURE, Kind::Button, 40, 5, 27, 21, 2, "Configuration"},
+    {app::ids::IDB_HELP, Kind::Button, 70, 5, 27, 21, 3, "Help contents"},
+    {app::ids::IDC_DRIVES, Kind::List, 137, 5, 50, 70, 0, "Drives"},
+    {app::ids::IDB_DRIVE_RESET, Kind::Button, 190, 5, 27, 21, 4, "Reset drive"},
+    {app::ids::IDC_DIRS, Kind::List, 227, 5, 100, 110, 0, "Directories"},
+    {app::ids::IDB_DIR_REFRESH, Kind::Button, 330, 5, 27, 21, 5, "Refresh directories"},
+    {app::ids::IDC_FILES, Kind::List, 367, 5, 120, 110, 0, "Files"},
+    {app::ids::IDB_FILE_REFRESH, Kind::Button, 490, 5, 27, 21, 6, "Refresh files"},
+    {app::ids::IDC_PATH, Kind::Static, 13, 56, 460, 15, 0, "Current path/filename"},
+    {app::ids::IDB_FILE_HELP, Kind::Button, 490, 52, 27, 21, 7, "Help on this file"},
+    {app::ids::IDC_SECTIONS, Kind::List, 10, 92, 417, 100, 0, "Section"},
+    {app::ids::IDB_SECTION_HELP, Kind::Button, 430, 92, 27, 21, 7, "Help on this section"},
+    {app::ids::IDB_SECTION_DELETE, Kind::Button, 460, 92, 27, 21, 8, "Delete section"},
+    {app::ids::IDB_SECTION_NEW, Kind::Button, 490, 92, 27, 21, 9, "New section"},
+    {app::ids::IDC_KEYS, Kind::List, 10, 132, 417, 100, 0, "Keyname"},
+    {app::ids::IDB_KEY_DELETE, Kind::Button, 460, 132, 27, 21, 8, "Delete key"},
+    {app::ids::IDB_KEY_NEW, Kind::Button, 490, 132, 27, 21, 9, "New key with value"},
+    {app::ids::IDC_ORIGINAL, Kind::Static, 13, 176, 495, 15, 0, "Original entry string/value"},
+    {app::ids::IDC_NEWVALUE, Kind::Edit, 10, 212, 417, 21, 0, "New entry string/value"},
+    {app::ids::IDB_PASTE, Kind::Button, 430, 212, 27, 21, 10, "Paste value from the clipboard"},
+    {app::ids::IDB_RESTORE, Kind::Button, 460, 212, 27, 21, 11, "Restore the original value"},
+    {app::ids::IDB_SAVE, Kind::Button, 490, 212, 27, 21, 12, "Save the new value"},
 };
 
 constexpr int kDisabledBitmap = 900;
@@ -79,7 +81,7 @@ MainWindow::MainWindow() {
         }
     }
 
-    const QSize screen = platform::ScreenSize();
+    const QSize screen = services::ScreenSize();
     screenWidth_ = screen.width();
     screenHeight_ = screen.height();
 
@@ -116,13 +118,13 @@ QAction* MainWindow::AddMenuCommand(QMenu& menu, const QString& text, int id) {
 void MainWindow::CreateMenu() {
     QMenuBar* bar = menuBar();
     fileMenu_ = bar->addMenu(QStringLiteral("&File"));
-    AddMenuCommand(*fileMenu_, QStringLiteral("E&xit"), ids::CM_EXIT);
+    AddMenuCommand(*fileMenu_, QStringLiteral("E&xit"), app::ids::CM_EXIT);
     QMenu* options = bar->addMenu(QStringLiteral("&Options"));
-    AddMenuCommand(*options, QStringLiteral("&Configuration..."), ids::CM_CONFIGURE);
+    AddMenuCommand(*options, QStringLiteral("&Configuration..."), app::ids::CM_CONFIGURE);
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
-    AddMenuCommand(*help, QStringLiteral("&Contents"), ids::CM_HELP_CONTENTS);
+    AddMenuCommand(*help, QStringLiteral("&Contents"), app::ids::CM_HELP_CONTENTS);
     help->addSeparator();
-    AddMenuCommand(*help, QStringLiteral("&About INI Quintell..."), ids::CM_ABOUT);
+    AddMenuCommand(*help, QStringLiteral("&About INI Quintell..."), app::ids::CM_ABOUT);
 }
 
 void MainWindow::CreateControls() {
@@ -130,12 +132,12 @@ void MainWindow::CreateControls() {
         const QString name = QString::fromLatin1(spec.name);
         switch (spec.kind) {
             case Kind::Button: {
-                auto* button =
-                    new BitButton(client_, spec.id, spec.x, spec.y, kDisabledBitmap,
-                                  1000 + spec.picture, 2000 + spec.picture, 3000 + spec.picture);
+                auto* button = new ui::BitButton(client_, spec.id, spec.x, spec.y, kDisabledBitmap,
+                                                 1000 + spec.picture, 2000 + spec.picture,
+                                                 3000 + spec.picture);
                 // Its own focus rule: Tab, and a left press (never the other mouse buttons).
                 button->SetDescription(name);
-                buttons_[static_cast<std::size_t>(spec.id - ids::IDB_EXIT)] = button;
+                buttons_[static_cast<std::size_t>(spec.id - app::ids::IDB_EXIT)] = button;
                 break;
             }
             case Kind::List: {
@@ -146,7 +148,7 @@ void MainWindow::CreateControls() {
                 // The dropped list is about the given height.
                 const int row = list->fontMetrics().height() + 2;
                 list->setMaxVisibleItems(std::max(1, (spec.height - list->height()) / row));
-                lists_[static_cast<std::size_t>(spec.id - ids::IDC_DRIVES)] = list;
+                lists_[static_cast<std::size_t>(spec.id - app::ids::IDC_DRIVES)] = list;
                 break;
             }
             case Kind::Static: {
@@ -162,7 +164,7 @@ void MainWindow::CreateControls() {
                 palette.setColor(QPalette::WindowText, ui::kBlack);
                 label->setPalette(palette);
                 label->setGeometry(spec.x, spec.y, spec.width, spec.height);
-                (spec.id == ids::IDC_PATH ? pathText_ : originalText_) = label;
+                (spec.id == app::ids::IDC_PATH ? pathText_ : originalText_) = label;
                 break;
             }
             case Kind::Edit: {
@@ -175,21 +177,21 @@ void MainWindow::CreateControls() {
         }
     }
     // Last of the children, without id; placed by the set-up.
-    status_ = new StatusBar(client_);
+    status_ = new ui::StatusBar(client_);
     status_->setAccessibleName(QStringLiteral("Status"));
     status_->setFocusPolicy(Qt::NoFocus);
 }
 
 void MainWindow::ConnectControls() {
-    for (BitButton* button : buttons_) {
+    for (ui::BitButton* button : buttons_) {
         // The button's command already arrives queued, after its own input handler is done.
-        connect(button, &BitButton::command, this, [this](int id) { Dispatch(id, 0); });
+        connect(button, &ui::BitButton::command, this, [this](int id) { Dispatch(id, 0); });
     }
     for (std::size_t i = 0; i < lists_.size(); ++i) {
-        const int id = ids::IDC_DRIVES + static_cast<int>(i);
+        const int id = app::ids::IDC_DRIVES + static_cast<int>(i);
         // Only the user's own choice: a selection made by the program emits no activated().
         connect(lists_[i], &QComboBox::activated, this,
-                [this, id](int) { Dispatch(id, ids::LIST_SELECTION_CHANGED); });
+                [this, id](int) { Dispatch(id, app::ids::LIST_SELECTION_CHANGED); });
     }
     connect(menuBar(), &QMenuBar::triggered, this, [this](QAction* action) {
         bool ok = false;
@@ -207,22 +209,22 @@ EditorState& MainWindow::State() {
 }
 
 DropDownList& MainWindow::List(int id) {
-    return *lists_.at(static_cast<std::size_t>(id - ids::IDC_DRIVES));
+    return *lists_.at(static_cast<std::size_t>(id - app::ids::IDC_DRIVES));
 }
 
-BitButton& MainWindow::Button(int id) {
-    return *buttons_.at(static_cast<std::size_t>(id - ids::IDB_EXIT));
+ui::BitButton& MainWindow::Button(int id) {
+    return *buttons_.at(static_cast<std::size_t>(id - app::ids::IDB_EXIT));
 }
 
 QLabel& MainWindow::StaticText(int id) {
-    return id == ids::IDC_PATH ? *pathText_ : *originalText_;
+    return id == app::ids::IDC_PATH ? *pathText_ : *originalText_;
 }
 
 QLineEdit& MainWindow::NewValueEdit() {
     return *newValue_;
 }
 
-StatusBar& MainWindow::Status() {
+ui::StatusBar& MainWindow::Status() {
     return *status_;
 }
 
@@ -231,18 +233,18 @@ QMenu& MainWindow::FileMenu() {
 }
 
 QWidget* MainWindow::Control(int id) const {
-    if (id >= ids::IDB_EXIT && id <= ids::IDB_SAVE) {
-        return buttons_[static_cast<std::size_t>(id - ids::IDB_EXIT)];
+    if (id >= app::ids::IDB_EXIT && id <= app::ids::IDB_SAVE) {
+        return buttons_[static_cast<std::size_t>(id - app::ids::IDB_EXIT)];
     }
-    if (id >= ids::IDC_DRIVES && id <= ids::IDC_KEYS) {
-        return lists_[static_cast<std::size_t>(id - ids::IDC_DRIVES)];
+    if (id >= app::ids::IDC_DRIVES && id <= app::ids::IDC_KEYS) {
+        return lists_[static_cast<std::size_t>(id - app::ids::IDC_DRIVES)];
     }
     switch (id) {
-        case ids::IDC_PATH:
+        case app::ids::IDC_PATH:
             return pathText_;
-        case ids::IDC_ORIGINAL:
+        case app::ids::IDC_ORIGINAL:
             return originalText_;
-        case ids::IDC_NEWVALUE:
+        case app::ids::IDC_NEWVALUE:
             return newValue_;
         default:
             return nullptr;
@@ -257,9 +259,9 @@ void MainWindow::EnableControl(int id, bool enabled) {
 
 void MainWindow::SetControlText(int id, std::string_view bytes) {
     const QString text = ui::BytesToDisplay(bytes);
-    if (id == ids::IDC_PATH || id == ids::IDC_ORIGINAL) {
+    if (id == app::ids::IDC_PATH || id == app::ids::IDC_ORIGINAL) {
         StaticText(id).setText(text);
-    } else if (id == ids::IDC_NEWVALUE) {
+    } else if (id == app::ids::IDC_NEWVALUE) {
         static_cast<ValueEdit*>(newValue_)->SetShownText(text);  // not modified afterwards
     }
 }
@@ -300,3 +302,5 @@ void MainWindow::RestoreAndRaise() {
     raise();
     activateWindow();
 }
+
+}  // namespace app

@@ -14,16 +14,22 @@
 #include "app/editor_state.h"
 #include "ui/gdi_draw.h"
 
-class BitButton;
-class ClientArea;
-class DropDownList;
-class StatusBar;
 class QAction;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QPainter;
 class QSessionManager;
+
+namespace ui {
+class BitButton;
+class StatusBar;
+}  // namespace ui
+
+namespace app {
+
+class ClientArea;
+class DropDownList;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -34,11 +40,11 @@ class MainWindow : public QMainWindow {
 
     // --- What every operation works on ---------------------------------------------------
     EditorState& State();
-    DropDownList& List(int id);  // IDC_DRIVES ... IDC_KEYS
-    BitButton& Button(int id);   // IDB_EXIT ... IDB_SAVE
-    QLabel& StaticText(int id);  // IDC_PATH, IDC_ORIGINAL
-    QLineEdit& NewValueEdit();   // IDC_NEWVALUE
-    StatusBar& Status();
+    DropDownList& List(int id);     // IDC_DRIVES ... IDC_KEYS
+    ui::BitButton& Button(int id);  // IDB_EXIT ... IDB_SAVE
+    QLabel& StaticText(int id);     // IDC_PATH, IDC_ORIGINAL
+    QLineEdit& NewValueEdit();      // IDC_NEWVALUE
+    ui::StatusBar& Status();
     QMenu& FileMenu();  // rebuilt with the recent paths
     void EnableControl(int id, bool enabled);
     void SetControlText(int id, std::string_view bytes);  // empty text clears
@@ -154,13 +160,15 @@ class MainWindow : public QMainWindow {
 
     ClientArea* client_ = nullptr;
     QMenu* fileMenu_ = nullptr;
-    std::array<BitButton*, 15> buttons_{};  // IDB_EXIT ... IDB_SAVE
+    std::array<ui::BitButton*, 15> buttons_{};  // IDB_EXIT ... IDB_SAVE
     QLabel* pathText_ = nullptr;
     QLabel* originalText_ = nullptr;
     std::array<DropDownList*, 5> lists_{};  // IDC_DRIVES ... IDC_KEYS
     QLineEdit* newValue_ = nullptr;
-    StatusBar* status_ = nullptr;
+    ui::StatusBar* status_ = nullptr;
     bool destroyed_ = false;
 
     EditorState state_;
 };
+
+}  // namespace app

@@ -11,6 +11,8 @@
 #include "settings/program_settings.h"
 #include "ui/status_bar.h"
 
+namespace app {
+
 namespace {
 
 constexpr int kCellHeight = 14;
@@ -101,11 +103,12 @@ void MainWindow::ApplyFont(int fontStyle) {
     if (font == nullptr) {
         return;
     }
-    for (int id : {ids::IDC_PATH, ids::IDC_ORIGINAL, ids::IDC_DRIVES, ids::IDC_DIRS, ids::IDC_FILES,
-                   ids::IDC_SECTIONS, ids::IDC_KEYS, ids::IDC_NEWVALUE}) {
+    for (int id : {app::ids::IDC_PATH, app::ids::IDC_ORIGINAL, app::ids::IDC_DRIVES,
+                   app::ids::IDC_DIRS, app::ids::IDC_FILES, app::ids::IDC_SECTIONS,
+                   app::ids::IDC_KEYS, app::ids::IDC_NEWVALUE}) {
         if (QWidget* control = Control(id)) {
             control->setFont(*font);
-            if (id >= ids::IDC_DRIVES && id <= ids::IDC_KEYS) {
+            if (id >= app::ids::IDC_DRIVES && id <= app::ids::IDC_KEYS) {
                 // The closed box takes the height the new font gives it.
                 control->resize(control->width(), control->sizeHint().height());
             }
@@ -135,7 +138,7 @@ void MainWindow::PaintPanels(QPainter& dc) {
 
 void MainWindow::Paint(QPainter& dc) {
     PaintPanels(dc);
-    if (const QFont* font = DisplayFont(Settings.FontStyle)) {
+    if (const QFont* font = DisplayFont(settings::Settings.FontStyle)) {
         dc.setFont(*font);
     }
     dc.setPen(ui::kWhite);
@@ -148,3 +151,5 @@ void MainWindow::Paint(QPainter& dc) {
         TextOut(dc, label.x - 1, label.y - 1, QString::fromLatin1(label.text));
     }
 }
+
+}  // namespace app

@@ -2,6 +2,8 @@
 
 #include "ui/typing_limit.h"
 
+namespace app {
+
 ValueEdit::ValueEdit(QWidget* parent)
     : QLineEdit(parent), limit_(new ui::TypingLimit(this, kTypedLimit)) {
     setValidator(limit_);
@@ -11,3 +13,5 @@ void ValueEdit::SetShownText(const QString& text) {
     limit_->Expect(text);
     setText(text);
 }
+
+}  // namespace app

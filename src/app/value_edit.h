@@ -4,7 +4,9 @@
 
 namespace ui {
 class TypingLimit;
-}
+}  // namespace ui
+
+namespace app {
 
 // The one-line edit for the new value. Typing stops at 254 characters of the 8-bit field,
 // that is 254 bytes of UTF-8, but a longer value set by the program is shown whole (as
@@ -23,3 +25,5 @@ class ValueEdit : public QLineEdit {
   private:
     ui::TypingLimit* limit_;
 };
+
+}  // namespace app

@@ -10,15 +10,17 @@
 #include "app/client_area.h"
 #include "app/command_ids.h"
 #include "app/main_window.h"
+#include "profile/file_utils.h"
+#include "profile/support_paths.h"
 #include "services/broadcast.h"
 #include "services/help_engine.h"
 #include "services/screen.h"
-#include "profile/file_utils.h"
-#include "profile/support_paths.h"
 #include "settings/program_settings.h"
 #include "ui/bit_button.h"
 #include "ui/lines_dialog.h"
 #include "ui/status_bar.h"
+
+namespace app {
 
 namespace {
 
@@ -31,35 +33,37 @@ std::int16_t ToInt16(int value) {
 
 void MainWindow::SetupWindow() {
     // Every write may reach WIN.INI, whose change the other windows must hear of.
-    platform::qt::InstallProfileBroadcaster();
+    services::InstallProfileBroadcaster();
     ComputeLayout();
     CreateFonts();
     profile::ComputeSupportPaths();
     if (!profile::FileExists(profile::SettingsPath)) {
-        WriteDefaultSettings();
+        settings::WriteDefaultSettings();
     }
-    LoadSettings();
+    settings::LoadSettings();
     state_.FullPath = profile::WinIniPath;
     state_.FileName = "WIN.INI";
-    ApplyFont(Settings.FontStyle);  // does nothing for a style that chooses no font
+    ApplyFont(settings::Settings.FontStyle);  // does nothing for a style that chooses no font
     PlaceWindow();
     status_->setGeometry(clientRect_.left + 10, clientRect_.bottom - 30, clientRect_.right - 20,
                          20);
-    status_->ShowStatus(STATUS_READY);
+    status_->ShowStatus(ui::STATUS_READY);
     DisableEditing();
     RebuildRecentMenu();
     ShowStartDirectory();
 }
 
 void MainWindow::PlaceWindow() {
-    const bool centred = (Settings.XPos == POSITION_CENTRE && Settings.YPos == POSITION_CENTRE) ||
-                         Settings.XRes != screenWidth_ || Settings.YRes != screenHeight_;
+    const bool centred = (settings::Settings.XPos == settings::POSITION_CENTRE &&
+                          settings::Settings.YPos == settings::POSITION_CENTRE) ||
+                         settings::Settings.XRes != screenWidth_ ||
+                         settings::Settings.YRes != screenHeight_;
     if (centred) {
         // The client size, not the outer size; each half truncated on its own.
         move(screenWidth_ / 2 - clientRect_.right / 2, screenHeight_ / 2 - clientRect_.bottom / 2);
     } else {
         // As stored, even when that is partly or wholly off the screen.
-        move(Settings.XPos, Settings.YPos);
+        move(settings::Settings.XPos, settings::Settings.YPos);
     }
     // The placement counts as a move. A hidden window gets its move event only when shown, so
     // the handler runs here too.
@@ -72,16 +76,16 @@ bool MainWindow::CloseQuery() {
 }
 
 bool MainWindow::RunCloseQuery(bool mayAsk) {
-    if (mayAsk && Settings.ConfirmOnExit > 0 && ui::ConfirmExit(this) != 1) {
+    if (mayAsk && settings::Settings.ConfirmOnExit > 0 && ui::ConfirmExit(this) != 1) {
         return false;
     }
     PromoteRecentPath();
-    const QSize screen = platform::ScreenSize();
-    if (screen.width() != Settings.XRes || screen.height() != Settings.YRes) {
-        Settings.XRes = ToInt16(screen.width());
-        Settings.YRes = ToInt16(screen.height());
+    const QSize screen = services::ScreenSize();
+    if (screen.width() != settings::Settings.XRes || screen.height() != settings::Settings.YRes) {
+        settings::Settings.XRes = ToInt16(screen.width());
+        settings::Settings.YRes = ToInt16(screen.height());
     }
-    SaveSettings();
+    settings::SaveSettings();
     return true;
 }
 
@@ -121,23 +125,25 @@ void MainWindow::moveEvent(QMoveEvent* event) {
     // While minimised, the position from before stays.
     if (!isMinimized()) {
         const QRect outer = frameGeometry();
-        Settings.XPos = ToInt16(outer.left());
-        Settings.YPos = ToInt16(outer.top());
+        settings::Settings.XPos = ToInt16(outer.left());
+        settings::Settings.YPos = ToInt16(outer.top());
     }
     setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::DestroyHandler() {
-    platform::WinHelp(this, profile::IniHelpPath.c_str(), platform::HELP_QUIT, 0);
-    platform::WinHelp(this, profile::ProgramHelpPath.c_str(), platform::HELP_QUIT, 0);
+    services::WinHelp(this, profile::IniHelpPath.c_str(), services::HELP_QUIT, 0);
+    services::WinHelp(this, profile::ProgramHelpPath.c_str(), services::HELP_QUIT, 0);
     // The fonts go; nothing may draw in them any more.
     for (auto& font : fonts_) {
         font.reset();
     }
-    for (BitButton*& button : buttons_) {
+    for (ui::BitButton*& button : buttons_) {
         delete button;
         button = nullptr;
     }
     destroyed_ = true;
     emit quitRequested();
 }
+
+}  // namespace app

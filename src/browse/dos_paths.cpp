@@ -5,7 +5,7 @@
 namespace browse {
 
 std::string DirectoryForChange(std::string_view fullPath) {
-    std::string dir = platform::SplitDosPath(fullPath).dir;
+    std::string dir = platform::dos::SplitDosPath(fullPath).dir;
     // "C:\" must keep its backslash: "C:" alone would mean the drive's current directory.
     if (dir.size() > 3 && dir.back() == '\\') {
         dir.pop_back();
@@ -23,11 +23,11 @@ std::string JoinDosPath(std::string_view dir, std::string_view name) {
 }
 
 std::string DirectoryPattern(std::string_view fullPath) {
-    return JoinDosPath(platform::SplitDosPath(fullPath).dir, "*.INI");
+    return JoinDosPath(platform::dos::SplitDosPath(fullPath).dir, "*.INI");
 }
 
 std::string FileNameOf(std::string_view fullPath) {
-    const platform::DosPathParts parts = platform::SplitDosPath(fullPath);
+    const platform::dos::DosPathParts parts = platform::dos::SplitDosPath(fullPath);
     return parts.name + parts.ext;
 }
 

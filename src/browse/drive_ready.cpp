@@ -5,30 +5,30 @@
 #include "platform/dos/dos_fs.h"
 #include "ui/message_dialog.h"
 
-bool MainWindow::DriveReady(std::string_view path) {
+bool app::MainWindow::DriveReady(std::string_view path) {
     if (path.empty()) {
         return false;
     }
     const std::string root = std::string(1, path.front()) + ":\\";
-    const std::string remembered = platform::GetCurrentDir();
+    const std::string remembered = platform::dos::GetCurrentDir();
 
     // There is no critical-error box to hold back here: a drive that cannot be read simply
     // refuses to become current, and the user decides whether to try again.
     bool ready = false;
     for (;;) {
-        if (platform::ChangeDir(root)) {
+        if (platform::dos::ChangeDir(root)) {
             ready = true;
             break;
         }
-        if (ui::AskRetryCancel(this, ASK_DISK_RETRY) != 1) {
+        if (ui::AskRetryCancel(this, ui::ASK_DISK_RETRY) != 1) {
             break;
         }
     }
 
     // Back to where the browser stood, drive included. Should that directory have gone in the
     // meantime, at least the drive is put back.
-    if (!platform::ChangeDir(remembered) && !remembered.empty()) {
-        platform::SetCurrentDrive(remembered.front());
+    if (!platform::dos::ChangeDir(remembered) && !remembered.empty()) {
+        platform::dos::SetCurrentDrive(remembered.front());
     }
     return ready;
 }

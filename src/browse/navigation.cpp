@@ -14,11 +14,11 @@
 #include "profile/support_paths.h"
 #include "ui/status_bar.h"
 
-using namespace ids;
+using namespace app::ids;
 
 namespace {
 
-void SelectDriveLabel(DropDownList& drives, std::string_view label) {
+void SelectDriveLabel(app::DropDownList& drives, std::string_view label) {
     if (drives.SelectEntry(label) == -1) {
         drives.SelectIndex(0);
     }
@@ -26,9 +26,9 @@ void SelectDriveLabel(DropDownList& drives, std::string_view label) {
 
 // After a change of drive or directory: the position shown, the lists of the new directory
 // refilled, and the section and key lists run for the new directory pattern.
-void ShowNewDirectory(MainWindow& window) {
+void ShowNewDirectory(app::MainWindow& window) {
     window.DisableEditing();
-    window.UpdatePathDisplay(PATH_PATTERN);
+    window.UpdatePathDisplay(browse::PATH_PATTERN);
     window.RefillDirectories(true);
     window.RefillFiles(true);
     window.ListSections();
@@ -37,27 +37,27 @@ void ShowNewDirectory(MainWindow& window) {
 
 }  // namespace
 
-void MainWindow::ShowStartDirectory() {
-    EditorState& state = State();
+void app::MainWindow::ShowStartDirectory() {
+    app::EditorState& state = State();
     state.FullPath = profile::WinIniPath.view();
-    platform::ChangeDir(browse::DirectoryForChange(state.FullPath));
+    platform::dos::ChangeDir(browse::DirectoryForChange(state.FullPath));
     const std::string label = profile::DriveLabel(state.FullPath);
 
     RefillDrives();
     SelectDriveLabel(List(IDC_DRIVES), label);
     RefillDirectories(true);
     RefillFiles(true);
-    UpdatePathDisplay(PATH_PATTERN);
+    UpdatePathDisplay(browse::PATH_PATTERN);
 }
 
-void MainWindow::OpenPath() {
-    EditorState& state = State();
+void app::MainWindow::OpenPath() {
+    app::EditorState& state = State();
     const std::string path = state.FullPath.str();
     if (!DriveReady(path) || !profile::FileExists(path)) {
         return;
     }
-    platform::ChangeDir(browse::DirectoryForChange(path));
-    state.FileName = platform::AsciiUpperCopy(browse::FileNameOf(path));
+    platform::dos::ChangeDir(browse::DirectoryForChange(path));
+    state.FileName = platform::dos::AsciiUpperCopy(browse::FileNameOf(path));
     const std::string label = profile::DriveLabel(path);
     SetControlText(IDC_ORIGINAL, {});
     SetControlText(IDC_NEWVALUE, {});
@@ -68,12 +68,12 @@ void MainWindow::OpenPath() {
     RefillFiles(false);
     // A file the list does not show (a hidden one) is loaded all the same; the display then
     // shows the directory's pattern.
-    DropDownList& files = List(IDC_FILES);
+    app::DropDownList& files = List(IDC_FILES);
     if (files.SelectEntry(state.FileName) != -1) {
-        UpdatePathDisplay(PATH_FILE);
+        UpdatePathDisplay(browse::PATH_FILE);
     } else {
         files.SelectIndex(0);
-        UpdatePathDisplay(PATH_PATTERN);
+        UpdatePathDisplay(browse::PATH_PATTERN);
     }
 
     ListSections();
@@ -84,26 +84,26 @@ void MainWindow::OpenPath() {
     UpdateHelpButtons();
 }
 
-void MainWindow::DriveSelected() {
-    FixedText<5> entry;  // "[-c-]"
+void app::MainWindow::DriveSelected() {
+    profile::FixedText<5> entry;  // "[-c-]"
     if (List(IDC_DRIVES).ReadSelection(entry) < 0 || entry.size() < 3) {
         return;
     }
-    const std::string letter(1, platform::AsciiUpper(entry.view()[2]));
+    const std::string letter(1, platform::dos::AsciiUpper(entry.view()[2]));
     // When the drive cannot be read the drive list keeps showing it while everything else
     // stays where it was; the drive reset button brings the list back in line.
     if (!DriveReady(letter)) {
         return;
     }
     State().FullPath = letter + ":\\*.INI";
-    platform::ChangeDir(letter + ":\\");
+    platform::dos::ChangeDir(letter + ":\\");
 
     ShowNewDirectory(*this);
 }
 
-void MainWindow::DirectorySelected() {
+void app::MainWindow::DirectorySelected() {
     // The entry as chosen, "[NAME]" or "[..]", made a name relative to the current directory.
-    FixedText<128> scratchPath;
+    profile::FixedText<128> scratchPath;
     List(IDC_DIRS).ReadSelection(scratchPath);
     std::string dir = scratchPath.str();
     if (!dir.empty()) {
@@ -112,37 +112,38 @@ void MainWindow::DirectorySelected() {
     if (!dir.empty() && dir.front() == '[') {
         dir.erase(0, 1);
     }
-    scratchPath = platform::AsciiUpperCopy(dir);
+    scratchPath = platform::dos::AsciiUpperCopy(dir);
     // A directory that cannot be entered is not reported: the lists show the one still current.
     // That includes one whose pattern FullPath could not hold: cut, it would name another
     // directory, and no .INI file in it could be named either.
-    const std::string before = platform::GetCurrentDir();
-    if (platform::ChangeDir(scratchPath) &&
-        browse::JoinDosPath(platform::GetCurrentDir(), "*.INI").size() > platform::kMaxPathLength) {
-        platform::ChangeDir(before);
+    const std::string before = platform::dos::GetCurrentDir();
+    if (platform::dos::ChangeDir(scratchPath) &&
+        browse::JoinDosPath(platform::dos::GetCurrentDir(), "*.INI").size() >
+            platform::dos::kMaxPathLength) {
+        platform::dos::ChangeDir(before);
     }
     State().FullPath =
-        platform::AsciiUpperCopy(browse::JoinDosPath(platform::GetCurrentDir(), "*.INI"));
+        platform::dos::AsciiUpperCopy(browse::JoinDosPath(platform::dos::GetCurrentDir(), "*.INI"));
 
     ShowNewDirectory(*this);
 }
 
-void MainWindow::FileSelected() {
-    EditorState& state = State();
+void app::MainWindow::FileSelected() {
+    app::EditorState& state = State();
     List(IDC_FILES).ReadSelection(state.FileName);
     if (!state.FullPath.empty()) {
-        platform::SetCurrentDrive(state.FullPath.view().front());
+        platform::dos::SetCurrentDrive(state.FullPath.view().front());
     }
-    const std::string dir = platform::GetCurrentDir();
+    const std::string dir = platform::dos::GetCurrentDir();
     const std::string path = browse::JoinDosPath(dir, state.FileName);
     // A path longer than the field holds would be cut into the name of some other file; such a
     // file cannot be opened, and the browser shows its directory as for a vanished file.
-    const bool fits = path.size() <= platform::kMaxPathLength;
-    state.FullPath = platform::AsciiUpperCopy(fits ? path : browse::JoinDosPath(dir, "*.INI"));
-    state.FileName = platform::AsciiUpperCopy(state.FileName);
+    const bool fits = path.size() <= platform::dos::kMaxPathLength;
+    state.FullPath = platform::dos::AsciiUpperCopy(fits ? path : browse::JoinDosPath(dir, "*.INI"));
+    state.FileName = platform::dos::AsciiUpperCopy(state.FileName);
 
     DisableEditing();
-    UpdatePathDisplay(fits ? PATH_FILE : PATH_PATTERN);
+    UpdatePathDisplay(fits ? browse::PATH_FILE : browse::PATH_PATTERN);
     ListSections();
     ListKeys();
     LoadValue();

@@ -19,18 +19,18 @@ constexpr int kPathDisplayWidth = 340;
 
 }  // namespace
 
-void MainWindow::UpdatePathDisplay(int mode) {
-    const EditorState& state = State();
-    std::string text =
-        mode == PATH_PATTERN ? browse::DirectoryPattern(state.FullPath) : state.FullPath.str();
-    text = platform::AsciiUpperCopy(text);
+void app::MainWindow::UpdatePathDisplay(int mode) {
+    const app::EditorState& state = State();
+    std::string text = mode == browse::PATH_PATTERN ? browse::DirectoryPattern(state.FullPath)
+                                                    : state.FullPath.str();
+    text = platform::dos::AsciiUpperCopy(text);
 
     // Measured in the display font FontStyle chooses, or the window's own font when it
     // chooses none; a later change of FontStyle shows with the next change of position.
-    const QFont* displayFont = DisplayFont(Settings.FontStyle);
+    const QFont* displayFont = DisplayFont(settings::Settings.FontStyle);
     const QFontMetrics metrics(displayFont != nullptr ? *displayFont : font());
     if (metrics.horizontalAdvance(ui::BytesToDisplay(text)) > kPathDisplayWidth) {
         text = profile::ShortenPath(text);
     }
-    SetControlText(ids::IDC_PATH, platform::AsciiUpperCopy(text));
+    SetControlText(app::ids::IDC_PATH, platform::dos::AsciiUpperCopy(text));
 }

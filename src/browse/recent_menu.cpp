@@ -13,7 +13,7 @@
 #include "ui/message_dialog.h"
 #include "ui/text_codec.h"
 
-using namespace ids;
+using namespace app::ids;
 
 namespace {
 
@@ -25,7 +25,7 @@ bool IsFullPath(std::string_view path) {
     if (path.size() <= 3 || path[1] != ':' || path[2] != '\\') {
         return false;
     }
-    const char drive = platform::AsciiUpper(path[0]);
+    const char drive = platform::dos::AsciiUpper(path[0]);
     return drive >= 'A' && drive <= 'Z';
 }
 
@@ -37,13 +37,13 @@ bool IsRecentMenuItem(int command) {
 // The slot's path as the menu shows it: in lower case, every "&" shown as itself rather
 // than taken for the mark of a shortcut letter.
 QString MenuText(std::string_view path) {
-    return ui::BytesToDisplay(platform::AsciiLowerCopy(path))
+    return ui::BytesToDisplay(platform::dos::AsciiLowerCopy(path))
         .replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
 }  // namespace
 
-void MainWindow::RebuildRecentMenu() {
+void app::MainWindow::RebuildRecentMenu() {
     QMenu& menu = FileMenu();
     for (QAction* action : menu.actions()) {
         if (IsRecentMenuItem(action->data().toInt())) {
@@ -55,7 +55,8 @@ void MainWindow::RebuildRecentMenu() {
 
     int shown = 0;
     for (int slot = 1; slot <= 4; ++slot) {
-        const FixedText<128>& path = RecentPaths[static_cast<std::size_t>(slot - 1)];
+        const profile::FixedText<128>& path =
+            settings::RecentPaths[static_cast<std::size_t>(slot - 1)];
         if (!path.empty()) {
             AddMenuCommand(menu, MenuText(path), CM_RECENT_1 + slot - 1);
             ++shown;
@@ -66,38 +67,38 @@ void MainWindow::RebuildRecentMenu() {
     }
     AddMenuCommand(menu, QStringLiteral("E&xit"), CM_EXIT);
 
-    for (FixedText<128>& path : RecentPaths) {
-        path = platform::AsciiUpperCopy(path);
+    for (profile::FixedText<128>& path : settings::RecentPaths) {
+        path = platform::dos::AsciiUpperCopy(path);
     }
 }
 
-void MainWindow::PromoteRecentPath() {
-    EditorState& state = State();
+void app::MainWindow::PromoteRecentPath() {
+    app::EditorState& state = State();
     // A directory pattern, or a file gone meanwhile, leaves the list alone.
     if (!profile::FileExists(state.FullPath)) {
         return;
     }
-    state.FullPath = platform::AsciiUpperCopy(state.FullPath);
+    state.FullPath = platform::dos::AsciiUpperCopy(state.FullPath);
 
     browse::RecentSlots order;
     for (std::size_t k = 0; k < order.size(); ++k) {
-        order[k] = RecentPaths[k].str();
+        order[k] = settings::RecentPaths[k].str();
     }
     order = browse::PromotePath(order, state.FullPath);
     for (std::size_t k = 0; k < order.size(); ++k) {
-        RecentPaths[k] = order[k];
+        settings::RecentPaths[k] = order[k];
     }
     RebuildRecentMenu();
 }
 
-void MainWindow::OpenRecentPath(int slot) {
+void app::MainWindow::OpenRecentPath(int slot) {
     if (slot < 1 || slot > 4) {
         return;
     }
-    const std::string path = RecentPaths[static_cast<std::size_t>(slot - 1)].str();
+    const std::string path = settings::RecentPaths[static_cast<std::size_t>(slot - 1)].str();
     if (!IsFullPath(path) || !profile::FileExists(path)) {
         // The entry stays: the file may come back (a disk put in again).
-        ui::ShowError(this, ERR_PATH);
+        ui::ShowError(this, ui::ERR_PATH);
         return;
     }
     State().FullPath = path;

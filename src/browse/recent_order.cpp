@@ -24,7 +24,7 @@ void CloseGaps(RecentSlots& paths) {
 RecentSlots PromotePath(const RecentSlots& paths, std::string_view path) {
     std::size_t pos = 0;  // 1-based slot number of the last match, 0 for none
     for (std::size_t k = 0; k < paths.size(); ++k) {
-        if (platform::AsciiEqualIgnoreCase(paths[k], path)) {
+        if (platform::dos::AsciiEqualIgnoreCase(paths[k], path)) {
             pos = k + 1;
         }
     }

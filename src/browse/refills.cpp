@@ -9,51 +9,51 @@
 #include "platform/dos/dos_fs.h"
 #include "profile/file_utils.h"
 
-using namespace ids;
+using namespace app::ids;
 
-void MainWindow::RefillDrives() {
+void app::MainWindow::RefillDrives() {
     ClearFrom(1);
-    List(IDC_DRIVES).AddAll(platform::ListDrives());
+    List(IDC_DRIVES).AddAll(platform::dos::ListDrives());
 }
 
-void MainWindow::RefillDirectories(bool selectFirst) {
+void app::MainWindow::RefillDirectories(bool selectFirst) {
     ClearFrom(2);
-    DropDownList& dirs = List(IDC_DIRS);
-    dirs.AddAll(platform::ListDirectories());
+    app::DropDownList& dirs = List(IDC_DIRS);
+    dirs.AddAll(platform::dos::ListDirectories());
     if (selectFirst) {
         dirs.SelectIndex(0);
     }
 }
 
-void MainWindow::RefillFiles(bool selectFirst) {
+void app::MainWindow::RefillFiles(bool selectFirst) {
     ClearFrom(3);
-    DropDownList& files = List(IDC_FILES);
-    files.AddAll(platform::ListIniFiles());
+    app::DropDownList& files = List(IDC_FILES);
+    files.AddAll(platform::dos::ListIniFiles());
     if (selectFirst) {
         files.SelectIndex(0);
     }
 }
 
-void MainWindow::ResetDrive() {
+void app::MainWindow::ResetDrive() {
     DisableEditing();
-    const std::string label = profile::DriveLabel(platform::GetCurrentDir());
+    const std::string label = profile::DriveLabel(platform::dos::GetCurrentDir());
     RefillDrives();
-    DropDownList& drives = List(IDC_DRIVES);
+    app::DropDownList& drives = List(IDC_DRIVES);
     if (drives.SelectEntry(label) == -1) {
         drives.SelectIndex(0);
     }
     DriveSelected();
 }
 
-void MainWindow::RefreshDirectories() {
+void app::MainWindow::RefreshDirectories() {
     DisableEditing();
     RefillDirectories(true);
     RefillFiles(true);
-    UpdatePathDisplay(PATH_PATTERN);
+    UpdatePathDisplay(browse::PATH_PATTERN);
 }
 
-void MainWindow::RefreshFiles() {
+void app::MainWindow::RefreshFiles() {
     DisableEditing();
     RefillFiles(true);
-    UpdatePathDisplay(PATH_PATTERN);
+    UpdatePathDisplay(browse::PATH_PATTERN);
 }

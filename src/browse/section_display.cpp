@@ -17,12 +17,12 @@
 #include "ui/message_dialog.h"
 #include "ui/status_bar.h"
 
-using namespace ids;
+using namespace app::ids;
 
 namespace {
 
 // "[name]" to "name". The two ends are tested apart, so a lone "[" gives the empty name.
-void StripBrackets(FixedText<255>& section) {
+void StripBrackets(profile::FixedText<255>& section) {
     std::string_view name = section.view();
     if (!name.empty() && name.back() == ']') {
         name.remove_suffix(1);
@@ -35,16 +35,16 @@ void StripBrackets(FixedText<255>& section) {
 
 }  // namespace
 
-void MainWindow::ListSections() {
+void app::MainWindow::ListSections() {
     ClearFrom(4);
     const std::string path = State().FullPath.str();
     // A directory pattern names no file: both lists stay empty and nothing else changes.
     if (profile::FileExists(path)) {
         PutUpWaitCursor();
-        Status().ShowStatus(STATUS_PROCESSING, "profile sections");
+        Status().ShowStatus(ui::STATUS_PROCESSING, "profile sections");
         List(IDC_KEYS).Empty();
 
-        DropDownList& sections = List(IDC_SECTIONS);
+        app::DropDownList& sections = List(IDC_SECTIONS);
         sections.AddAll(profile::IsWinIni(path) ? profile::AllSectionHeaders()
                                                 : profile::AllSectionHeaders(path));
         const bool found = sections.Count() > 0;
@@ -55,21 +55,21 @@ void MainWindow::ListSections() {
         RestoreCursor();
         if (!found) {
             // The user reads the report with the normal cursor and the ready message up.
-            Status().ShowStatus(STATUS_READY);
-            ui::ShowError(this, ERR_FORMAT);
+            Status().ShowStatus(ui::STATUS_READY);
+            ui::ShowError(this, ui::ERR_FORMAT);
         }
     }
-    Status().ShowStatus(STATUS_READY);
+    Status().ShowStatus(ui::STATUS_READY);
 }
 
-void MainWindow::ListKeys() {
-    EditorState& state = State();
-    DropDownList& keys = List(IDC_KEYS);
+void app::MainWindow::ListKeys() {
+    app::EditorState& state = State();
+    app::DropDownList& keys = List(IDC_KEYS);
     keys.Empty();
     const std::string path = state.FullPath.str();
     if (profile::FileExists(path)) {
         PutUpWaitCursor();
-        Status().ShowStatus(STATUS_PROCESSING, "section keynames");
+        Status().ShowStatus(ui::STATUS_PROCESSING, "section keynames");
         // With nothing selected Section keeps its text, but no keys are listed.
         if (List(IDC_SECTIONS).ReadSelection(state.Section) >= 0 && !state.Section.empty()) {
             StripBrackets(state.Section);
@@ -78,7 +78,7 @@ void MainWindow::ListKeys() {
         }
         RestoreCursor();
     }
-    Status().ShowStatus(STATUS_READY);
+    Status().ShowStatus(ui::STATUS_READY);
 
     const bool found = keys.Count() > 0;
     keys.SelectIndex(found ? 0 : -1);
@@ -89,8 +89,8 @@ void MainWindow::ListKeys() {
     EnableControl(IDB_KEY_DELETE, found);
 }
 
-void MainWindow::LoadValue() {
-    EditorState& state = State();
+void app::MainWindow::LoadValue() {
+    app::EditorState& state = State();
     // With nothing selected Key keeps its text; ListKeys has emptied it for an empty list.
     List(IDC_KEYS).ReadSelection(state.Key);
     const std::string path = state.FullPath.str();
@@ -104,14 +104,14 @@ void MainWindow::LoadValue() {
     EnableControl(IDC_NEWVALUE, !value.empty());
 }
 
-void MainWindow::SectionSelected() {
+void app::MainWindow::SectionSelected() {
     ListKeys();
     LoadValue();
     UpdateValueButtons();
     UpdateHelpButtons();
 }
 
-void MainWindow::KeySelected() {
+void app::MainWindow::KeySelected() {
     LoadValue();
     UpdateValueButtons();
 }

@@ -27,8 +27,8 @@ std::string_view BackupExtension(int setting) {
 // Whether two DOS paths lead to the same file on the host, through symbolic links: a copy from
 // one to the other would be no copy, and the write would then go through it.
 bool SameHostFile(std::string_view a, std::string_view b) {
-    const auto hostA = platform::DosToHostPath(a);
-    const auto hostB = platform::DosToHostPath(b);
+    const auto hostA = platform::dos::DosToHostPath(a);
+    const auto hostB = platform::dos::DosToHostPath(b);
     if (!hostA || !hostB) {
         return false;
     }
@@ -42,8 +42,8 @@ bool SameHostFile(std::string_view a, std::string_view b) {
 }
 
 // Copies the current file next to itself; false when no faithful copy was made.
-bool CopyToBackup(MainWindow& window) {
-    EditorState& state = window.State();
+bool CopyToBackup(app::MainWindow& window) {
+    app::EditorState& state = window.State();
     if (state.FullPath.empty() || !profile::FileExists(state.FullPath)) {
         return false;
     }
@@ -52,27 +52,27 @@ bool CopyToBackup(MainWindow& window) {
     if (size > free) {
         return false;
     }
-    state.BackupPath =
-        profile::MakeBackupPath(state.FullPath, BackupExtension(Settings.BackupExtension));
+    state.BackupPath = profile::MakeBackupPath(state.FullPath,
+                                               BackupExtension(settings::Settings.BackupExtension));
 
     window.PutUpWaitCursor();
-    window.Status().ShowStatus(STATUS_PROCESSING, ".INI file backup.");
+    window.Status().ShowStatus(ui::STATUS_PROCESSING, ".INI file backup.");
     // A path too long for its field comes back empty, and a file opened under another
     // extension than INI would be its own backup: neither may be copied over.
     const bool ok = !state.BackupPath.empty() &&
-                    !platform::AsciiEqualIgnoreCase(state.BackupPath, state.FullPath) &&
+                    !platform::dos::AsciiEqualIgnoreCase(state.BackupPath, state.FullPath) &&
                     !SameHostFile(state.FullPath, state.BackupPath) &&
                     profile::CopyFile(state.FullPath, state.BackupPath);
     window.RestoreCursor();
-    window.Status().ShowStatus(STATUS_READY);
+    window.Status().ShowStatus(ui::STATUS_READY);
     return ok;
 }
 
 }  // namespace
 
-void MainWindow::MakeBackup() {
+void app::MainWindow::MakeBackup() {
     if (CopyToBackup(*this)) {
         return;
     }
-    State().Proceed = ui::AskYesNo(this, ASK_BACKUP_FAILED) == 1;
+    State().Proceed = ui::AskYesNo(this, ui::ASK_BACKUP_FAILED) == 1;
 }

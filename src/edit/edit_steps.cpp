@@ -16,40 +16,42 @@ namespace edit {
 namespace {
 
 bool SameName(std::string_view listed, std::string_view name) {
-    return platform::AsciiEqualIgnoreCase(platform::TrimBlanks(listed), platform::TrimBlanks(name));
+    return platform::dos::AsciiEqualIgnoreCase(platform::ini::TrimBlanks(listed),
+                                               platform::ini::TrimBlanks(name));
 }
 
 }  // namespace
 
-bool PassesAttributeChecks(MainWindow& window) {
-    EditorState& state = window.State();
+bool PassesAttributeChecks(app::MainWindow& window) {
+    app::EditorState& state = window.State();
     state.Proceed = true;
     if (profile::IsReadOnly(state.FullPath)) {
-        ui::ShowError(&window, ERR_READ_ONLY);
+        ui::ShowError(&window, ui::ERR_READ_ONLY);
         return false;
     }
     if (!profile::IsEditable(state.FullPath)) {
-        ui::ShowError(&window, ERR_NOT_ARCHIVE);
+        ui::ShowError(&window, ui::ERR_NOT_ARCHIVE);
         return false;
     }
     return true;
 }
 
-bool Confirmed(MainWindow& window, Confirmation confirm, std::string_view what) {
-    window.Status().ShowStatus(STATUS_PENDING, window.State().FileName);
+bool Confirmed(app::MainWindow& window, Confirmation confirm, std::string_view what) {
+    window.Status().ShowStatus(ui::STATUS_PENDING, window.State().FileName);
     const int answer = confirm(&window, what);
-    window.Status().ShowStatus(STATUS_READY);
+    window.Status().ShowStatus(ui::STATUS_READY);
     return answer == 1;
 }
 
-bool BackedUpOrAllowed(MainWindow& window) {
-    if (Settings.BackupFiles > 0) {
+bool BackedUpOrAllowed(app::MainWindow& window) {
+    if (settings::Settings.BackupFiles > 0) {
         window.MakeBackup();
     }
     return window.State().Proceed;
 }
 
-bool MayDelete(MainWindow& window, int confirmSwitch, Confirmation confirm, std::string_view what) {
+bool MayDelete(app::MainWindow& window, int confirmSwitch, Confirmation confirm,
+               std::string_view what) {
     if (!PassesAttributeChecks(window)) {
         return false;
     }
@@ -59,8 +61,8 @@ bool MayDelete(MainWindow& window, int confirmSwitch, Confirmation confirm, std:
     if (!BackedUpOrAllowed(window)) {
         return false;
     }
-    window.SetControlText(ids::IDC_ORIGINAL, "");
-    window.SetControlText(ids::IDC_NEWVALUE, "");
+    window.SetControlText(app::ids::IDC_ORIGINAL, "");
+    window.SetControlText(app::ids::IDC_NEWVALUE, "");
     return true;
 }
 

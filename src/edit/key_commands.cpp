@@ -15,9 +15,10 @@
 #include "ui/lines_dialog.h"
 #include "ui/message_dialog.h"
 
-void MainWindow::DeleteKey() {
-    EditorState& state = State();
-    if (!edit::MayDelete(*this, Settings.ConfirmOnEntryDelete, &ui::ConfirmDeleteKey, state.Key)) {
+void app::MainWindow::DeleteKey() {
+    app::EditorState& state = State();
+    if (!edit::MayDelete(*this, settings::Settings.ConfirmOnEntryDelete, &ui::ConfirmDeleteKey,
+                         state.Key)) {
         return;
     }
     // No key chosen: there is nothing to delete (an empty key name addresses no key).
@@ -27,7 +28,7 @@ void MainWindow::DeleteKey() {
     state.NewValue.Clear();
     state.OriginalValue.Clear();
     ListKeys();
-    if (List(ids::IDC_KEYS).Count() < 1) {
+    if (List(app::ids::IDC_KEYS).Count() < 1) {
         ListSections();
         ListKeys();
     }
@@ -38,12 +39,12 @@ void MainWindow::DeleteKey() {
     }
 }
 
-void MainWindow::AddKey() {
+void app::MainWindow::AddKey() {
     if (!edit::PassesAttributeChecks(*this)) {
         return;
     }
-    EditorState& state = State();
-    KeyInput input;
+    app::EditorState& state = State();
+    ui::KeyInput input;
     input.line1 = "Current Section...";
     input.line2 = edit::Bracketed(state.Section);
     input.line3 = "New Keyname to Add...";
@@ -60,8 +61,8 @@ void MainWindow::AddKey() {
     state.Key = edit::NewKeyName(input.key);
     state.NewValue = edit::NewKeyValue(state.NewValue);
 
-    DropDownList& keys = List(ids::IDC_KEYS);
-    FixedText<255> before;
+    app::DropDownList& keys = List(app::ids::IDC_KEYS);
+    profile::FixedText<255> before;
     keys.ReadSelection(before);
 
     // A refused name or value leaves the file alone and the key of before shown.
@@ -72,23 +73,23 @@ void MainWindow::AddKey() {
         edit::ShowEditError(this, code);
     };
     if (keys.SelectEntry(state.Key) >= 0) {
-        refuse(ERR_DUP_KEY);
+        refuse(ui::ERR_DUP_KEY);
         return;
     }
-    if (!platform::IsWritableKeyName(state.Key)) {
+    if (!platform::ini::IsWritableKeyName(state.Key)) {
         refuse(ERR_KEY_NAME);
         return;
     }
-    if (!platform::IsWritableValue(state.NewValue)) {
+    if (!platform::ini::IsWritableValue(state.NewValue)) {
         refuse(ERR_VALUE_REFUSED);
         return;
     }
     // The key list may be older than the file, and " Dev " is the key Dev too: a write would
     // replace that key's value instead of adding one.
     if (edit::FileHasKey(state.FullPath, state.Section, state.Key)) {
-        const std::string existing(platform::TrimBlanks(state.Key));
+        const std::string existing(platform::ini::TrimBlanks(state.Key));
         if (keys.SelectEntry(existing) >= 0) {
-            refuse(ERR_DUP_KEY);
+            refuse(ui::ERR_DUP_KEY);
             return;
         }
         // Added since the list was filled: show it, so the refusal can be seen to be right.
@@ -98,18 +99,18 @@ void MainWindow::AddKey() {
         }
         LoadValue();
         UpdateValueButtons();
-        edit::ShowEditError(this, ERR_DUP_KEY);
+        edit::ShowEditError(this, ui::ERR_DUP_KEY);
         return;
     }
 
     state.OriginalValue = state.NewValue.view();
-    SetControlText(ids::IDC_ORIGINAL, "");
-    SetControlText(ids::IDC_NEWVALUE, "");
+    SetControlText(app::ids::IDC_ORIGINAL, "");
+    SetControlText(app::ids::IDC_NEWVALUE, "");
     const bool written =
         profile::AddKeyTo(state.FullPath, state.Section, state.Key, state.NewValue);
     const std::string added(state.Key.view());
     ListKeys();
-    if (keys.SelectEntry(added) < 0 && keys.SelectEntry(platform::TrimBlanks(added)) < 0) {
+    if (keys.SelectEntry(added) < 0 && keys.SelectEntry(platform::ini::TrimBlanks(added)) < 0) {
         keys.SelectIndex(0);
     }
     LoadValue();

@@ -14,10 +14,10 @@
 #include "ui/lines_dialog.h"
 #include "ui/message_dialog.h"
 
-void MainWindow::DeleteSection() {
-    EditorState& state = State();
-    if (!edit::MayDelete(*this, Settings.ConfirmOnSectionDelete, &ui::ConfirmDeleteSection,
-                         state.Section)) {
+void app::MainWindow::DeleteSection() {
+    app::EditorState& state = State();
+    if (!edit::MayDelete(*this, settings::Settings.ConfirmOnSectionDelete,
+                         &ui::ConfirmDeleteSection, state.Section)) {
         return;
     }
     // No section chosen: there is nothing to delete, and an empty name addresses none.
@@ -36,11 +36,11 @@ void MainWindow::DeleteSection() {
     }
 }
 
-void MainWindow::AddSection() {
+void app::MainWindow::AddSection() {
     if (!edit::PassesAttributeChecks(*this)) {
         return;
     }
-    SectionInput input;
+    ui::SectionInput input;
     input.line1 = "New Section to Add...";
     if (ui::AskNewSection(this, input) != 1) {
         return;
@@ -49,14 +49,14 @@ void MainWindow::AddSection() {
         return;
     }
 
-    EditorState& state = State();
+    app::EditorState& state = State();
     state.Section = edit::NewSectionName(input.name);
     state.Key.Clear();
     state.NewValue.Clear();
     state.OriginalValue.Clear();
 
-    DropDownList& sections = List(ids::IDC_SECTIONS);
-    FixedText<255> before;
+    app::DropDownList& sections = List(app::ids::IDC_SECTIONS);
+    profile::FixedText<255> before;
     sections.ReadSelection(before);
     const std::string header = edit::Bracketed(state.Section);
 
@@ -72,21 +72,21 @@ void MainWindow::AddSection() {
         edit::ShowEditError(this, code);
     };
     if (sections.SelectEntry(header) >= 0) {
-        refuse(ERR_DUP_SECTION, false);
+        refuse(ui::ERR_DUP_SECTION, false);
         return;
     }
-    if (!platform::IsWritableSectionName(state.Section)) {
+    if (!platform::ini::IsWritableSectionName(state.Section)) {
         refuse(ERR_SECTION_NAME, false);
         return;
     }
     // The list may be older than the file, and "[ Colors ]" is the section Colors too.
     if (edit::FileHasSection(state.FullPath, state.Section)) {
-        refuse(ERR_DUP_SECTION, true);
+        refuse(ui::ERR_DUP_SECTION, true);
         return;
     }
 
-    SetControlText(ids::IDC_ORIGINAL, "");
-    SetControlText(ids::IDC_NEWVALUE, "");
+    SetControlText(app::ids::IDC_ORIGINAL, "");
+    SetControlText(app::ids::IDC_NEWVALUE, "");
     const bool written = profile::AddSectionTo(state.FullPath, state.Section);
     ListSections();
     if (sections.SelectEntry(header) < 0) {

@@ -16,9 +16,9 @@
 #include "edit/edit_steps.h"
 #include "platform/ini/ini_edit.h"
 #include "platform/ini/ini_text.h"
-#include "services/broadcast.h"
 #include "profile/file_utils.h"
 #include "profile/profile_target.h"
+#include "services/broadcast.h"
 #include "settings/program_settings.h"
 #include "ui/lines_dialog.h"
 #include "ui/message_dialog.h"
@@ -28,8 +28,8 @@
 namespace {
 
 // A list's selection must exist and be non-empty for a save to know its target.
-bool HasSelectedEntry(const DropDownList& list) {
-    FixedText<255> scratch;
+bool HasSelectedEntry(const app::DropDownList& list) {
+    profile::FixedText<255> scratch;
     return list.ReadSelection(scratch) >= 0 && !scratch.empty();
 }
 
@@ -71,8 +71,8 @@ std::string EditedBytes(const QString& text, std::string_view shown, std::size_t
 
 }  // namespace
 
-void MainWindow::SaveValue() {
-    EditorState& state = State();
+void app::MainWindow::SaveValue() {
+    app::EditorState& state = State();
     state.Proceed = true;
     if (!profile::FileExists(state.FullPath)) {
         return;
@@ -80,10 +80,10 @@ void MainWindow::SaveValue() {
     if (!edit::PassesAttributeChecks(*this)) {
         return;
     }
-    if (state.Section.empty() || !HasSelectedEntry(List(ids::IDC_SECTIONS))) {
+    if (state.Section.empty() || !HasSelectedEntry(List(app::ids::IDC_SECTIONS))) {
         return;
     }
-    if (state.Key.empty() || !HasSelectedEntry(List(ids::IDC_KEYS))) {
+    if (state.Key.empty() || !HasSelectedEntry(List(app::ids::IDC_KEYS))) {
         return;
     }
 
@@ -93,14 +93,14 @@ void MainWindow::SaveValue() {
         // NewValue is what the program last put into the edit or took from it.
         state.NewValue =
             EditedBytes(edit.text(), state.NewValue, decltype(state.NewValue)::kCapacity);
-        if (!platform::IsWritableValue(state.NewValue)) {
+        if (!platform::ini::IsWritableValue(state.NewValue)) {
             // The edit keeps what was typed, so it can be put right.
             edit::ShowEditError(this, ERR_VALUE_REFUSED);
             return;
         }
     }
 
-    if (Settings.ConfirmOnEntrySave > 0 &&
+    if (settings::Settings.ConfirmOnEntrySave > 0 &&
         !edit::Confirmed(*this, &ui::ConfirmSave, state.FileName)) {
         return;
     }
@@ -115,9 +115,10 @@ void MainWindow::SaveValue() {
         written = profile::SaveValueTo(state.FullPath, state.Section, state.Key, state.NewValue);
     } else if (profile::UsesWinIniFunctions(state.FullPath)) {
         // Still a save of WIN.INI: the other programs are told as after any other.
-        platform::qt::BroadcastWinIniChange(state.Section);
-        if (platform::AsciiEqualIgnoreCase(platform::TrimBlanks(state.Section), "fonts")) {
-            platform::qt::BroadcastFontChange();
+        services::BroadcastWinIniChange(state.Section);
+        if (platform::dos::AsciiEqualIgnoreCase(platform::ini::TrimBlanks(state.Section),
+                                                "fonts")) {
+            services::BroadcastFontChange();
         }
     }
     LoadValue();
@@ -127,24 +128,24 @@ void MainWindow::SaveValue() {
     }
 }
 
-void MainWindow::RestoreValue() {
-    EditorState& state = State();
+void app::MainWindow::RestoreValue() {
+    app::EditorState& state = State();
     state.NewValue = state.OriginalValue.view();
-    SetControlText(ids::IDC_NEWVALUE, state.NewValue);
+    SetControlText(app::ids::IDC_NEWVALUE, state.NewValue);
 }
 
-void MainWindow::PasteValue() {
+void app::MainWindow::PasteValue() {
     const QMimeData* clip = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
     if (clip == nullptr || !clip->hasText() || clip->text().isEmpty()) {
-        ui::ShowError(this, ERR_CLIPBOARD_EMPTY);
+        ui::ShowError(this, ui::ERR_CLIPBOARD_EMPTY);
         return;
     }
     QLineEdit& edit = NewValueEdit();
     const QString line = FirstLine(clip->text());
     // As much as the typing limit leaves room for, in bytes of the stored text and whole
     // characters, the selection being replaced.
-    qsizetype room = ValueEdit::kTypedLimit - (ui::TypingLimit::Bytes(edit.text()) -
-                                               ui::TypingLimit::Bytes(edit.selectedText()));
+    qsizetype room = app::ValueEdit::kTypedLimit - (ui::TypingLimit::Bytes(edit.text()) -
+                                                    ui::TypingLimit::Bytes(edit.selectedText()));
     qsizetype fits = 0;
     while (fits < line.size()) {
         const qsizetype units = line[fits].isHighSurrogate() && fits + 1 < line.size() ? 2 : 1;

@@ -12,7 +12,7 @@ namespace {
 int IndexIn(NameTable table, std::string_view name) {
     int found = 0;
     for (std::size_t i = 0; i < table.size(); ++i) {
-        if (platform::AsciiEqualIgnoreCase(table[i], name)) {
+        if (platform::dos::AsciiEqualIgnoreCase(table[i], name)) {
             found = static_cast<int>(i) + 1;
         }
     }

@@ -19,10 +19,10 @@ constexpr std::size_t kCopyBlock = 2048;
 // The default open mode set for the duration of one operation and put back after it.
 class ScopedFileMode {
   public:
-    explicit ScopedFileMode(int mode) : saved_(platform::GetFileMode()) {
-        platform::SetFileMode(mode);
+    explicit ScopedFileMode(int mode) : saved_(platform::dos::GetFileMode()) {
+        platform::dos::SetFileMode(mode);
     }
-    ~ScopedFileMode() { platform::SetFileMode(saved_); }
+    ~ScopedFileMode() { platform::dos::SetFileMode(saved_); }
     ScopedFileMode(const ScopedFileMode&) = delete;
     ScopedFileMode& operator=(const ScopedFileMode&) = delete;
 
@@ -31,22 +31,22 @@ class ScopedFileMode {
 };
 
 unsigned AttributesOf(std::string_view path) {
-    return platform::GetFileAttributes(path).value_or(0);
+    return platform::dos::GetFileAttributes(path).value_or(0);
 }
 
 }  // namespace
 
 bool IsWinIni(std::string_view fullPath) {
     // An empty path is no file, even before the support paths are computed.
-    return !fullPath.empty() && platform::AsciiEqualIgnoreCase(fullPath, WinIniPath.view());
+    return !fullPath.empty() && platform::dos::AsciiEqualIgnoreCase(fullPath, WinIniPath.view());
 }
 
 bool FileExists(std::string_view path) {
-    return platform::OpenFile(path, platform::OF_EXIST) != -1;
+    return platform::dos::OpenFile(path, platform::dos::OF_EXIST) != -1;
 }
 
 bool IsReadOnly(std::string_view path) {
-    return FileExists(path) && (AttributesOf(path) & platform::FA_READONLY) != 0;
+    return FileExists(path) && (AttributesOf(path) & platform::dos::FA_READONLY) != 0;
 }
 
 bool IsEditable(std::string_view path) {
@@ -54,14 +54,15 @@ bool IsEditable(std::string_view path) {
         return false;
     }
     const unsigned attributes = AttributesOf(path);
-    if ((attributes & (platform::FA_READONLY | platform::FA_HIDDEN | platform::FA_SYSTEM)) != 0) {
+    if ((attributes &
+         (platform::dos::FA_READONLY | platform::dos::FA_HIDDEN | platform::dos::FA_SYSTEM)) != 0) {
         return false;
     }
-    return (attributes & platform::FA_ARCHIVE) != 0;
+    return (attributes & platform::dos::FA_ARCHIVE) != 0;
 }
 
 std::string DriveLabel(std::string_view path) {
-    const char letter = path.empty() ? 'c' : platform::AsciiLower(path.front());
+    const char letter = path.empty() ? 'c' : platform::dos::AsciiLower(path.front());
     return std::string{'[', '-', letter, '-', ']'};
 }
 
@@ -73,18 +74,18 @@ std::string ShortenPath(std::string_view path) {
         }
     }
     if (slashes.size() < 4) {
-        return platform::AsciiUpperCopy(path);
+        return platform::dos::AsciiUpperCopy(path);
     }
     std::string shortened(path.substr(0, slashes[1]));
     shortened += "\\...";
     shortened += path.substr(slashes[slashes.size() - 2]);
-    return platform::AsciiUpperCopy(shortened);
+    return platform::dos::AsciiUpperCopy(shortened);
 }
 
 std::string MakeBackupPath(std::string_view fullPath, std::string_view extension) {
-    const platform::DosPathParts parts = platform::SplitDosPath(fullPath);
+    const platform::dos::DosPathParts parts = platform::dos::SplitDosPath(fullPath);
     std::string backup = parts.dir + parts.name + "." + std::string(extension);
-    if (backup.size() > platform::kMaxPathLength) {
+    if (backup.size() > platform::dos::kMaxPathLength) {
         return {};
     }
     return backup;
@@ -94,8 +95,8 @@ char DriveLetter(std::string_view path) {
     if (!FileExists(path)) {
         return '\0';
     }
-    const std::string dir = platform::SplitDosPath(path).dir;
-    return dir.empty() ? '\0' : platform::AsciiUpper(dir.front());
+    const std::string dir = platform::dos::SplitDosPath(path).dir;
+    return dir.empty() ? '\0' : platform::dos::AsciiUpper(dir.front());
 }
 
 std::int32_t FileSizeKB(std::string_view path) {
@@ -104,8 +105,8 @@ std::int32_t FileSizeKB(std::string_view path) {
     }
     std::optional<std::int64_t> size;
     {
-        ScopedFileMode readOnly(platform::FM_READ);
-        platform::UntypedFile file;
+        ScopedFileMode readOnly(platform::dos::FM_READ);
+        platform::dos::UntypedFile file;
         if (file.Reset(path)) {
             size = file.FileSize();
         }
@@ -119,11 +120,11 @@ std::int32_t FileSizeKB(std::string_view path) {
 }
 
 std::int32_t FreeSpaceKB(char driveLetter) {
-    const char letter = platform::AsciiUpper(driveLetter);
+    const char letter = platform::dos::AsciiUpper(driveLetter);
     if (letter < 'A' || letter > 'Z') {
         return 0;
     }
-    const std::int32_t bytes = platform::DiskFree(letter - 'A' + 1);
+    const std::int32_t bytes = platform::dos::DiskFree(letter - 'A' + 1);
     return bytes < 0 ? 0 : bytes / 1024;
 }
 
@@ -131,14 +132,14 @@ bool CopyFile(std::string_view source, std::string_view destination) {
     if (source.empty() || destination.empty() || !FileExists(source)) {
         return false;
     }
-    ScopedFileMode readOnly(platform::FM_READ);
-    platform::UntypedFile in;
+    ScopedFileMode readOnly(platform::dos::FM_READ);
+    platform::dos::UntypedFile in;
     if (!in.Reset(source)) {
         return false;
     }
     // The copy is staged beside the destination and takes its place only when complete, so
     // a failed copy (a full disk) never leaves a torn file where an earlier backup stood.
-    platform::UntypedFile out;
+    platform::dos::UntypedFile out;
     if (!out.Rewrite(destination)) {
         return false;
     }

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace profile {
+
 // A zero-terminated 8-bit text in a fixed array of Capacity + 1 bytes. Every copy into it is
 // cut at Capacity bytes, the way the program's records have always behaved; nothing ever
 // writes past the array.
@@ -46,3 +48,5 @@ class FixedText {
   private:
     char data_[Capacity + 1] = {};
 };
+
+}  // namespace profile

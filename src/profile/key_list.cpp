@@ -31,10 +31,10 @@ int ReadList(const Target& t, std::string_view section, char* buffer, std::uint3
     const std::string name(section);
     const int n = static_cast<int>(std::min<std::uint32_t>(size, 0x7FFFFFFF));
     if (t.path) {
-        return platform::GetPrivateProfileString(name.c_str(), nullptr, "", buffer, n,
-                                                 t.path->c_str());
+        return platform::ini::GetPrivateProfileString(name.c_str(), nullptr, "", buffer, n,
+                                                      t.path->c_str());
     }
-    return platform::GetProfileString(name.c_str(), nullptr, "", buffer, n);
+    return platform::ini::GetProfileString(name.c_str(), nullptr, "", buffer, n);
 }
 
 bool FileMissing(const Target& t) {
@@ -44,7 +44,8 @@ bool FileMissing(const Target& t) {
 // The size of the file the list comes from; the list can never be longer than that, which
 // bounds the growth of the buffer.
 std::uint64_t SourceSize(const Target& t) {
-    const auto host = platform::DosToHostPath(t.path ? *t.path : platform::WinIniDosPath());
+    const auto host =
+        platform::dos::DosToHostPath(t.path ? *t.path : platform::ini::WinIniDosPath());
     struct stat st {};
     if (!host || ::stat(host->c_str(), &st) != 0) {
         return 0;

@@ -20,7 +20,8 @@ void Broadcast(std::string_view section, bool fontsToo) {
         return;
     }
     g_broadcaster->WinIniChanged(section);
-    if (fontsToo && platform::AsciiEqualIgnoreCase(platform::TrimBlanks(section), "fonts")) {
+    if (fontsToo &&
+        platform::dos::AsciiEqualIgnoreCase(platform::ini::TrimBlanks(section), "fonts")) {
         g_broadcaster->FontChanged();
     }
 }
@@ -37,8 +38,9 @@ bool WriteAndTell(std::string_view fullPath, std::string_view section,
     const std::string valueText(value.value_or(""));
     const char* k = key ? keyText.c_str() : nullptr;
     const char* v = value ? valueText.c_str() : nullptr;
-    const bool ok = winIni ? platform::WriteProfileString(name.c_str(), k, v)
-                           : platform::WritePrivateProfileString(name.c_str(), k, v, path.c_str());
+    const bool ok =
+        winIni ? platform::ini::WriteProfileString(name.c_str(), k, v)
+               : platform::ini::WritePrivateProfileString(name.c_str(), k, v, path.c_str());
     if (ok && winIni) {
         Broadcast(section, fontsToo);
     }
@@ -63,10 +65,10 @@ std::string ReadValue(std::string_view fullPath, std::string_view section, std::
     const std::string k(key);
     char buffer[256];
     if (UsesWinIniFunctions(fullPath)) {
-        platform::GetProfileString(s.c_str(), k.c_str(), "", buffer, sizeof buffer);
+        platform::ini::GetProfileString(s.c_str(), k.c_str(), "", buffer, sizeof buffer);
     } else {
-        platform::GetPrivateProfileString(s.c_str(), k.c_str(), "", buffer, sizeof buffer,
-                                          path.c_str());
+        platform::ini::GetPrivateProfileString(s.c_str(), k.c_str(), "", buffer, sizeof buffer,
+                                               path.c_str());
     }
     return buffer;
 }
@@ -94,10 +96,10 @@ bool AddSectionTo(std::string_view fullPath, std::string_view section) {
     const std::string name(section);
     const std::string path(fullPath);
     // The placeholder key is written and deleted in one change, so a failure cannot leave it.
-    const bool ok =
-        winIni ? platform::WriteProfileStringThenDelete(name.c_str(), kPlaceholderKey.data(), "0")
-               : platform::WritePrivateProfileStringThenDelete(name.c_str(), kPlaceholderKey.data(),
-                                                               "0", path.c_str());
+    const bool ok = winIni ? platform::ini::WriteProfileStringThenDelete(
+                                 name.c_str(), kPlaceholderKey.data(), "0")
+                           : platform::ini::WritePrivateProfileStringThenDelete(
+                                 name.c_str(), kPlaceholderKey.data(), "0", path.c_str());
     if (ok && winIni) {
         Broadcast(section, false);
     }

@@ -14,25 +14,25 @@ namespace {
 // file at 0x1A. The file is opened read-only and closed before returning; false when it cannot
 // be opened (a missing file included).
 bool ScanLines(std::string_view fullPath, const std::function<bool(std::string_view)>& onLine) {
-    platform::TextFileReader file;
+    platform::dos::TextFileReader file;
     if (!file.Open(fullPath)) {
         return false;
     }
     std::string line;
-    line.reserve(kScannedLineLength);
-    while (file.ReadLine(line, kScannedLineLength) && onLine(line)) {
+    line.reserve(platform::ini::kScannedLineLength);
+    while (file.ReadLine(line, platform::ini::kScannedLineLength) && onLine(line)) {
     }
     return true;
 }
 
-std::string HeaderOf(std::string_view line, const HeaderSpan& span) {
+std::string HeaderOf(std::string_view line, const platform::ini::HeaderSpan& span) {
     return std::string(line.substr(span.first, span.last - span.first + 1));
 }
 
 int Count(std::string_view fullPath) {
     int count = 0;
     ScanLines(fullPath, [&](std::string_view line) {
-        count += FindSectionHeader(line) ? 1 : 0;
+        count += platform::ini::FindSectionHeader(line) ? 1 : 0;
         return true;
     });
     return count;
@@ -46,7 +46,7 @@ std::string Nth(std::string_view fullPath, int n) {
     int seen = 0;
     // The lines after the Nth header would change nothing, so the scan stops there.
     ScanLines(fullPath, [&](std::string_view line) {
-        const auto span = FindSectionHeader(line);
+        const auto span = platform::ini::FindSectionHeader(line);
         if (span && ++seen == n) {
             header = HeaderOf(line, *span);
             return false;
@@ -59,7 +59,7 @@ std::string Nth(std::string_view fullPath, int n) {
 std::vector<std::string> All(std::string_view fullPath) {
     std::vector<std::string> headers;
     ScanLines(fullPath, [&](std::string_view line) {
-        if (const auto span = FindSectionHeader(line)) {
+        if (const auto span = platform::ini::FindSectionHeader(line)) {
             headers.push_back(HeaderOf(line, *span));
         }
         return true;
@@ -70,10 +70,10 @@ std::vector<std::string> All(std::string_view fullPath) {
 }  // namespace
 
 int CountSections() {
-    return Count(platform::WinIniDosPath());
+    return Count(platform::ini::WinIniDosPath());
 }
 std::string GetSection(int n) {
-    return Nth(platform::WinIniDosPath(), n);
+    return Nth(platform::ini::WinIniDosPath(), n);
 }
 int CountSections(std::string_view fullPath) {
     return Count(fullPath);
@@ -82,7 +82,7 @@ std::string GetSection(std::string_view fullPath, int n) {
     return Nth(fullPath, n);
 }
 std::vector<std::string> AllSectionHeaders() {
-    return All(platform::WinIniDosPath());
+    return All(platform::ini::WinIniDosPath());
 }
 std::vector<std::string> AllSectionHeaders(std::string_view fullPath) {
     return All(fullPath);

@@ -9,10 +9,10 @@
 
 namespace profile {
 
-FixedText<129> WinIniPath;
-FixedText<129> SettingsPath;
-FixedText<129> ProgramHelpPath;
-FixedText<129> IniHelpPath;
+profile::FixedText<129> WinIniPath;
+profile::FixedText<129> SettingsPath;
+profile::FixedText<129> ProgramHelpPath;
+profile::FixedText<129> IniHelpPath;
 
 namespace {
 
@@ -23,16 +23,16 @@ std::string Fitted(std::string_view dir, std::string_view file) {
         path += '\\';
     }
     path += file;
-    if (path.size() > platform::kMaxPathLength) {
+    if (path.size() > platform::dos::kMaxPathLength) {
         return {};
     }
-    return platform::AsciiUpperCopy(path);
+    return platform::dos::AsciiUpperCopy(path);
 }
 
 }  // namespace
 
 void ComputeSupportPaths() {
-    ComputeSupportPaths(platform::GetWindowsDirectory(), platform::GetModuleFileName());
+    ComputeSupportPaths(platform::dos::GetWindowsDirectory(), platform::dos::GetModuleFileName());
 }
 
 void ComputeSupportPaths(std::string_view windowsDir, std::string_view module) {
@@ -40,7 +40,8 @@ void ComputeSupportPaths(std::string_view windowsDir, std::string_view module) {
     SettingsPath = Fitted(windowsDir, "QUINTL.INI");
 
     const std::size_t slash = module.find_last_of('\\');
-    if (module.empty() || module.size() > platform::kMaxPathLength || slash == std::string::npos) {
+    if (module.empty() || module.size() > platform::dos::kMaxPathLength ||
+        slash == std::string::npos) {
         ProgramHelpPath.Clear();
         IniHelpPath.Clear();
         return;

@@ -9,7 +9,7 @@
 #include "profile/profile_target.h"
 #include "ui/text_codec.h"
 
-namespace platform::qt {
+namespace services {
 
 namespace {
 
@@ -76,4 +76,4 @@ void InstallProfileBroadcaster() {
     profile::SetProfileBroadcaster(&broadcaster);
 }
 
-}  // namespace platform::qt
+}  // namespace services

@@ -7,7 +7,7 @@
 // The change notices that follow a write to WIN.INI. Each notice is delivered synchronously
 // (QCoreApplication::sendEvent) to every top-level window of the program, so the command that
 // wrote goes on only once every window has handled it.
-namespace platform::qt {
+namespace services {
 
 // WIN.INI changed; carries the name of the section that was written.
 class WinIniChangeEvent : public QEvent {
@@ -38,4 +38,4 @@ void BroadcastFontChange();
 // write; calling it again changes nothing.
 void InstallProfileBroadcaster();
 
-}  // namespace platform::qt
+}  // namespace services

@@ -12,7 +12,7 @@
 #include "services/help_window.h"
 #include "ui/modal.h"
 
-namespace platform {
+namespace services {
 namespace {
 
 // One help file the engine has open, known by the DOS path it was asked for and by the
@@ -65,7 +65,7 @@ OpenHelpFile* Find(const std::string& dosPath, const std::optional<std::filesyst
 }
 
 std::optional<std::filesystem::path> Resolve(const char* helpFile) {
-    const auto host = DosToHostPath(helpFile);
+    const auto host = platform::dos::DosToHostPath(helpFile);
     if (!host) {
         return std::nullopt;
     }
@@ -195,4 +195,4 @@ HelpWindow* FindHelpWindow(const char* helpFile) {
     return open ? open->window.data() : nullptr;
 }
 
-}  // namespace platform
+}  // namespace services

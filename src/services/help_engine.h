@@ -7,7 +7,7 @@ class QWidget;
 
 // The help engine: one help window per help file, opened at a topic given by its context
 // number. Help files are named by their DOS paths, as the program holds them.
-namespace platform {
+namespace services {
 
 constexpr unsigned HELP_CONTEXT = 1;   // data: the topic's context number
 constexpr unsigned HELP_QUIT = 2;      // the caller no longer needs the file
@@ -30,4 +30,4 @@ void ReportHelpProblem(QWidget* owner, const QString& text);
 class HelpWindow;
 HelpWindow* FindHelpWindow(const char* helpFile);
 
-}  // namespace platform
+}  // namespace services

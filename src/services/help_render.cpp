@@ -2,7 +2,7 @@
 
 #include <QUrl>
 
-namespace platform {
+namespace services {
 namespace {
 
 QString Text(const std::string& utf8) {
@@ -103,4 +103,4 @@ QString SearchResultsHtml(const QString& word, const std::vector<const help::Hel
     return html + QStringLiteral("</ul>");
 }
 
-}  // namespace platform
+}  // namespace services

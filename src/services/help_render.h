@@ -6,11 +6,11 @@
 #include "help/help_document.h"
 
 // Help topics as rich text for the help window. Links become anchors "topic:<target>".
-namespace platform {
+namespace services {
 
 inline constexpr char kTopicLinkScheme[] = "topic";
 
 QString TopicHtml(const help::HelpTopic& topic);
 QString SearchResultsHtml(const QString& word, const std::vector<const help::HelpTopic*>& found);
 
-}  // namespace platform
+}  // namespace services

@@ -14,7 +14,7 @@
 #include "services/help_engine.h"
 #include "services/help_render.h"
 
-namespace platform {
+namespace services {
 
 HelpWindow::HelpWindow(help::HelpDocument document, QWidget* owner)
     : QWidget(owner, Qt::Window),
@@ -181,4 +181,4 @@ void HelpWindow::AnchorClicked(const QUrl& url) {
     }
 }
 
-}  // namespace platform
+}  // namespace services

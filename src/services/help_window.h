@@ -12,7 +12,7 @@ class QPushButton;
 class QTextBrowser;
 class QUrl;
 
-namespace platform {
+namespace services {
 
 // The window that shows one help file: the topic's title above its text, links between
 // topics, back and forward through the topics seen, the contents, and a search for a word.
@@ -63,4 +63,4 @@ class HelpWindow : public QWidget {
     QPushButton* search_;
 };
 
-}  // namespace platform
+}  // namespace services

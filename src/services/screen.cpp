@@ -4,7 +4,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 
-namespace platform {
+namespace services {
 
 namespace {
 
@@ -40,4 +40,4 @@ void SetScreenSizeOverride(std::optional<QSize> size) {
     Override() = size;
 }
 
-}  // namespace platform
+}  // namespace services

@@ -3,7 +3,7 @@
 #include <QSize>
 #include <optional>
 
-namespace platform {
+namespace services {
 
 // The screen size in pixels (SM_CXSCREEN, SM_CYSCREEN): the primary screen's. A size set by
 // SetScreenSizeOverride, or else QUINTELL_SCREEN_SIZE ("640x480"), stands in for it, so that
@@ -12,4 +12,4 @@ QSize ScreenSize();
 
 void SetScreenSizeOverride(std::optional<QSize> size);
 
-}  // namespace platform
+}  // namespace services

@@ -14,7 +14,7 @@
 #include <filesystem>
 #include <system_error>
 
-namespace platform {
+namespace services {
 
 namespace {
 
@@ -129,4 +129,4 @@ void SingleInstance::AcceptConnections() {
     }
 }
 
-}  // namespace platform
+}  // namespace services

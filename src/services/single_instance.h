@@ -5,7 +5,7 @@
 
 class QLocalServer;
 
-namespace platform {
+namespace services {
 
 // One running copy per user and prefix. The running copy holds a lock named for the user and
 // the prefix and listens on a local socket of the same name; a new copy that finds the lock
@@ -47,4 +47,4 @@ class SingleInstance : public QObject {
     int lockFd_ = -1;
 };
 
-}  // namespace platform
+}  // namespace services

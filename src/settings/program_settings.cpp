@@ -5,8 +5,10 @@
 #include "platform/ini/profile.h"
 #include "profile/support_paths.h"
 
+namespace settings {
+
 ProgramSettings Settings;
-std::array<FixedText<128>, 4> RecentPaths;
+std::array<profile::FixedText<128>, 4> RecentPaths;
 
 namespace {
 
@@ -36,8 +38,8 @@ constexpr NumberKey kNumberKeys[] = {
 
 void Put(const char* key, const char* value) {
     // A file that cannot be written is not reported: the program goes on with what it holds.
-    (void)platform::WritePrivateProfileString(kSection.c_str(), key, value,
-                                              profile::SettingsPath.c_str());
+    (void)platform::ini::WritePrivateProfileString(kSection.c_str(), key, value,
+                                                   profile::SettingsPath.c_str());
 }
 
 }  // namespace
@@ -57,17 +59,17 @@ void LoadSettings() {
     for (std::size_t i = 0; i < RecentPaths.size(); ++i) {
         // One character more than a slot holds tells a path that does not fit, which is left
         // out: cut to the slot it would name another file.
-        char buffer[FixedText<128>::kCapacity + 2];
-        const int length = platform::GetPrivateProfileString(kSection.c_str(), kPathKeys[i], "",
-                                                             buffer, sizeof buffer, file);
-        RecentPaths[i] = static_cast<std::size_t>(length) <= FixedText<128>::kCapacity
+        char buffer[profile::FixedText<128>::kCapacity + 2];
+        const int length = platform::ini::GetPrivateProfileString(kSection.c_str(), kPathKeys[i],
+                                                                  "", buffer, sizeof buffer, file);
+        RecentPaths[i] = static_cast<std::size_t>(length) <= profile::FixedText<128>::kCapacity
                              ? std::string_view(buffer)
                              : std::string_view();
     }
     for (const NumberKey& n : kNumberKeys) {
         const int firstRun = std::stoi(n.firstRun);
         Settings.*n.field = static_cast<std::int16_t>(
-            platform::GetPrivateProfileInt(kSection.c_str(), n.key, firstRun, file));
+            platform::ini::GetPrivateProfileInt(kSection.c_str(), n.key, firstRun, file));
     }
 }
 
@@ -79,3 +81,5 @@ void SaveSettings() {
         Put(n.key, std::to_string(Settings.*n.field).c_str());
     }
 }
+
+}  // namespace settings

@@ -6,6 +6,8 @@
 
 #include "profile/fixed_text.h"
 
+namespace settings {
+
 // The program's own settings, kept in one section of QUINTL.INI (SettingsPath) and read and
 // written one key at a time through the private-profile functions.
 
@@ -32,7 +34,7 @@ inline constexpr std::string_view kSettingsSection = "INI Quintell 1.0x";
 // The program-wide record and the four recent paths (slot k at index k - 1, slot 1 the most
 // recent; an empty text is an empty slot).
 extern ProgramSettings Settings;
-extern std::array<FixedText<128>, 4> RecentPaths;
+extern std::array<profile::FixedText<128>, 4> RecentPaths;
 
 // First run: the section with its sixteen keys and their first-run values.
 void WriteDefaultSettings();
@@ -41,3 +43,5 @@ void WriteDefaultSettings();
 void LoadSettings();
 // RecentPaths and every field back to the file ("AutoLoad Context Help" is left as it is).
 void SaveSettings();
+
+}  // namespace settings

@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+namespace ui {
+
 namespace {
 
 QPixmap LoadBitmap(int id) {
@@ -166,3 +168,5 @@ void BitButton::PostCommand() {
     QMetaObject::invokeMethod(
         this, [this] { emit command(id_); }, Qt::QueuedConnection);
 }
+
+}  // namespace ui

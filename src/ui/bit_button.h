@@ -3,6 +3,8 @@
 #include <QPixmap>
 #include <QWidget>
 
+namespace ui {
+
 // A text-less push button that shows one of four 25 x 19 bitmaps inside a one-pixel black
 // frame (27 x 21 in all): disabled, pressed, focused or normal, in that order of precedence.
 // It fires on release of the left mouse button over it, or on release of the space bar; the
@@ -51,3 +53,5 @@ class BitButton : public QWidget {
     int bitmapWidth_ = 0;
     int bitmapHeight_ = 0;
 };
+
+}  // namespace ui

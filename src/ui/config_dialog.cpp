@@ -5,6 +5,8 @@
 
 #include "settings/program_settings.h"
 
+namespace ui {
+
 namespace {
 
 using ui::ControlKind;
@@ -90,9 +92,7 @@ void ConfigDialog::TransferOut() {
     }
 }
 
-namespace ui {
-
-ConfigTransfer MakeConfigTransfer(const ProgramSettings& settings) {
+ConfigTransfer MakeConfigTransfer(const settings::ProgramSettings& settings) {
     ConfigTransfer record;
     record.words[0] = static_cast<std::uint16_t>(settings.ConfirmOnExit);
     record.words[1] = static_cast<std::uint16_t>(settings.ConfirmOnSectionDelete);
@@ -108,7 +108,7 @@ ConfigTransfer MakeConfigTransfer(const ProgramSettings& settings) {
     return record;
 }
 
-void TakeConfigTransfer(const ConfigTransfer& record, ProgramSettings& settings) {
+void TakeConfigTransfer(const ConfigTransfer& record, settings::ProgramSettings& settings) {
     auto word = [&record](int i) { return static_cast<std::int16_t>(record.words[i]); };
     settings.ConfirmOnExit = word(0);
     settings.ConfirmOnSectionDelete = word(1);

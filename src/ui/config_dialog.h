@@ -6,7 +6,13 @@
 
 #include "ui/dialog_base.h"
 
+namespace settings {
 struct ProgramSettings;
+}  // namespace settings
+
+namespace ui {
+
+using settings::ProgramSettings;
 
 // The configuration dialog's record: one word per setting control, in the controls' creation
 // order 1001 to 1012 (0 not checked, 1 checked). Words 1-5 are the four confirmation switches
@@ -40,14 +46,12 @@ class ConfigDialog : public DialogBase {
     ConfigTransfer* record_ = nullptr;
 };
 
-namespace ui {
-
 // The record as the dialog opens on `settings`: the switches as they are (any value but 0 or 1
 // as well), each radio word 1 only for the value it stands for.
-ConfigTransfer MakeConfigTransfer(const ProgramSettings& settings);
+ConfigTransfer MakeConfigTransfer(const settings::ProgramSettings& settings);
 
 // The record taken back after OK: words 1-5 into the switches; in each radio group the checked
 // button's value, the setting left as it was when none is checked.
-void TakeConfigTransfer(const ConfigTransfer& record, ProgramSettings& settings);
+void TakeConfigTransfer(const ConfigTransfer& record, settings::ProgramSettings& settings);
 
 }  // namespace ui

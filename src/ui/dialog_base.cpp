@@ -14,6 +14,8 @@
 #include "ui/gdi_draw.h"
 #include "ui/typing_limit.h"
 
+namespace ui {
+
 namespace {
 
 constexpr int kEditTypingLimit = 255;
@@ -199,3 +201,5 @@ void DialogBase::paintEvent(QPaintEvent* event) {
     ui::GdiLine(painter, {r.left, r.bottom - 1}, {r.right - 1, r.bottom - 1}, Qt::black);
     ui::GdiLine(painter, {r.right - 1, r.bottom - 1}, {r.right - 1, r.top}, Qt::black);
 }
+
+}  // namespace ui

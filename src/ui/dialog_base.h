@@ -9,6 +9,8 @@
 class QAbstractButton;
 class QButtonGroup;
 
+namespace ui {
+
 // The look every dialog of the program shares: built from a template, centred on the screen by
 // its client size when it is set up, light grey with black text drawn straight on the grey
 // (edit fields stay white), and a one-pixel raised edge painted on the client area's border.
@@ -64,3 +66,5 @@ class DialogBase : public QDialog {
     bool valid_ = false;
     std::map<int, QWidget*> controls_;
 };
+
+}  // namespace ui

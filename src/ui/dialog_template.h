@@ -6,10 +6,11 @@
 #include <string_view>
 #include <vector>
 
+namespace ui {
+
 // Dialog layouts as the resources give them: places and sizes in dialog units, converted to
 // pixels from the dialog font the way Windows did (x * average character width / 4,
 // y * character height / 8).
-namespace ui {
 
 enum class ControlKind {
     LeftText,           // left-aligned static text, one line

@@ -5,6 +5,7 @@
 #include "ui/dialog_template.h"
 
 namespace ui {
+
 namespace {
 
 using K = ControlKind;

@@ -7,10 +7,11 @@
 
 class QPainter;
 
+namespace ui {
+
 // Drawing with the pixel rules of the original platform: rectangles are given as left, top,
 // right, bottom with right and bottom exclusive; a line does not draw its end point; nothing is
 // antialiased. Every shape is made of filled pixel rows, so no pen geometry can move a pixel.
-namespace ui {
 
 struct GdiRect {
     int left = 0;

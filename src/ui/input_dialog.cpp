@@ -8,17 +8,19 @@
 #include "ui/text_cut.h"
 #include "ui/typing_limit.h"
 
+namespace ui {
+
 namespace {
 
 template <std::size_t N>
-void ShowLine(DialogBase& dialog, int id, const FixedText<N>& slot) {
+void ShowLine(DialogBase& dialog, int id, const profile::FixedText<N>& slot) {
     if (auto* label = qobject_cast<QLabel*>(dialog.Control(id))) {
         label->setText(ui::BytesToDisplay(slot.view()));
     }
 }
 
 template <std::size_t N>
-void ShowEdit(DialogBase& dialog, int id, const FixedText<N>& slot) {
+void ShowEdit(DialogBase& dialog, int id, const profile::FixedText<N>& slot) {
     if (auto* edit = qobject_cast<QLineEdit*>(dialog.Control(id))) {
         const QString text = ui::BytesToDisplay(slot.view());
         if (auto* limit = edit->findChild<ui::TypingLimit*>()) {
@@ -30,7 +32,7 @@ void ShowEdit(DialogBase& dialog, int id, const FixedText<N>& slot) {
 
 // What the user typed, as bytes; a field left untouched gives back its bytes unchanged.
 template <std::size_t N>
-void TakeEdit(const DialogBase& dialog, int id, FixedText<N>& slot) {
+void TakeEdit(const DialogBase& dialog, int id, profile::FixedText<N>& slot) {
     auto* edit = qobject_cast<QLineEdit*>(dialog.Control(id));
     if (edit == nullptr || edit->text() == ui::BytesToDisplay(slot.view())) {
         return;
@@ -66,8 +68,6 @@ void InputDialog::TransferOut() {
         TakeEdit(*this, 1006, key_->value);
     }
 }
-
-namespace ui {
 
 int AskNewSection(QWidget* parent, SectionInput& record) {
     InputDialog dialog(parent, "DIALOG_NEWSECTION", INPUT_SECTION);

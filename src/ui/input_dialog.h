@@ -6,22 +6,24 @@
 #include "profile/fixed_text.h"
 #include "ui/dialog_base.h"
 
+namespace ui {
+
 constexpr int INPUT_SECTION = 1;  // DIALOG_NEWSECTION
 constexpr int INPUT_KEY = 2;      // DIALOG_NEWKEY
 
 // Transfer records, slots in the controls' creation order.
 struct SectionInput {
-    FixedText<160> line1;  // 1001
-    FixedText<255> name;   // edit 1002
+    profile::FixedText<160> line1;  // 1001
+    profile::FixedText<255> name;   // edit 1002
 };
 
 struct KeyInput {
-    FixedText<160> line1;  // 1001
-    FixedText<160> line2;  // 1002
-    FixedText<160> line3;  // 1003
-    FixedText<160> line4;  // 1004
-    FixedText<255> key;    // edit 1005
-    FixedText<255> value;  // edit 1006
+    profile::FixedText<160> line1;  // 1001
+    profile::FixedText<160> line2;  // 1002
+    profile::FixedText<160> line3;  // 1003
+    profile::FixedText<160> line4;  // 1004
+    profile::FixedText<255> key;    // edit 1005
+    profile::FixedText<255> value;  // edit 1006
 };
 
 // Asks for a new section name (INPUT_SECTION) or a new key name and value (INPUT_KEY). Slots
@@ -47,8 +49,6 @@ class InputDialog : public DialogBase {
     SectionInput* section_ = nullptr;
     KeyInput* key_ = nullptr;
 };
-
-namespace ui {
 
 // Convenience for the two commands: build the dialog for `kind` from its resource, run it
 // modally with `record` attached, answer the closing id.

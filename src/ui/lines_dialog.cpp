@@ -7,6 +7,8 @@
 #include "ui/text_codec.h"
 #include "ui/text_cut.h"
 
+namespace ui {
+
 LinesDialog::LinesDialog(QWidget* parent, std::string_view resourceName, int lineCount)
     : DialogBase(parent, ui::FindDialogTemplate(resourceName)), lineCount_(lineCount) {}
 
@@ -21,7 +23,6 @@ void LinesDialog::TransferIn() {
     }
 }
 
-namespace ui {
 namespace {
 
 // A record of twelve slots, of which each use fills the first few.

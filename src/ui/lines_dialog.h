@@ -6,8 +6,10 @@
 #include "profile/fixed_text.h"
 #include "ui/dialog_base.h"
 
+namespace ui {
+
 // A slot of a LineTexts record: one dialog line of at most 160 bytes.
-using LineText = FixedText<160>;
+using LineText = profile::FixedText<160>;
 
 // A few fixed lines and one or two buttons: the static controls 1001 .. 1000 + N are filled
 // from N consecutive slots of the caller's record when the dialog is set up. N <= 0 binds no
@@ -28,8 +30,6 @@ class LinesDialog : public DialogBase {
     int lineCount_;
     LineText* record_ = nullptr;
 };
-
-namespace ui {
 
 // The three editing confirmations (DIALOG_CONFIRM_ENTRY): 1 OK, 2 CANCEL CHANGE or Escape.
 // Names are bytes as the file holds them. A section name of 50 or more characters and a key

@@ -7,11 +7,13 @@
 #include "ui/modal.h"
 #include "ui/text_codec.h"
 
+namespace ui {
+
 namespace {
 
 // The two texts the next message dialog shows; one dialog is open at a time.
-FixedText<255> MessageTitle;
-FixedText<255> MessageText;
+profile::FixedText<255> MessageTitle;
+profile::FixedText<255> MessageText;
 
 struct Message {
     int code;
@@ -98,8 +100,6 @@ void MessageDialog::SetupDialog() {
         text->setText(ui::BytesToDisplay(MessageText));
     }
 }
-
-namespace ui {
 
 int ShowError(QWidget* parent, int code) {
     const Message& m = Lookup(kErrors, code, kUndefinedError);

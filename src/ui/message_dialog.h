@@ -6,6 +6,8 @@
 
 class QWidget;
 
+namespace ui {
+
 // Error codes of ShowError.
 constexpr int ERR_SUPPORT_FILES = 1;
 constexpr int ERR_PATH = 2;
@@ -21,8 +23,6 @@ constexpr int ERR_CLIPBOARD_BITMAP = 10;
 constexpr int ASK_BACKUP_FAILED = 11;  // AskYesNo
 constexpr int ASK_DISK_RETRY = 13;     // AskRetryCancel
 
-namespace ui {
-
 // Beep, then show the numbered error with its one OK button. Always answers 1.
 int ShowError(QWidget* parent, int code);
 // The same error dialog with a title and message of the caller's, for errors outside the
@@ -31,8 +31,6 @@ int ShowErrorText(QWidget* parent, std::string_view title, std::string_view text
 // Beep, then ask; 1 for "&YES" / "&RETRY", 2 for "&NO" / "&CANCEL" (and Escape).
 int AskYesNo(QWidget* parent, int code);
 int AskRetryCancel(QWidget* parent, int code);
-
-}  // namespace ui
 
 // One title line and a wrapping message, taken at set-up from the texts the three operations
 // above last chose. Resources DIALOG_ERRORMSG, DIALOG_ERRORMSG_YESNO, DIALOG_ERRORMSG_RETRYCANCEL.
@@ -45,3 +43,5 @@ class MessageDialog : public DialogBase {
   protected:
     void SetupDialog() override;
 };
+
+}  // namespace ui

@@ -7,6 +7,7 @@
 #include "ui/dialog_base.h"
 
 namespace ui {
+
 namespace {
 
 ModalHandler& Handler() {

@@ -8,6 +8,8 @@
 #include "ui/text_codec.h"
 #include "ui/text_cut.h"
 
+namespace ui {
+
 namespace {
 
 constexpr std::size_t kTextCapacity = 255;
@@ -60,11 +62,11 @@ void StatusBar::ShowStatus(int kind, std::string_view what) {
 }
 
 void StatusBar::ShowCaution(std::string_view fileName) {
-    if (platform::AsciiEqualIgnoreCase(fileName, "WIN.INI")) {
+    if (platform::dos::AsciiEqualIgnoreCase(fileName, "WIN.INI")) {
         ShowStatus(STATUS_CAUTION_WIN);
-    } else if (platform::AsciiEqualIgnoreCase(fileName, "SYSTEM.INI")) {
+    } else if (platform::dos::AsciiEqualIgnoreCase(fileName, "SYSTEM.INI")) {
         ShowStatus(STATUS_CAUTION_SYSTEM);
-    } else if (platform::AsciiEqualIgnoreCase(fileName, "BOOT.INI")) {
+    } else if (platform::dos::AsciiEqualIgnoreCase(fileName, "BOOT.INI")) {
         ShowStatus(STATUS_CAUTION_BOOT);
     }
 }
@@ -106,3 +108,5 @@ void StatusBar::paintEvent(QPaintEvent* /*event*/) {
     const QString right = ui::BytesToDisplay(rightText_);
     painter.drawText(QPoint(r.right - 5 - metrics.horizontalAdvance(right), baseline), right);
 }
+
+}  // namespace ui

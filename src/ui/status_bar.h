@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace ui {
+
 constexpr int STATUS_READY = 1;
 constexpr int STATUS_PROCESSING = 2;
 constexpr int STATUS_CAUTION_WIN = 3;
@@ -47,3 +49,5 @@ class StatusBar : public QWidget {
     std::string leftText_;
     std::string rightText_;
 };
+
+}  // namespace ui

@@ -4,9 +4,10 @@
 #include <string>
 #include <string_view>
 
+namespace ui {
+
 // Fields are 8-bit byte strings. The window shows them as UTF-8 where they are valid UTF-8,
 // otherwise one character per byte (Latin-1), so every byte stays visible and no byte is lost.
-namespace ui {
 
 QString BytesToDisplay(std::string_view bytes);
 

@@ -5,6 +5,7 @@
 #include "ui/text_codec.h"
 
 namespace ui {
+
 namespace {
 
 bool IsValidUtf8(std::string_view bytes) {

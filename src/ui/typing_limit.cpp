@@ -4,6 +4,7 @@
 #include <algorithm>
 
 namespace ui {
+
 namespace {
 
 // Bytes of the character that starts at `at`, and how many UTF-16 units it takes.

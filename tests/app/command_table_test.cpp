@@ -9,7 +9,7 @@
 
 namespace {
 
-using namespace ids;
+using namespace app::ids;
 
 class CommandTableTest : public MainWindowFixture {
   protected:

@@ -8,7 +8,7 @@
 
 namespace {
 
-std::vector<std::string> EntriesOf(const DropDownList& list) {
+std::vector<std::string> EntriesOf(const app::DropDownList& list) {
     std::vector<std::string> out;
     for (int i = 0; i < list.Count(); ++i) {
         out.emplace_back(list.Entry(i));
@@ -17,7 +17,7 @@ std::vector<std::string> EntriesOf(const DropDownList& list) {
 }
 
 TEST(DropDownListTest, AddKeepsCaseInsensitiveOrderAndEqualEntriesInArrivalOrder) {
-    DropDownList list;
+    app::DropDownList list;
     for (const char* e :
          {"[boot]", "[Windows]", "[BOOT]", "[386Enh]", "[windows]", "[a]", "[_z]"}) {
         list.Add(e);
@@ -28,7 +28,7 @@ TEST(DropDownListTest, AddKeepsCaseInsensitiveOrderAndEqualEntriesInArrivalOrder
 }
 
 TEST(DropDownListTest, AppendPutsEntriesAtTheEndAndNothingSelectsItself) {
-    DropDownList list;
+    app::DropDownList list;
     EXPECT_EQ(list.Append("zeta"), 0);
     EXPECT_EQ(list.Add("alpha"), 0);
     EXPECT_EQ(list.Append("beta"), 2);
@@ -40,7 +40,7 @@ TEST(DropDownListTest, AppendPutsEntriesAtTheEndAndNothingSelectsItself) {
 }
 
 TEST(DropDownListTest, SelectEntryFindsTheFirstEntryEqualWithoutRegardToCase) {
-    DropDownList list;
+    app::DropDownList list;
     for (const char* e : {"CONTROL.INI", "control.ini", "WIN.INI", "WIN.INI.BAK"}) {
         list.Append(e);
     }
@@ -54,9 +54,9 @@ TEST(DropDownListTest, SelectEntryFindsTheFirstEntryEqualWithoutRegardToCase) {
 }
 
 TEST(DropDownListTest, ReadSelectionCutsToTheFieldAndLeavesItAloneWithoutSelection) {
-    DropDownList list;
+    app::DropDownList list;
     list.Append(std::string(300, 'k'));
-    FixedText<255> field("before");
+    profile::FixedText<255> field("before");
     EXPECT_EQ(list.ReadSelection(field), -1);
     EXPECT_EQ(field.view(), "before");
 
@@ -69,18 +69,18 @@ TEST(DropDownListTest, ReadSelectionCutsToTheFieldAndLeavesItAloneWithoutSelecti
 }
 
 TEST(DropDownListTest, EntriesKeepTheirBytes) {
-    DropDownList list;
+    app::DropDownList list;
     const std::string latin1 = "caf\xE9";  // not UTF-8: shown one character per byte
     list.Add(latin1);
     list.SelectIndex(0);
-    FixedText<128> field;
+    profile::FixedText<128> field;
     list.ReadSelection(field);
     EXPECT_EQ(field.view(), latin1);
     EXPECT_EQ(list.itemText(0), QString::fromLatin1("caf\xE9"));
 }
 
 TEST(DropDownListTest, ProgramSelectionNeverActivatesButTheUsersDoes) {
-    DropDownList list;
+    app::DropDownList list;
     list.AppendAll({"a", "b", "c"});
     QSignalSpy activated(&list, &QComboBox::activated);
     list.SelectIndex(1);
@@ -110,8 +110,8 @@ TEST(DropDownListTest, BulkAddAndAppendEqualRepeatedCalls) {
     }
 
     for (bool selectFirst : {false, true}) {
-        DropDownList one;
-        DropDownList bulk;
+        app::DropDownList one;
+        app::DropDownList bulk;
         for (const auto& e : first) {
             one.Add(e);
         }
@@ -142,9 +142,9 @@ TEST(DropDownListTest, BulkAddAndAppendEqualRepeatedCalls) {
 }
 
 TEST(DropDownListTest, BulkAddIntoAnUnsortedListEqualsRepeatedAdd) {
-    DropDownList one;
-    DropDownList bulk;
-    for (DropDownList* list : {&one, &bulk}) {
+    app::DropDownList one;
+    app::DropDownList bulk;
+    for (app::DropDownList* list : {&one, &bulk}) {
         list->AppendAll({"k3", "k1", "k2"});  // keys in file order
     }
     const std::vector<std::string> more = {"k0", "k2", "k9", "K1"};

@@ -11,7 +11,7 @@
 
 namespace {
 
-using namespace ids;
+using namespace app::ids;
 
 constexpr char kControlIni[] =
     "[colors]\r\nBackground=192 192 192\r\nWindow=255 255 255\r\n"
@@ -69,7 +69,7 @@ TEST_F(EnablingTest, ClearFrom4EmptiesSectionsKeysAndNewValueOnly) {
 TEST_F(EnablingTest, DisableEditingBlanksTheDisplaysButKeepsTheFields) {
     const auto sections = Entries(IDC_SECTIONS);
     Window().DisableEditing();
-    const EditorState& state = Window().State();
+    const app::EditorState& state = Window().State();
     EXPECT_EQ(state.Section.view(), "colors");
     EXPECT_EQ(state.Key.view(), "Background");
     EXPECT_EQ(state.OriginalValue.view(), "192 192 192");
@@ -117,20 +117,20 @@ TEST_F(EnablingTest, UpdateValueButtonsShowsNewValueOverWhatWasTyped) {
 }
 
 TEST_F(EnablingTest, ListNotificationsOtherThanSelectionChangeDoNothing) {
-    MainWindow& w = Window();
+    app::MainWindow& w = Window();
     w.List(IDC_SECTIONS).SelectEntry("[Current]");
     for (int code : {0, 2, 7}) {
         w.Dispatch(IDC_SECTIONS, code);
         EXPECT_EQ(w.State().Section.view(), "colors") << code;
         EXPECT_EQ(Selected(IDC_KEYS), "Background") << code;
     }
-    w.Dispatch(IDC_SECTIONS, LIST_SELECTION_CHANGED);
+    w.Dispatch(IDC_SECTIONS, app::ids::LIST_SELECTION_CHANGED);
     EXPECT_EQ(w.State().Section.view(), "Current");
     EXPECT_EQ(Selected(IDC_KEYS), "color schemes");
 }
 
 TEST_F(EnablingTest, OnlyTheUsersOwnSelectionRunsTheHandler) {
-    MainWindow& w = StartWindow(true);
+    app::MainWindow& w = StartWindow(true);
     w.List(IDC_SECTIONS).SelectIndex(1);  // from the program: nothing follows
     EXPECT_EQ(w.State().Section.view(), "colors");
     w.List(IDC_SECTIONS).SelectIndex(0);

@@ -19,7 +19,7 @@
 
 namespace {
 
-using namespace ids;
+using namespace app::ids;
 
 class MainWindowTest : public MainWindowFixture {
   protected:
@@ -33,7 +33,7 @@ class MainWindowTest : public MainWindowFixture {
     // The ids of the controls that take the focus, in the order Tab visits them from `from`,
     // until the focus comes back to `from`.
     std::vector<int> TabCycle(int from) {
-        MainWindow& window = StartWindow(true);
+        app::MainWindow& window = StartWindow(true);
         QWidget* start = Control(from);
         start->setFocus(Qt::TabFocusReason);
         EXPECT_EQ(QApplication::focusWidget(), start);
@@ -52,7 +52,7 @@ class MainWindowTest : public MainWindowFixture {
     }
 
     QWidget* Control(int id) {
-        MainWindow& w = Window();
+        app::MainWindow& w = Window();
         if (id >= IDB_EXIT && id <= IDB_SAVE) {
             return &w.Button(id);
         }
@@ -82,7 +82,7 @@ class MainWindowTest : public MainWindowFixture {
 };
 
 TEST_F(MainWindowTest, ControlsStandAtTheirPlacesAndCarryNames) {
-    MainWindow& w = StartWindow();
+    app::MainWindow& w = StartWindow();
     EXPECT_EQ(w.windowTitle(), "INI Quintell");
     EXPECT_EQ(w.centralWidget()->size(), QSize(528, 280));
     EXPECT_EQ(w.minimumSize(), w.maximumSize());  // no sizing
@@ -116,7 +116,7 @@ TEST_F(MainWindowTest, ControlsStandAtTheirPlacesAndCarryNames) {
 }
 
 TEST_F(MainWindowTest, MenuHasItsItemsAndMnemonics) {
-    MainWindow& w = StartWindow();
+    app::MainWindow& w = StartWindow();
     const QList<QAction*> menus = w.menuBar()->actions();
     ASSERT_EQ(menus.size(), 3);
     EXPECT_EQ(menus[0]->text(), "&File");
@@ -257,7 +257,7 @@ TEST_F(MainWindowTest, LabelsAreBlackWithAWhiteHighlight) {
 
 TEST_F(MainWindowTest, FontStyle3GivesBoldItalicToTextControlsLabelsAndStatus) {
     StartWithFontStyle(3);
-    MainWindow& w = Window();
+    app::MainWindow& w = Window();
     const QFont* font = w.DisplayFont(3);
     ASSERT_NE(font, nullptr);
     EXPECT_TRUE(font->bold());
@@ -283,7 +283,7 @@ TEST_F(MainWindowTest, FontStyle3GivesBoldItalicToTextControlsLabelsAndStatus) {
 
 TEST_F(MainWindowTest, FontStyle9LeavesTheSystemFontEverywhere) {
     StartWithFontStyle(9);
-    MainWindow& w = Window();
+    app::MainWindow& w = Window();
     EXPECT_EQ(w.DisplayFont(9), nullptr);
     for (int id : {IDC_PATH, IDC_ORIGINAL, IDC_DRIVES, IDC_DIRS, IDC_FILES, IDC_SECTIONS, IDC_KEYS,
                    IDC_NEWVALUE}) {
@@ -298,7 +298,7 @@ TEST_F(MainWindowTest, FontStyle9LeavesTheSystemFontEverywhere) {
 }
 
 TEST_F(MainWindowTest, NewValueTakesAtMost254TypedBytesButShowsLongerValues) {
-    MainWindow& w = StartWindow(true);
+    app::MainWindow& w = StartWindow(true);
     QLineEdit& edit = w.NewValueEdit();
     w.EnableControl(IDC_NEWVALUE, true);
     edit.setFocus();
@@ -322,7 +322,7 @@ TEST_F(MainWindowTest, NewValueTakesAtMost254TypedBytesButShowsLongerValues) {
 }
 
 TEST_F(MainWindowTest, APasteIntoTheNewValueGoesInAsFarAsItFits) {
-    MainWindow& w = StartWindow(true);
+    app::MainWindow& w = StartWindow(true);
     QLineEdit& edit = w.NewValueEdit();
     w.EnableControl(IDC_NEWVALUE, true);
     edit.setFocus();
@@ -346,7 +346,7 @@ TEST_F(MainWindowTest, APasteIntoTheNewValueGoesInAsFarAsItFits) {
 }
 
 TEST_F(MainWindowTest, OnlyTheLeftMouseButtonTakesAButtonsFocus) {
-    MainWindow& w = StartWindow(true);
+    app::MainWindow& w = StartWindow(true);
     QWidget& list = w.List(IDC_FILES);
     for (Qt::MouseButton other : {Qt::RightButton, Qt::MiddleButton}) {
         list.setFocus();
@@ -358,7 +358,7 @@ TEST_F(MainWindowTest, OnlyTheLeftMouseButtonTakesAButtonsFocus) {
 }
 
 TEST_F(MainWindowTest, WaitCursorPutsBackWhatWasShowing) {
-    MainWindow& w = StartWindow();
+    app::MainWindow& w = StartWindow();
     ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
     w.PutUpWaitCursor();
     ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);

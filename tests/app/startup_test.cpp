@@ -85,13 +85,13 @@ TEST(StartupTest, ScreenTestNeedsAtLeast640By480) {
     };
     for (const Case& c : {Case{{640, 480}, true}, Case{{639, 480}, false}, Case{{640, 479}, false},
                           Case{{1024, 768}, true}, Case{{0, 0}, false}}) {
-        platform::SetScreenSizeOverride(c.size);
-        MainWindow window;
+        services::SetScreenSizeOverride(c.size);
+        app::MainWindow window;
         EXPECT_EQ(window.ScreenWidth(), c.size.width());
         EXPECT_EQ(window.ScreenHeight(), c.size.height());
         EXPECT_EQ(window.ScreenAccepted(), c.accepted) << c.size.width() << "x" << c.size.height();
     }
-    platform::SetScreenSizeOverride(std::nullopt);
+    services::SetScreenSizeOverride(std::nullopt);
 }
 
 TEST(StartupTest, Windows30GetsTheVersionMessageAndNothingElse) {
@@ -134,11 +134,11 @@ TEST(StartupTest, Windows31OnAVgaScreenRuns) {
 // started now must bring that window back and end without a trace.
 TEST(StartupTest, SecondCopyRestoresTheRunningCopysWindowAndEnds) {
     TempPrefix prefix;
-    platform::SingleInstance running(platform::SingleInstance::DefaultServerName());
+    services::SingleInstance running(services::SingleInstance::DefaultServerName());
     ASSERT_TRUE(running.Listen());
-    MainWindow window;
-    QObject::connect(&running, &platform::SingleInstance::activationRequested, &window,
-                     &MainWindow::RestoreAndRaise);
+    app::MainWindow window;
+    QObject::connect(&running, &services::SingleInstance::activationRequested, &window,
+                     &app::MainWindow::RestoreAndRaise);
     window.showMinimized();
     ASSERT_TRUE(window.isMinimized());
 
@@ -169,15 +169,15 @@ TEST(StartupTest, SecondProgramEndsWhileTheFirstRunsOn) {
 
 TEST(StartupTest, OnlyOneCopyCanTakeTheName) {
     TempPrefix prefix;
-    const QString name = platform::SingleInstance::DefaultServerName();
+    const QString name = services::SingleInstance::DefaultServerName();
     {
-        platform::SingleInstance first(name);
+        services::SingleInstance first(name);
         ASSERT_TRUE(first.Listen());
-        platform::SingleInstance second(name);
+        services::SingleInstance second(name);
         EXPECT_FALSE(second.Listen());
     }
     // The first copy has ended: the name is free for the next.
-    platform::SingleInstance next(name);
+    services::SingleInstance next(name);
     EXPECT_TRUE(next.Listen());
 }
 

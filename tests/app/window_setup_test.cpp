@@ -15,12 +15,12 @@
 
 namespace {
 
-using namespace ids;
+using namespace app::ids;
 
 class WindowSetupTest : public MainWindowFixture {
   protected:
-    WindowSetupTest() { platform::SetScreenSizeOverride(QSize(1024, 768)); }
-    ~WindowSetupTest() override { platform::SetScreenSizeOverride(std::nullopt); }
+    WindowSetupTest() { services::SetScreenSizeOverride(QSize(1024, 768)); }
+    ~WindowSetupTest() override { services::SetScreenSizeOverride(std::nullopt); }
 
     // The settings as a user left them, on this screen unless told otherwise.
     void WriteStoredSettings(int xPos, int yPos, int confirmExit, int xRes = 1024, int yRes = 768) {
@@ -40,14 +40,14 @@ class WindowSetupTest : public MainWindowFixture {
 
 TEST_F(WindowSetupTest, FirstRunWritesTheSettingsFileAndCentresTheWindow) {
     ASSERT_FALSE(ReadSettings().has_value());
-    MainWindow& w = StartWindow();
+    app::MainWindow& w = StartWindow();
     ASSERT_TRUE(ReadSettings().has_value());
     EXPECT_TRUE(SettingsHave("XPos=-101"));
     EXPECT_TRUE(SettingsHave("AutoLoad Context Help=0"));
     EXPECT_EQ(w.pos(), kCentre);
     // The placement counts as a move.
-    EXPECT_EQ(Settings.XPos, kCentre.x());
-    EXPECT_EQ(Settings.YPos, kCentre.y());
+    EXPECT_EQ(settings::Settings.XPos, kCentre.x());
+    EXPECT_EQ(settings::Settings.YPos, kCentre.y());
 
     EXPECT_EQ(w.State().FullPath.view(), "C:\\WINDOWS\\WIN.INI");
     EXPECT_EQ(w.State().FileName.view(), "WIN.INI");
@@ -82,9 +82,9 @@ TEST_F(WindowSetupTest, PlacementFollowsTheStoredPositionOnTheSameScreen) {
 
 TEST_F(WindowSetupTest, ClosingNotesTheScreenAndThePositionAndSavesWithoutAQuestion) {
     WriteStoredSettings(40, 50, 0, 800, 600);
-    MainWindow& w = StartWindow();
+    app::MainWindow& w = StartWindow();
     ASSERT_EQ(w.pos(), kCentre);
-    QSignalSpy quit(&w, &MainWindow::quitRequested);
+    QSignalSpy quit(&w, &app::MainWindow::quitRequested);
     EXPECT_TRUE(w.close());  // no dialog is answered: none may come up
     EXPECT_TRUE(SettingsHave("XRes=1024"));
     EXPECT_TRUE(SettingsHave("YRes=768"));
@@ -93,15 +93,15 @@ TEST_F(WindowSetupTest, ClosingNotesTheScreenAndThePositionAndSavesWithoutAQuest
     // The destroy handler ran: fonts released, buttons gone, the loop may end.
     EXPECT_EQ(quit.count(), 1);
     EXPECT_EQ(w.DisplayFont(1), nullptr);
-    EXPECT_TRUE(w.findChildren<BitButton*>().isEmpty());
+    EXPECT_TRUE(w.findChildren<ui::BitButton*>().isEmpty());
 }
 
 TEST_F(WindowSetupTest, ClosingWhileMinimisedKeepsThePositionFromBefore) {
     WriteStoredSettings(40, 50, 0);
-    MainWindow& w = StartWindow(true);
+    app::MainWindow& w = StartWindow(true);
     w.move(70, 80);
-    QTRY_COMPARE(Settings.XPos, 70);
-    QTRY_COMPARE(Settings.YPos, 80);
+    QTRY_COMPARE(settings::Settings.XPos, 70);
+    QTRY_COMPARE(settings::Settings.YPos, 80);
     w.showMinimized();
     QTRY_VERIFY(w.isMinimized());
     // The platform moves the minimised window where it shows its icon.
@@ -116,9 +116,9 @@ TEST_F(WindowSetupTest, ClosingWhileMinimisedKeepsThePositionFromBefore) {
 TEST_F(WindowSetupTest, AnsweringNoKeepsEverythingAsItWas) {
     WriteDosFile("C:\\WINDOWS\\CONTROL.INI", "[a]\r\nk=v\r\n");
     WriteStoredSettings(40, 50, 1);
-    MainWindow& w = StartWindow();
+    app::MainWindow& w = StartWindow();
     ASSERT_TRUE(ChooseFile("CONTROL.INI"));
-    const auto recentBefore = RecentPaths;
+    const auto recentBefore = settings::RecentPaths;
     const auto settingsBefore = ReadSettings();
 
     {
@@ -131,7 +131,7 @@ TEST_F(WindowSetupTest, AnsweringNoKeepsEverythingAsItWas) {
     }
     EXPECT_EQ(ReadSettings(), settingsBefore);
     for (std::size_t k = 0; k < 4; ++k) {
-        EXPECT_EQ(RecentPaths[k].view(), recentBefore[k].view());
+        EXPECT_EQ(settings::RecentPaths[k].view(), recentBefore[k].view());
     }
     EXPECT_NE(w.DisplayFont(1), nullptr);
     EXPECT_TRUE(Enabled(IDB_EXIT));
@@ -144,8 +144,8 @@ TEST_F(WindowSetupTest, AnsweringNoKeepsEverythingAsItWas) {
 
 TEST_F(WindowSetupTest, ExitButtonAndMenuItemRunTheCloseQuery) {
     WriteStoredSettings(40, 50, 1);
-    MainWindow& w = StartWindow(true);
-    QSignalSpy quit(&w, &MainWindow::quitRequested);
+    app::MainWindow& w = StartWindow(true);
+    QSignalSpy quit(&w, &app::MainWindow::quitRequested);
     {
         ModalAnswers answers;
         answers.Answer(2);
@@ -173,14 +173,14 @@ TEST_F(WindowSetupTest, ExitButtonAndMenuItemRunTheCloseQuery) {
 // The destroy handler deletes the very button whose command closed the window.
 TEST_F(WindowSetupTest, ClickingTheExitButtonClosesTheWindowItDestroys) {
     WriteStoredSettings(40, 50, 0);
-    MainWindow& w = StartWindow(true);
-    QSignalSpy quit(&w, &MainWindow::quitRequested);
+    app::MainWindow& w = StartWindow(true);
+    QSignalSpy quit(&w, &app::MainWindow::quitRequested);
     QTest::mouseClick(&w.Button(IDB_EXIT), Qt::LeftButton);
     QTRY_COMPARE(quit.count(), 1);
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(w.isVisible());
-    EXPECT_TRUE(w.findChildren<BitButton*>().isEmpty());
+    EXPECT_TRUE(w.findChildren<ui::BitButton*>().isEmpty());
 }
 
 }  // namespace

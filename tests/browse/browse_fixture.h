@@ -25,7 +25,7 @@ class BrowseTest : public MainWindowFixture {
     std::array<std::string, 4> Slots() const {
         std::array<std::string, 4> paths;
         for (std::size_t k = 0; k < paths.size(); ++k) {
-            paths[k] = RecentPaths[k].str();
+            paths[k] = settings::RecentPaths[k].str();
         }
         return paths;
     }

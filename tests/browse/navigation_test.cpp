@@ -11,7 +11,7 @@
 #include "browse_fixture.h"
 #include "platform/dos/dos_fs.h"
 
-using namespace ids;
+using namespace app::ids;
 namespace fs = std::filesystem;
 
 namespace {
@@ -43,7 +43,7 @@ TEST_F(NavigationTest, StartShowsTheWindowsDirectoryWithoutLoadingAFile) {
     EXPECT_EQ(Text(IDC_PATH), "C:\\WINDOWS\\*.INI");
     EXPECT_EQ(FullPath(), "C:\\WINDOWS\\WIN.INI");
     EXPECT_EQ(Window().State().FileName.str(), "WIN.INI");
-    EXPECT_EQ(platform::GetCurrentDir(), "C:\\WINDOWS");
+    EXPECT_EQ(platform::dos::GetCurrentDir(), "C:\\WINDOWS");
 }
 
 TEST_F(NavigationTest, ChoosingAFileLoadsItUnderItsUpperCasePath) {
@@ -146,7 +146,7 @@ TEST_F(NavigationTest, ChoosingADriveLandsInItsRoot) {
     EXPECT_FALSE(Enabled(IDC_SECTIONS));
     EXPECT_FALSE(Enabled(IDC_KEYS));
     EXPECT_TRUE(Window().State().Key.empty());
-    EXPECT_EQ(platform::GetCurrentDir(), "D:\\");
+    EXPECT_EQ(platform::dos::GetCurrentDir(), "D:\\");
 }
 
 TEST_F(NavigationTest, CancelledDiskQuestionKeepsEverythingButTheDriveList) {
@@ -166,8 +166,8 @@ TEST_F(NavigationTest, CancelledDiskQuestionKeepsEverythingButTheDriveList) {
     EXPECT_EQ(Entries(IDC_FILES), files);
     EXPECT_EQ(FullPath(), "C:\\WINDOWS\\A.INI");
     EXPECT_EQ(Entries(IDC_SECTIONS), (std::vector<std::string>{"[a]"}));
-    EXPECT_EQ(platform::GetCurrentDrive(), 'C');
-    EXPECT_EQ(platform::GetCurrentDir(), "C:\\WINDOWS");
+    EXPECT_EQ(platform::dos::GetCurrentDrive(), 'C');
+    EXPECT_EQ(platform::dos::GetCurrentDir(), "C:\\WINDOWS");
 
     // The reset brings the drive list back to the current drive and goes to its root.
     Press(IDB_DRIVE_RESET);
@@ -258,7 +258,7 @@ TEST_F(PathDisplayTest, ExactlyTheWidthIsShownWholeOnePixelMoreIsShortened) {
     const std::string wider = NameOfWidth(NormalFont(), 341);
     ASSERT_FALSE(fits.empty());
     ASSERT_FALSE(wider.empty());
-    ASSERT_EQ(Settings.FontStyle, 1);
+    ASSERT_EQ(settings::Settings.FontStyle, 1);
     WriteDosFile(kDir + fits + ".INI", kSections);
     WriteDosFile(kDir + wider + ".INI", kSections);
     Press(IDB_FILE_REFRESH);  // the window started before the files were there
@@ -301,11 +301,11 @@ TEST_F(NavigationTest, ADirectoryWhosePatternCannotBeHeldIsNotEntered) {
     ASSERT_TRUE(ChooseDirectory(deep));
     EXPECT_EQ(FullPath(), "C:\\*.INI");
     EXPECT_EQ(Text(IDC_PATH), "C:\\*.INI");
-    EXPECT_EQ(platform::GetCurrentDir(), "C:\\");
+    EXPECT_EQ(platform::dos::GetCurrentDir(), "C:\\");
     EXPECT_EQ(Entries(IDC_FILES), (std::vector<std::string>{"TOP.INI"}));
     EXPECT_TRUE(answers.Shown().empty());
 
     ASSERT_TRUE(ChooseDirectory(nearly));
-    EXPECT_EQ(platform::GetCurrentDir(), "C:\\");
+    EXPECT_EQ(platform::dos::GetCurrentDir(), "C:\\");
     EXPECT_EQ(FullPath(), "C:\\*.INI");
 }

@@ -15,7 +15,7 @@
 #include "app/main_window.h"
 #include "browse_fixture.h"
 
-using namespace ids;
+using namespace app::ids;
 namespace fs = std::filesystem;
 
 namespace {

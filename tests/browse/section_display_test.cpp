@@ -15,7 +15,7 @@
 #include "profile/section_scanner.h"
 #include "ui/status_bar.h"
 
-using namespace ids;
+using namespace app::ids;
 
 namespace {
 
@@ -157,7 +157,7 @@ TEST_F(SectionDisplayTest, ASectionWithoutKeysEmptiesTheKey) {
 TEST_F(SectionDisplayTest, ListingADirectoryPatternLeavesTheControlsAsTheyAre) {
     Open("CONTROL.INI", kControlIni);
     Window().State().FullPath = "C:\\WINDOWS\\*.INI";
-    Window().Status().ShowStatus(STATUS_PROCESSING, "something");
+    Window().Status().ShowStatus(ui::STATUS_PROCESSING, "something");
     Window().ListSections();
 
     EXPECT_TRUE(Entries(IDC_SECTIONS).empty());
@@ -210,7 +210,7 @@ TEST_F(SectionDisplayTest, ListsMatchTheScannerAndKeyListLoops) {
     Open("MIXED.INI", text);
     const std::string path = "C:\\WINDOWS\\MIXED.INI";
 
-    DropDownList expected;
+    app::DropDownList expected;
     for (int i = 1; i <= profile::CountSections(path); ++i) {
         expected.Add(profile::GetSection(path, i));
     }
@@ -223,7 +223,7 @@ TEST_F(SectionDisplayTest, ListsMatchTheScannerAndKeyListLoops) {
 
     for (int i = 0; i < expected.Count(); ++i) {
         Window().List(IDC_SECTIONS).SelectIndex(i);
-        Window().Dispatch(IDC_SECTIONS, LIST_SELECTION_CHANGED);
+        Window().Dispatch(IDC_SECTIONS, app::ids::LIST_SELECTION_CHANGED);
         std::string section(expected.Entry(i));
         section = section.substr(1, section.size() - 2);
 

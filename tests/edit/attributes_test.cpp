@@ -13,8 +13,9 @@ namespace {
 
 constexpr std::string_view kFile = "[a]\r\nk=v\r\nj=w\r\n\r\n[b]\r\nx=y\r\n";
 
-constexpr int kWritingCommands[] = {ids::IDB_SAVE, ids::IDB_SECTION_DELETE, ids::IDB_SECTION_NEW,
-                                    ids::IDB_KEY_DELETE, ids::IDB_KEY_NEW};
+constexpr int kWritingCommands[] = {app::ids::IDB_SAVE, app::ids::IDB_SECTION_DELETE,
+                                    app::ids::IDB_SECTION_NEW, app::ids::IDB_KEY_DELETE,
+                                    app::ids::IDB_KEY_NEW};
 
 class AttributeTest : public EditFixture {
   protected:
@@ -22,9 +23,9 @@ class AttributeTest : public EditFixture {
     void OpenRecent(std::string_view dosPath) {
         WriteDosFile(dosPath, kFile);
         StartWindow();
-        RecentPaths[0] = dosPath;
-        Press(ids::CM_RECENT_1);
-        ASSERT_EQ(Selected(ids::IDC_KEYS), "k");
+        settings::RecentPaths[0] = dosPath;
+        Press(app::ids::CM_RECENT_1);
+        ASSERT_EQ(Selected(app::ids::IDC_KEYS), "k");
         Switches(true, true);
         TypeNewValue("changed");
     }
@@ -76,7 +77,7 @@ TEST_F(AttributeTest, AVanishedFileIsPassedOverBySaveAndRefusedByTheOthers) {
         SCOPED_TRACE(command);
         OpenRecent(kControlIni);
         std::filesystem::remove(HostPath(kControlIni));
-        const bool save = command == ids::IDB_SAVE;
+        const bool save = command == app::ids::IDB_SAVE;
         if (!save) {
             Answers().Answer(1);
         }
@@ -113,11 +114,11 @@ TEST_F(AttributeTest, AWriteThatFailsIsToldAndLeavesTheFileAsItWas) {
         int command;
         std::vector<std::string> typed;  // edit 1002, or 1005 and 1006
     } cases[] = {
-        {ids::IDB_SAVE, {}},
-        {ids::IDB_SECTION_DELETE, {}},
-        {ids::IDB_SECTION_NEW, {"new"}},
-        {ids::IDB_KEY_DELETE, {}},
-        {ids::IDB_KEY_NEW, {"new", "1"}},
+        {app::ids::IDB_SAVE, {}},
+        {app::ids::IDB_SECTION_DELETE, {}},
+        {app::ids::IDB_SECTION_NEW, {"new"}},
+        {app::ids::IDB_KEY_DELETE, {}},
+        {app::ids::IDB_KEY_NEW, {"new", "1"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
@@ -125,7 +126,7 @@ TEST_F(AttributeTest, AWriteThatFailsIsToldAndLeavesTheFileAsItWas) {
         TypeNewValue("changed");
         if (!c.typed.empty()) {
             Answers().Answer([&c](QDialog& dialog) {
-                auto* base = qobject_cast<DialogBase*>(&dialog);
+                auto* base = qobject_cast<ui::DialogBase*>(&dialog);
                 const int first = c.typed.size() == 1 ? 1002 : 1005;
                 for (std::size_t i = 0; i < c.typed.size(); ++i) {
                     auto* edit =
@@ -143,7 +144,7 @@ TEST_F(AttributeTest, AWriteThatFailsIsToldAndLeavesTheFileAsItWas) {
         ASSERT_EQ(DialogCount(), before + (c.typed.empty() ? 1 : 2));
         EXPECT_EQ(Title(DialogCount() - 1), "Target .INI Write Error");
         EXPECT_EQ(File(), big);
-        EXPECT_EQ(Selected(ids::IDC_SECTIONS), "[a]") << "the reload shows the file";
+        EXPECT_EQ(Selected(app::ids::IDC_SECTIONS), "[a]") << "the reload shows the file";
     }
     std::signal(SIGXFSZ, previous);
 }

@@ -18,7 +18,7 @@ class BackupTest : public EditFixture {
   protected:
     void SaveTyped(std::string_view value) {
         TypeNewValue(value);
-        Press(ids::IDB_SAVE);
+        Press(app::ids::IDB_SAVE);
     }
 };
 
@@ -35,7 +35,7 @@ TEST_F(BackupTest, TheExtensionFollowsTheSetting) {
         SCOPED_TRACE(c.setting);
         Open(kFile);
         Switches(false, true);
-        Settings.BackupExtension = static_cast<std::int16_t>(c.setting);
+        settings::Settings.BackupExtension = static_cast<std::int16_t>(c.setting);
         SaveTyped("winfile.exe");
         EXPECT_EQ(File(), kSaved);
         EXPECT_EQ(File(c.backup), kFile);
@@ -59,7 +59,7 @@ TEST_F(BackupTest, EachBackupReplacesTheLastOne) {
 // Records what the status strip paints, and whether the wait cursor is up at that moment.
 class PaintWatcher : public QObject {
   public:
-    explicit PaintWatcher(StatusBar& bar) : bar_(bar) { bar.installEventFilter(this); }
+    explicit PaintWatcher(ui::StatusBar& bar) : bar_(bar) { bar.installEventFilter(this); }
     std::vector<std::string> painted;
     std::vector<bool> waiting;
 
@@ -74,7 +74,7 @@ class PaintWatcher : public QObject {
     }
 
   private:
-    StatusBar& bar_;
+    ui::StatusBar& bar_;
 };
 
 TEST_F(BackupTest, TheWaitCursorAndTheProcessingMessageCoverTheCopy) {
@@ -84,7 +84,7 @@ TEST_F(BackupTest, TheWaitCursorAndTheProcessingMessageCoverTheCopy) {
     Switches(false, true);
     TypeNewValue("winfile.exe");
     PaintWatcher watcher(Window().Status());
-    Press(ids::IDB_SAVE);
+    Press(app::ids::IDB_SAVE);
     ASSERT_EQ(File(kControlBak), kFile);
     const auto processing = std::find(watcher.painted.begin(), watcher.painted.end(),
                                       "Processing .INI file backup....");
@@ -121,10 +121,10 @@ TEST_F(BackupTest, AFailedCopyAsksWhetherToWriteAnyway) {
         EXPECT_TRUE(std::filesystem::is_directory(HostPath(kControlBak)));
         if (answer == 1) {
             EXPECT_EQ(File(), kSaved);
-            EXPECT_EQ(Text(ids::IDC_ORIGINAL), "winfile.exe");
+            EXPECT_EQ(Text(app::ids::IDC_ORIGINAL), "winfile.exe");
         } else {
             EXPECT_EQ(File(), kFile);
-            EXPECT_EQ(Text(ids::IDC_NEWVALUE), "winfile.exe") << "nothing reloaded";
+            EXPECT_EQ(Text(app::ids::IDC_NEWVALUE), "winfile.exe") << "nothing reloaded";
             EXPECT_TRUE(Edit().isModified());
         }
         DeleteWindow();
@@ -154,7 +154,7 @@ TEST_F(BackupTest, AFileLargerThanTheFreeSpaceIsNotCopied) {
     const auto host = HostPath(kControlIni);
     constexpr std::uintmax_t kSize = 3ull << 30;  // beyond the 2 GB that free space reports
     std::filesystem::resize_file(host, kSize);
-    Window().Status().ShowStatus(STATUS_CAUTION_SYSTEM);
+    Window().Status().ShowStatus(ui::STATUS_CAUTION_SYSTEM);
     std::string statusAtQuestion;
     bool cursorAtQuestion = true;
     Answers().Answer([&](QDialog&) {
@@ -212,7 +212,7 @@ TEST_F(FullDiskTest, AFailedCopyAndAFailedWriteAreBothReported) {
     Answers().Answer(1).Answer(1);  // write anyway; then the write failure
     TypeNewValue("winfile.exe");
     Limit(4096);
-    Press(ids::IDB_SAVE);
+    Press(app::ids::IDB_SAVE);
     Unlimit();
 
     ASSERT_EQ(DialogCount(), 2u);
@@ -220,7 +220,7 @@ TEST_F(FullDiskTest, AFailedCopyAndAFailedWriteAreBothReported) {
     EXPECT_EQ(Title(1), "Target .INI Write Error");
     EXPECT_EQ(File(), big);
     EXPECT_FALSE(Exists(kControlBak)) << "no partial copy is left behind";
-    EXPECT_EQ(Text(ids::IDC_ORIGINAL), "progman.exe") << "the reload shows the file";
+    EXPECT_EQ(Text(app::ids::IDC_ORIGINAL), "progman.exe") << "the reload shows the file";
 }
 
 }  // namespace

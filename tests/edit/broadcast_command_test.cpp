@@ -10,8 +10,8 @@
 
 namespace {
 
-using platform::qt::FontChangeEvent;
-using platform::qt::WinIniChangeEvent;
+using services::FontChangeEvent;
+using services::WinIniChangeEvent;
 
 constexpr std::string_view kWin =
     "[windows]\r\n"
@@ -24,7 +24,7 @@ constexpr std::string_view kWin =
 // Another program's window: records each notice, with what the main window showed then.
 class Listener : public QWidget {
   public:
-    explicit Listener(MainWindow& window) : window_(window) {}
+    explicit Listener(app::MainWindow& window) : window_(window) {}
     std::vector<std::string> heard;
 
   protected:
@@ -32,7 +32,8 @@ class Listener : public QWidget {
         if (event->type() == WinIniChangeEvent::EventType()) {
             const auto* change = static_cast<WinIniChangeEvent*>(event);
             heard.push_back("WININICHANGE " + change->Section().toStdString());
-            shownAtFirstNotice.emplace(window_.StaticText(ids::IDC_ORIGINAL).text().toStdString());
+            shownAtFirstNotice.emplace(
+                window_.StaticText(app::ids::IDC_ORIGINAL).text().toStdString());
         } else if (event->type() == FontChangeEvent::EventType()) {
             heard.push_back("FONTCHANGE");
         }
@@ -43,12 +44,12 @@ class Listener : public QWidget {
     std::optional<std::string> shownAtFirstNotice;
 
   private:
-    MainWindow& window_;
+    app::MainWindow& window_;
 };
 
 ModalAnswers::Callback Typing(std::vector<std::pair<int, std::string>> fields) {
     return [fields](QDialog& dialog) {
-        auto* base = qobject_cast<DialogBase*>(&dialog);
+        auto* base = qobject_cast<ui::DialogBase*>(&dialog);
         for (const auto& [id, text] : fields) {
             qobject_cast<QLineEdit*>(base->Control(id))->setText(QString::fromStdString(text));
         }
@@ -70,32 +71,32 @@ TEST_F(BroadcastCommandTest, EveryWinIniChangeIsToldToTheOtherWindowsFirst) {
         {"save in Fonts",
          "Fonts",
          "Courier",
-         ids::IDB_SAVE,
+         app::ids::IDB_SAVE,
          {},
          {"WININICHANGE Fonts", "FONTCHANGE"}},
-        {"save in windows", "windows", "load", ids::IDB_SAVE, {}, {"WININICHANGE windows"}},
+        {"save in windows", "windows", "load", app::ids::IDB_SAVE, {}, {"WININICHANGE windows"}},
         {"delete a font",
          "Fonts",
          "Courier",
-         ids::IDB_KEY_DELETE,
+         app::ids::IDB_KEY_DELETE,
          {},
          {"WININICHANGE Fonts", "FONTCHANGE"}},
         {"delete Fonts",
          "Fonts",
          "Courier",
-         ids::IDB_SECTION_DELETE,
+         app::ids::IDB_SECTION_DELETE,
          {},
          {"WININICHANGE Fonts", "FONTCHANGE"}},
         {"add a font",
          "Fonts",
          "Courier",
-         ids::IDB_KEY_NEW,
+         app::ids::IDB_KEY_NEW,
          {{1005, "Tms"}, {1006, "T.FON"}},
          {"WININICHANGE Fonts"}},
         {"add a section",
          "Fonts",
          "Courier",
-         ids::IDB_SECTION_NEW,
+         app::ids::IDB_SECTION_NEW,
          {{1002, "fonts2"}},
          {"WININICHANGE fonts2"}},
     };
@@ -105,8 +106,8 @@ TEST_F(BroadcastCommandTest, EveryWinIniChangeIsToldToTheOtherWindowsFirst) {
         Switches(false, false);
         ASSERT_TRUE(ChooseSection(c.section));
         ASSERT_TRUE(ChooseKey(c.key));
-        const std::string shownBefore = Text(ids::IDC_ORIGINAL);
-        if (c.command == ids::IDB_SAVE) {
+        const std::string shownBefore = Text(app::ids::IDC_ORIGINAL);
+        if (c.command == app::ids::IDB_SAVE) {
             TypeNewValue("NEW.FON");
         }
         if (!c.typed.empty()) {
@@ -117,7 +118,7 @@ TEST_F(BroadcastCommandTest, EveryWinIniChangeIsToldToTheOtherWindowsFirst) {
         EXPECT_NE(File(kWinIni), kWin);
         EXPECT_EQ(listener.heard, c.heard);
         // Sent, not posted: the window had not yet reloaded when the notice arrived.
-        EXPECT_EQ(listener.shownAtFirstNotice, c.command == ids::IDB_SAVE
+        EXPECT_EQ(listener.shownAtFirstNotice, c.command == app::ids::IDB_SAVE
                                                    ? std::optional(shownBefore)
                                                    : std::optional(std::string()));
         DeleteWindow();
@@ -144,7 +145,7 @@ TEST_F(BroadcastCommandTest, AnUntouchedSaveIsToldLikeAnyOther) {
         ASSERT_TRUE(ChooseSection(c.section));
         ASSERT_TRUE(ChooseKey(c.key));
         Listener listener(Window());
-        Press(ids::IDB_SAVE);
+        Press(app::ids::IDB_SAVE);
         EXPECT_EQ(File(kWinIni), c.file);
         EXPECT_EQ(listener.heard, c.heard);
         DeleteWindow();
@@ -159,8 +160,8 @@ TEST_F(BroadcastCommandTest, NothingIsToldForOtherFilesOrWhenNothingWasWritten) 
     {
         Listener listener(Window());
         TypeNewValue("NEW.FON");
-        Press(ids::IDB_SAVE);
-        Press(ids::IDB_KEY_DELETE);
+        Press(app::ids::IDB_SAVE);
+        Press(app::ids::IDB_KEY_DELETE);
         EXPECT_NE(File(), kWin);
         EXPECT_TRUE(listener.heard.empty());
     }
@@ -172,9 +173,9 @@ TEST_F(BroadcastCommandTest, NothingIsToldForOtherFilesOrWhenNothingWasWritten) 
     Listener listener(Window());
     Answers().Answer(2);  // the save declined
     TypeNewValue("NEW.FON");
-    Press(ids::IDB_SAVE);
+    Press(app::ids::IDB_SAVE);
     Answers().Answer(Typing({{1005, "Courier"}, {1006, "x"}})).Answer(1);  // a duplicate
-    Press(ids::IDB_KEY_NEW);
+    Press(app::ids::IDB_KEY_NEW);
     EXPECT_EQ(File(kWinIni), kWin);
     EXPECT_TRUE(listener.heard.empty());
 }

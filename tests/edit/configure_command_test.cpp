@@ -11,7 +11,7 @@
 namespace {
 
 QAbstractButton* ButtonOf(QDialog& dialog, int id) {
-    return qobject_cast<QAbstractButton*>(qobject_cast<DialogBase*>(&dialog)->Control(id));
+    return qobject_cast<QAbstractButton*>(qobject_cast<ui::DialogBase*>(&dialog)->Control(id));
 }
 
 std::vector<int> States(QDialog& dialog) {
@@ -84,7 +84,7 @@ TEST_F(ConfigureTest, TheFirstRunSettingsOpenTheDialogAsTheyAre) {
     StartWindow();
     std::vector<int> shown;
     Answers().Answer(Clicking({}, 2, &shown));
-    Press(ids::CM_CONFIGURE);
+    Press(app::ids::CM_CONFIGURE);
     ASSERT_EQ(DialogCount(), 1u);
     EXPECT_EQ(Caption(0), "Ini Quintell Configuration");
     EXPECT_EQ(shown, (std::vector<int>{1, 1, 1, 1, 1, 1, 0, 0, 1, 0, 0, 0}));
@@ -98,13 +98,13 @@ TEST_F(ConfigureTest, OkAppliesTheNewFontAtOnceAndSavesEverySetting) {
     WholePaintWatcher watcher(*Window().centralWidget());
     // The toolbar button runs the same command as the menu item.
     Answers().Answer(ClosingFirst({1001, 1004, 1007, 1011}, watcher));
-    Press(ids::IDB_CONFIGURE);
+    Press(app::ids::IDB_CONFIGURE);
     QApplication::processEvents();
 
-    EXPECT_EQ(Settings.ConfirmOnExit, 0);
-    EXPECT_EQ(Settings.ConfirmOnEntrySave, 0);
-    EXPECT_EQ(Settings.BackupExtension, 2);
-    EXPECT_EQ(Settings.FontStyle, 3);
+    EXPECT_EQ(settings::Settings.ConfirmOnExit, 0);
+    EXPECT_EQ(settings::Settings.ConfirmOnEntrySave, 0);
+    EXPECT_EQ(settings::Settings.BackupExtension, 2);
+    EXPECT_EQ(settings::Settings.FontStyle, 3);
     const QFont shownFont = Edit().font();
     EXPECT_TRUE(shownFont.bold() && shownFont.italic());
     ASSERT_TRUE(Window().Status().StatusFont().has_value());
@@ -116,7 +116,7 @@ TEST_F(ConfigureTest, OkAppliesTheNewFontAtOnceAndSavesEverySetting) {
     EXPECT_EQ(Line(file, "Confirm Exit"), "Confirm Exit=0");
     EXPECT_EQ(Line(file, "Confirm Entry Save"), "Confirm Entry Save=0");
     EXPECT_EQ(Line(file, "Backup Extension"), "Backup Extension=2");
-    EXPECT_EQ(Line(file, "XPos"), "XPos=" + std::to_string(Settings.XPos));
+    EXPECT_EQ(Line(file, "XPos"), "XPos=" + std::to_string(settings::Settings.XPos));
     EXPECT_EQ(Line(file, "Last Path 1"), "Last Path 1=C:\\WINDOWS\\CONTROL.INI");
     EXPECT_EQ(Line(file, "Confirm Section Delete"), "Confirm Section Delete=1")
         << "keys missing before are written too";
@@ -129,7 +129,7 @@ TEST_F(ConfigureTest, OkWithoutAChangeRewritesTheSettingsButRepaintsNothing) {
     QApplication::processEvents();
     WholePaintWatcher watcher(*Window().centralWidget());
     Answers().Answer(ClosingFirst({}, watcher));
-    Press(ids::CM_CONFIGURE);
+    Press(app::ids::CM_CONFIGURE);
     QApplication::processEvents();
     EXPECT_FALSE(watcher.whole);
     EXPECT_TRUE(Edit().font().bold());
@@ -142,14 +142,14 @@ TEST_F(ConfigureTest, OkWithoutAChangeRewritesTheSettingsButRepaintsNothing) {
 TEST_F(ConfigureTest, CancelChangesNothingAndWritesNothing) {
     StartWindow();
     const std::string before = ReadSettings().value_or("<missing>");
-    const ProgramSettings settings = Settings;
+    const settings::ProgramSettings settings = settings::Settings;
     Answers().Answer(Clicking({1001, 1002, 1003, 1004, 1005, 1008, 1012}, 2));
-    Press(ids::CM_CONFIGURE);
+    Press(app::ids::CM_CONFIGURE);
     EXPECT_EQ(ReadSettings().value_or("<missing>"), before);
-    EXPECT_EQ(Settings.ConfirmOnExit, settings.ConfirmOnExit);
-    EXPECT_EQ(Settings.BackupFiles, settings.BackupFiles);
-    EXPECT_EQ(Settings.BackupExtension, settings.BackupExtension);
-    EXPECT_EQ(Settings.FontStyle, settings.FontStyle);
+    EXPECT_EQ(settings::Settings.ConfirmOnExit, settings.ConfirmOnExit);
+    EXPECT_EQ(settings::Settings.BackupFiles, settings.BackupFiles);
+    EXPECT_EQ(settings::Settings.BackupExtension, settings.BackupExtension);
+    EXPECT_EQ(settings::Settings.FontStyle, settings.FontStyle);
     EXPECT_FALSE(Edit().font().italic());
 }
 
@@ -160,7 +160,7 @@ TEST_F(ConfigureTest, AFontStyleTheDialogDoesNotOfferIsKept) {
         StartWindow();
         std::vector<int> shown;
         Answers().Answer(Clicking({}, 1, &shown));
-        Press(ids::CM_CONFIGURE);
+        Press(app::ids::CM_CONFIGURE);
         EXPECT_EQ(std::vector<int>(shown.begin() + 8, shown.end()), (std::vector<int>{0, 0, 0, 0}));
         EXPECT_EQ(Line(ReadSettings().value_or(""), "Font Style"),
                   std::string("Font Style=") + style);

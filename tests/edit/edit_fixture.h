@@ -35,11 +35,11 @@ class EditFixture : public MainWindowFixture {
     // The four confirmations and the backup switch, as the configuration dialog sets them.
     static void Switches(bool confirm, bool backup) {
         const std::int16_t c = confirm ? 1 : 0;
-        Settings.ConfirmOnExit = c;
-        Settings.ConfirmOnSectionDelete = c;
-        Settings.ConfirmOnEntryDelete = c;
-        Settings.ConfirmOnEntrySave = c;
-        Settings.BackupFiles = backup ? 1 : 0;
+        settings::Settings.ConfirmOnExit = c;
+        settings::Settings.ConfirmOnSectionDelete = c;
+        settings::Settings.ConfirmOnEntryDelete = c;
+        settings::Settings.ConfirmOnEntrySave = c;
+        settings::Settings.BackupFiles = backup ? 1 : 0;
     }
 
     // The file's bytes, or "<missing>".
@@ -52,7 +52,7 @@ class EditFixture : public MainWindowFixture {
     }
 
     QLineEdit& Edit() { return Window().NewValueEdit(); }
-    EditorState& State() { return Window().State(); }
+    app::EditorState& State() { return Window().State(); }
 
     // The caption of the dialog shown `index`-th, and the title line (1001) of a message.
     std::string Caption(std::size_t index) const {

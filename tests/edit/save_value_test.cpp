@@ -46,8 +46,8 @@ TEST_F(SaveValueTest, ConfirmationAndBackupDecideWhetherAndHowTheValueIsWritten)
         SCOPED_TRACE(::testing::Message() << "confirm " << c.confirm << " answer " << c.answer
                                           << " backup " << c.backup);
         Open(kFile);
-        ASSERT_EQ(Selected(ids::IDC_SECTIONS), "[boot]");
-        ASSERT_EQ(Selected(ids::IDC_KEYS), "shell");
+        ASSERT_EQ(Selected(app::ids::IDC_SECTIONS), "[boot]");
+        ASSERT_EQ(Selected(app::ids::IDC_KEYS), "shell");
         Switches(c.confirm, c.backup);
         TypeNewValue("explorer.exe");
 
@@ -61,7 +61,7 @@ TEST_F(SaveValueTest, ConfirmationAndBackupDecideWhetherAndHowTheValueIsWritten)
             });
         }
         const std::size_t shownBefore = DialogCount();
-        Press(ids::IDB_SAVE);
+        Press(app::ids::IDB_SAVE);
 
         EXPECT_EQ(File(), c.written ? kSaved : kFile);
         EXPECT_EQ(File(kControlBak), c.backup && c.written ? std::string(kFile) : "<missing>");
@@ -79,12 +79,12 @@ TEST_F(SaveValueTest, ConfirmationAndBackupDecideWhetherAndHowTheValueIsWritten)
             EXPECT_EQ(DialogCount(), shownBefore);
         }
         if (c.written) {
-            EXPECT_EQ(Text(ids::IDC_ORIGINAL), "explorer.exe");
+            EXPECT_EQ(Text(app::ids::IDC_ORIGINAL), "explorer.exe");
             EXPECT_FALSE(Edit().isModified());
         } else {
             // Declined: the typed text stays, still modified, and was taken into NewValue.
-            EXPECT_EQ(Text(ids::IDC_ORIGINAL), "progman.exe");
-            EXPECT_EQ(Text(ids::IDC_NEWVALUE), "explorer.exe");
+            EXPECT_EQ(Text(app::ids::IDC_ORIGINAL), "progman.exe");
+            EXPECT_EQ(Text(app::ids::IDC_NEWVALUE), "explorer.exe");
             EXPECT_TRUE(Edit().isModified());
             EXPECT_EQ(State().NewValue.view(), "explorer.exe");
         }
@@ -103,7 +103,7 @@ TEST_F(SaveValueTest, AnUntouchedValueLeavesTheFileAsItIs) {
         SCOPED_TRACE(key);
         ASSERT_TRUE(ChooseKey(key));
         Answers().Answer(1);
-        Press(ids::IDB_SAVE);
+        Press(app::ids::IDB_SAVE);
         EXPECT_EQ(File(), file);
         EXPECT_EQ(File(kControlBak), file) << "confirmation and backup still run";
     }
@@ -114,9 +114,9 @@ TEST_F(SaveValueTest, AnUntouchedSaveKeepsWhatAnotherProgramWroteMeanwhile) {
     Switches(false, false);
     const std::string changed = std::string(kFile).replace(kFile.find("progman"), 7, "winfile2");
     WriteDosFile(kControlIni, changed);
-    Press(ids::IDB_SAVE);
+    Press(app::ids::IDB_SAVE);
     EXPECT_EQ(File(), changed);
-    EXPECT_EQ(Text(ids::IDC_ORIGINAL), "winfile2.exe");
+    EXPECT_EQ(Text(app::ids::IDC_ORIGINAL), "winfile2.exe");
 }
 
 TEST_F(SaveValueTest, ATypedValueGoesIntoTheFileAsItIsNow) {
@@ -127,7 +127,7 @@ TEST_F(SaveValueTest, ATypedValueGoesIntoTheFileAsItIsNow) {
     changed += "added=1\r\n";
     WriteDosFile(kControlIni, changed);
     TypeNewValue("explorer.exe");
-    Press(ids::IDB_SAVE);
+    Press(app::ids::IDB_SAVE);
     EXPECT_EQ(File(), std::string(kSaved) + "added=1\r\n");
 }
 
@@ -153,7 +153,7 @@ TEST_F(SaveValueTest, AnEditKeepsTheEncodingOfTheValueShown) {
         Switches(false, false);
         Edit().end(false);
         Edit().insert(ui::BytesToDisplay(c.appended));
-        Press(ids::IDB_SAVE);
+        Press(app::ids::IDB_SAVE);
         EXPECT_EQ(File(), std::string("[a]\r\nk=") + c.saved + "\r\n");
         DeleteWindow();
     }
@@ -163,12 +163,12 @@ TEST_F(SaveValueTest, RestoreBringsBackTheValueAsRead) {
     Open(kFile);
     Switches(false, false);
     TypeNewValue("explorer.exe");
-    Press(ids::IDB_RESTORE);
-    EXPECT_EQ(Text(ids::IDC_NEWVALUE), "progman.exe");
+    Press(app::ids::IDB_RESTORE);
+    EXPECT_EQ(Text(app::ids::IDC_NEWVALUE), "progman.exe");
     EXPECT_FALSE(Edit().isModified());
     EXPECT_EQ(State().NewValue.view(), "progman.exe");
     EXPECT_EQ(DialogCount(), 0u);
-    Press(ids::IDB_SAVE);
+    Press(app::ids::IDB_SAVE);
     EXPECT_EQ(File(), kFile);
 }
 
@@ -176,13 +176,13 @@ TEST_F(SaveValueTest, AClearedValueIsWrittenEmptyAndDisablesTheValueControls) {
     Open(kFile);
     Switches(false, false);
     TypeNewValue("");
-    Press(ids::IDB_SAVE);
+    Press(app::ids::IDB_SAVE);
     std::string expected(kFile);
     expected.replace(expected.find("progman.exe"), 11, "");
     EXPECT_EQ(File(), expected);
-    EXPECT_EQ(Text(ids::IDC_ORIGINAL), "");
-    EXPECT_FALSE(Enabled(ids::IDC_NEWVALUE));
-    for (int id : {ids::IDB_PASTE, ids::IDB_RESTORE, ids::IDB_SAVE}) {
+    EXPECT_EQ(Text(app::ids::IDC_ORIGINAL), "");
+    EXPECT_FALSE(Enabled(app::ids::IDC_NEWVALUE));
+    for (int id : {app::ids::IDB_PASTE, app::ids::IDB_RESTORE, app::ids::IDB_SAVE}) {
         EXPECT_FALSE(Enabled(id)) << id;
     }
 }
@@ -192,12 +192,12 @@ TEST_F(SaveValueTest, AValueTheFileCannotHoldIsRefusedBeforeAnyQuestion) {
     Switches(true, true);
     TypeNewValue(" padded ");
     Answers().Answer(1);
-    Press(ids::IDB_SAVE);
+    Press(app::ids::IDB_SAVE);
     ASSERT_EQ(DialogCount(), 1u);
     EXPECT_EQ(Title(0), "Entry String/Value Error");
     EXPECT_EQ(File(), kFile);
     EXPECT_FALSE(Exists(kControlBak));
-    EXPECT_EQ(Text(ids::IDC_NEWVALUE), " padded ");
+    EXPECT_EQ(Text(app::ids::IDC_NEWVALUE), " padded ");
     EXPECT_TRUE(Edit().isModified());
 }
 
@@ -206,7 +206,7 @@ TEST_F(SaveValueTest, AVanishedFileIsLeftAloneWithoutAWord) {
     Switches(true, true);
     std::filesystem::remove(HostPath(kControlIni));
     TypeNewValue("explorer.exe");
-    Press(ids::IDB_SAVE);
+    Press(app::ids::IDB_SAVE);
     EXPECT_EQ(DialogCount(), 0u);
     EXPECT_FALSE(Exists(kControlIni));
     EXPECT_FALSE(Exists(kControlBak));
@@ -216,8 +216,8 @@ TEST_F(SaveValueTest, NothingIsSavedWithoutASelectedKey) {
     Open("[a]\r\nk=v\r\n");
     Switches(false, false);
     TypeNewValue("w");
-    Window().List(ids::IDC_KEYS).SelectIndex(-1);
-    Press(ids::IDB_SAVE);
+    Window().List(app::ids::IDC_KEYS).SelectIndex(-1);
+    Press(app::ids::IDB_SAVE);
     EXPECT_EQ(File(), "[a]\r\nk=v\r\n");
     EXPECT_EQ(DialogCount(), 0u);
 }
@@ -234,8 +234,8 @@ class PasteValueTest : public EditFixture {
 TEST_F(PasteValueTest, TextGoesInAtTheCaretReplacingTheSelection) {
     QGuiApplication::clipboard()->setText(QStringLiteral("NEW"));
     Edit().setSelection(0, 7);  // "progman"
-    Press(ids::IDB_PASTE);
-    EXPECT_EQ(Text(ids::IDC_NEWVALUE), "NEW.exe");
+    Press(app::ids::IDB_PASTE);
+    EXPECT_EQ(Text(app::ids::IDC_NEWVALUE), "NEW.exe");
     EXPECT_TRUE(Edit().isModified());
     EXPECT_EQ(State().NewValue.view(), "progman.exe") << "taken only by a save";
     EXPECT_EQ(DialogCount(), 0u);
@@ -244,8 +244,8 @@ TEST_F(PasteValueTest, TextGoesInAtTheCaretReplacingTheSelection) {
 TEST_F(PasteValueTest, OnlyTheFirstLineOfTheClipboardIsTaken) {
     QGuiApplication::clipboard()->setText(QStringLiteral("first\r\nsecond"));
     Edit().selectAll();
-    Press(ids::IDB_PASTE);
-    EXPECT_EQ(Text(ids::IDC_NEWVALUE), "first");
+    Press(app::ids::IDB_PASTE);
+    EXPECT_EQ(Text(app::ids::IDC_NEWVALUE), "first");
 }
 
 // The limit is 254 bytes of the stored text: "é" takes two.
@@ -263,17 +263,17 @@ TEST_F(PasteValueTest, ThePasteStopsAtTheTypingLimit) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.clipboard.toStdString());
-        Window().SetControlText(ids::IDC_NEWVALUE, ui::DisplayToBytes(c.shown));
+        Window().SetControlText(app::ids::IDC_NEWVALUE, ui::DisplayToBytes(c.shown));
         QGuiApplication::clipboard()->setText(c.clipboard);
         Edit().end(false);
-        Press(ids::IDB_PASTE);
+        Press(app::ids::IDB_PASTE);
         EXPECT_EQ(Edit().text(), c.result) << Edit().text().size();
         EXPECT_TRUE(Edit().isModified());
     }
 }
 
 TEST_F(PasteValueTest, AnEmptyClipboardOrAnImageIsReported) {
-    const std::string before = Text(ids::IDC_NEWVALUE);
+    const std::string before = Text(app::ids::IDC_NEWVALUE);
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round == 0 ? "empty" : "image");
         if (round == 0) {
@@ -284,13 +284,13 @@ TEST_F(PasteValueTest, AnEmptyClipboardOrAnImageIsReported) {
             QGuiApplication::clipboard()->setImage(image);
         }
         Answers().Answer(1);
-        Press(ids::IDB_PASTE);
+        Press(app::ids::IDB_PASTE);
         ASSERT_EQ(DialogCount(), static_cast<std::size_t>(round + 1));
         EXPECT_EQ(Title(round), "Clipboard Pasting Error");
         EXPECT_EQ(ShownText(round, 1002),
                   "INI Quintell is unable to retrieve text from the Windows clipboard.  The "
                   "clipboard may be empty, or containing non-text data.");
-        EXPECT_EQ(Text(ids::IDC_NEWVALUE), before);
+        EXPECT_EQ(Text(app::ids::IDC_NEWVALUE), before);
         EXPECT_FALSE(Edit().isModified());
     }
 }

@@ -39,7 +39,7 @@ std::string Inserted(std::string_view text, std::string_view after, std::string_
 // An answer that types into the dialog's edit fields, then presses OK.
 ModalAnswers::Callback Typing(std::vector<std::pair<int, std::string>> fields) {
     return [fields](QDialog& dialog) {
-        auto* base = qobject_cast<DialogBase*>(&dialog);
+        auto* base = qobject_cast<ui::DialogBase*>(&dialog);
         for (const auto& [id, text] : fields) {
             auto* edit = base != nullptr ? qobject_cast<QLineEdit*>(base->Control(id)) : nullptr;
             EXPECT_NE(edit, nullptr) << id;
@@ -79,7 +79,7 @@ TEST_F(SectionKeyTest, DeleteSectionAsksWhenToldAndTakesOnlyItsLines) {
             });
         }
         const std::size_t before = DialogCount();
-        Press(ids::IDB_SECTION_DELETE);
+        Press(app::ids::IDB_SECTION_DELETE);
 
         if (c.confirm) {
             ASSERT_EQ(DialogCount(), before + 1);
@@ -91,16 +91,16 @@ TEST_F(SectionKeyTest, DeleteSectionAsksWhenToldAndTakesOnlyItsLines) {
         if (c.deleted) {
             EXPECT_EQ(File(), Without(kFile, "[Colors]\r\nBackground=192 192 192\r\n"));
             EXPECT_EQ(File(kControlBak), kFile);
-            EXPECT_EQ(Entries(ids::IDC_SECTIONS),
+            EXPECT_EQ(Entries(app::ids::IDC_SECTIONS),
                       (std::vector<std::string>{"[boot]", "[windows]"}));
-            EXPECT_EQ(Selected(ids::IDC_SECTIONS), "[boot]");
-            EXPECT_EQ(Selected(ids::IDC_KEYS), "shell");
-            EXPECT_EQ(Text(ids::IDC_ORIGINAL), "progman.exe");
+            EXPECT_EQ(Selected(app::ids::IDC_SECTIONS), "[boot]");
+            EXPECT_EQ(Selected(app::ids::IDC_KEYS), "shell");
+            EXPECT_EQ(Text(app::ids::IDC_ORIGINAL), "progman.exe");
         } else {
             EXPECT_EQ(File(), kFile);
             EXPECT_FALSE(Exists(kControlBak));
-            EXPECT_EQ(Selected(ids::IDC_SECTIONS), "[Colors]");
-            EXPECT_EQ(Text(ids::IDC_ORIGINAL), "192 192 192");
+            EXPECT_EQ(Selected(app::ids::IDC_SECTIONS), "[Colors]");
+            EXPECT_EQ(Text(app::ids::IDC_ORIGINAL), "192 192 192");
         }
         std::filesystem::remove(HostPath(kControlBak));
     }
@@ -110,13 +110,13 @@ TEST_F(SectionKeyTest, DeletingTheOnlySectionLeavesNoSectionToShow) {
     WriteDosFile(kControlIni, "; kept\r\n[only]\r\nk=v\r\n");
     ASSERT_TRUE(ChooseFile("CONTROL.INI"));
     Answers().Answer(1);  // the format error of the empty file
-    Press(ids::IDB_SECTION_DELETE);
+    Press(app::ids::IDB_SECTION_DELETE);
     EXPECT_EQ(File(), "; kept\r\n");
     ASSERT_EQ(DialogCount(), 1u);
     EXPECT_EQ(Title(0), "Target .INI Format Error");
-    EXPECT_TRUE(Entries(ids::IDC_SECTIONS).empty());
-    EXPECT_FALSE(Enabled(ids::IDC_SECTIONS));
-    EXPECT_FALSE(Enabled(ids::IDB_SECTION_DELETE));
+    EXPECT_TRUE(Entries(app::ids::IDC_SECTIONS).empty());
+    EXPECT_FALSE(Enabled(app::ids::IDC_SECTIONS));
+    EXPECT_FALSE(Enabled(app::ids::IDB_SECTION_DELETE));
     EXPECT_TRUE(State().Section.empty());
 }
 
@@ -130,32 +130,32 @@ TEST_F(SectionKeyTest, DeleteKeyAsksWhenToldAndTakesOnlyItsLine) {
         Switches(true, false);
         Answers().Answer(answer);
         const std::size_t before = DialogCount();
-        Press(ids::IDB_KEY_DELETE);
+        Press(app::ids::IDB_KEY_DELETE);
         EXPECT_EQ(ShownText(before, 1001),
                   "Ready to delete Device keyname and associated entry string.  Awaiting user "
                   "confirmation...");
         if (answer == 1) {
             EXPECT_EQ(File(), Without(kFile, "Device=HP LaserJet\r\n"));
-            EXPECT_EQ(Entries(ids::IDC_KEYS), std::vector<std::string>{"load"});
-            EXPECT_EQ(Selected(ids::IDC_SECTIONS), "[windows]");
-            EXPECT_EQ(Selected(ids::IDC_KEYS), "load");
+            EXPECT_EQ(Entries(app::ids::IDC_KEYS), std::vector<std::string>{"load"});
+            EXPECT_EQ(Selected(app::ids::IDC_SECTIONS), "[windows]");
+            EXPECT_EQ(Selected(app::ids::IDC_KEYS), "load");
         } else {
             EXPECT_EQ(File(), kFile);
-            EXPECT_EQ(Selected(ids::IDC_KEYS), "Device");
-            EXPECT_EQ(Text(ids::IDC_ORIGINAL), "HP LaserJet");
+            EXPECT_EQ(Selected(app::ids::IDC_KEYS), "Device");
+            EXPECT_EQ(Text(app::ids::IDC_ORIGINAL), "HP LaserJet");
         }
     }
 }
 
 TEST_F(SectionKeyTest, DeletingTheLastKeyKeepsTheHeaderAndShowsTheFirstSection) {
     ASSERT_TRUE(ChooseSection("Colors"));
-    Press(ids::IDB_KEY_DELETE);
+    Press(app::ids::IDB_KEY_DELETE);
     EXPECT_EQ(File(), Without(kFile, "Background=192 192 192\r\n"));
-    EXPECT_EQ(Entries(ids::IDC_SECTIONS),
+    EXPECT_EQ(Entries(app::ids::IDC_SECTIONS),
               (std::vector<std::string>{"[boot]", "[Colors]", "[windows]"}));
-    EXPECT_EQ(Selected(ids::IDC_SECTIONS), "[boot]");
-    EXPECT_EQ(Selected(ids::IDC_KEYS), "shell");
-    EXPECT_EQ(Text(ids::IDC_ORIGINAL), "progman.exe");
+    EXPECT_EQ(Selected(app::ids::IDC_SECTIONS), "[boot]");
+    EXPECT_EQ(Selected(app::ids::IDC_KEYS), "shell");
+    EXPECT_EQ(Text(app::ids::IDC_ORIGINAL), "progman.exe");
     EXPECT_EQ(DialogCount(), 0u);
 }
 
@@ -174,7 +174,7 @@ TEST_F(SectionKeyTest, ANewSectionIsNamedAsTheCommandStripsIt) {
         ASSERT_TRUE(ChooseFile("CONTROL.INI"));
         Answers().Answer(Typing({{1002, c.typed}}));
         const std::size_t before = DialogCount();
-        Press(ids::IDB_SECTION_NEW);
+        Press(app::ids::IDB_SECTION_NEW);
         ASSERT_EQ(DialogCount(), before + 1) << "the input dialog only";
         EXPECT_EQ(ShownText(before, 1001), "New Section to Add...");
 
@@ -183,10 +183,10 @@ TEST_F(SectionKeyTest, ANewSectionIsNamedAsTheCommandStripsIt) {
         std::string added = file.substr(kFile.size());
         std::erase_if(added, [](char ch) { return ch == '\r' || ch == '\n'; });
         EXPECT_EQ(added, c.header);
-        EXPECT_EQ(Selected(ids::IDC_SECTIONS), c.header);
-        EXPECT_TRUE(Entries(ids::IDC_KEYS).empty());
-        EXPECT_FALSE(Enabled(ids::IDC_KEYS));
-        EXPECT_TRUE(Enabled(ids::IDB_KEY_NEW));
+        EXPECT_EQ(Selected(app::ids::IDC_SECTIONS), c.header);
+        EXPECT_TRUE(Entries(app::ids::IDC_KEYS).empty());
+        EXPECT_FALSE(Enabled(app::ids::IDC_KEYS));
+        EXPECT_TRUE(Enabled(app::ids::IDB_KEY_NEW));
         EXPECT_TRUE(State().Key.empty());
     }
 }
@@ -214,14 +214,14 @@ TEST_F(SectionKeyTest, ANewSectionThatExistsOrCannotBeStoredIsRefused) {
         Switches(false, true);
         Answers().Answer(Typing({{1002, c.typed}})).Answer(1);
         const std::size_t before = DialogCount();
-        Press(ids::IDB_SECTION_NEW);
+        Press(app::ids::IDB_SECTION_NEW);
         ASSERT_EQ(DialogCount(), before + 2);
         EXPECT_EQ(Title(before + 1), "Section Creation Error");
         EXPECT_EQ(ShownText(before + 1, 1002).rfind(c.says, 0), 0u) << ShownText(before + 1, 1002);
         EXPECT_EQ(File(), kFile);
         EXPECT_EQ(File(kControlBak), kFile) << "the backup comes before the name is judged";
-        EXPECT_EQ(Selected(ids::IDC_SECTIONS), "[windows]");
-        EXPECT_EQ(Selected(ids::IDC_KEYS), "Device") << "the section's keys reloaded";
+        EXPECT_EQ(Selected(app::ids::IDC_SECTIONS), "[windows]");
+        EXPECT_EQ(Selected(app::ids::IDC_KEYS), "Device") << "the section's keys reloaded";
         EXPECT_EQ(State().Section.view(), "windows");
         std::filesystem::remove(HostPath(kControlBak));
     }
@@ -245,15 +245,15 @@ TEST_F(SectionKeyTest, ANewKeyGoesAtTheEndOfItsSection) {
         ASSERT_TRUE(ChooseSection("windows"));
         Answers().Answer(Typing({{1005, c.key}, {1006, c.value}}));
         const std::size_t before = DialogCount();
-        Press(ids::IDB_KEY_NEW);
+        Press(app::ids::IDB_KEY_NEW);
         ASSERT_EQ(DialogCount(), before + 1);
         EXPECT_EQ(ShownText(before, 1001), "Current Section...");
         EXPECT_EQ(ShownText(before, 1002), "[windows]");
         EXPECT_EQ(ShownText(before, 1003), "New Keyname to Add...");
         EXPECT_EQ(ShownText(before, 1004), "New Entry String/Value (required)...");
         EXPECT_EQ(File(), Inserted(kFile, "load=\r\n", c.line));
-        EXPECT_EQ(Selected(ids::IDC_KEYS), c.selected);
-        EXPECT_EQ(Text(ids::IDC_ORIGINAL), std::string(*c.value ? c.value : "Null String"));
+        EXPECT_EQ(Selected(app::ids::IDC_KEYS), c.selected);
+        EXPECT_EQ(Text(app::ids::IDC_ORIGINAL), std::string(*c.value ? c.value : "Null String"));
     }
 }
 
@@ -284,12 +284,12 @@ TEST_F(SectionKeyTest, ANewKeyThatExistsOrCannotBeStoredIsRefused) {
         ASSERT_TRUE(ChooseKey("load"));
         Answers().Answer(Typing({{1005, c.key}, {1006, c.value}})).Answer(1);
         const std::size_t before = DialogCount();
-        Press(ids::IDB_KEY_NEW);
+        Press(app::ids::IDB_KEY_NEW);
         ASSERT_EQ(DialogCount(), before + 2);
         EXPECT_EQ(Title(before + 1), c.title);
         EXPECT_EQ(ShownText(before + 1, 1002).rfind(c.says, 0), 0u) << ShownText(before + 1, 1002);
         EXPECT_EQ(File(), kFile);
-        EXPECT_EQ(Selected(ids::IDC_KEYS), "load") << "the key of before stays chosen";
+        EXPECT_EQ(Selected(app::ids::IDC_KEYS), "load") << "the key of before stays chosen";
         EXPECT_EQ(State().Key.view(), "load");
     }
 }
@@ -299,18 +299,18 @@ TEST_F(SectionKeyTest, AKeyAnotherProgramAddedMeanwhileIsNotOverwritten) {
     const std::string changed = Inserted(kFile, "load=\r\n", "late=kept\r\n");
     WriteDosFile(kControlIni, changed);
     Answers().Answer(Typing({{1005, "late"}, {1006, "lost"}})).Answer(1);
-    Press(ids::IDB_KEY_NEW);
+    Press(app::ids::IDB_KEY_NEW);
     ASSERT_EQ(DialogCount(), 2u);
     EXPECT_EQ(Title(1), "Keyname Creation Error");
     EXPECT_EQ(File(), changed);
-    EXPECT_EQ(Selected(ids::IDC_KEYS), "late");
-    EXPECT_EQ(Text(ids::IDC_ORIGINAL), "kept");
+    EXPECT_EQ(Selected(app::ids::IDC_KEYS), "late");
+    EXPECT_EQ(Text(app::ids::IDC_ORIGINAL), "kept");
 }
 
 TEST_F(SectionKeyTest, CancelledInputChangesNothing) {
     Switches(true, true);
     const std::string statusBefore = StatusLeft();
-    for (int id : {ids::IDB_SECTION_NEW, ids::IDB_KEY_NEW}) {
+    for (int id : {app::ids::IDB_SECTION_NEW, app::ids::IDB_KEY_NEW}) {
         SCOPED_TRACE(id);
         Answers().Answer(2);
         Press(id);

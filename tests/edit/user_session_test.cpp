@@ -30,7 +30,7 @@ TEST_F(UserSessionTest, ChangeAddDeleteAndCloseLeaveExactlyTheseFiles) {
     WriteDosFile("C:\\APPS\\OTHER.INI", "[x]\ny=1\n");
     StartWindow(true);
     ASSERT_TRUE(OpenFile(kApp));
-    EXPECT_EQ(Entries(ids::IDC_SECTIONS),
+    EXPECT_EQ(Entries(app::ids::IDC_SECTIONS),
               (std::vector<std::string>{"[Old]", "[Options]", "[Window]"}));
 
     // Change a value: confirmed, backed up first.
@@ -38,7 +38,7 @@ TEST_F(UserSessionTest, ChangeAddDeleteAndCloseLeaveExactlyTheseFiles) {
     ASSERT_TRUE(ChooseKey("Color"));
     TypeNewValue("blue");
     Answers().Answer(1);
-    Press(ids::IDB_SAVE);
+    Press(app::ids::IDB_SAVE);
     const std::string afterSave =
         "; MyApp settings\n[Options]\nColor=blue\nFont = Courier\n\n[Old]\nLegacy=1\n\n"
         "[Window]\nMax=0\n";
@@ -47,32 +47,32 @@ TEST_F(UserSessionTest, ChangeAddDeleteAndCloseLeaveExactlyTheseFiles) {
 
     // Add a key to the section.
     Answers().Answer([](QDialog& dialog) {
-        auto* base = qobject_cast<DialogBase*>(&dialog);
+        auto* base = qobject_cast<ui::DialogBase*>(&dialog);
         qobject_cast<QLineEdit*>(base->Control(1005))->setText(QStringLiteral("Size"));
         qobject_cast<QLineEdit*>(base->Control(1006))->setText(QStringLiteral("12"));
         return 1;
     });
-    Press(ids::IDB_KEY_NEW);
+    Press(app::ids::IDB_KEY_NEW);
     const std::string afterAdd =
         "; MyApp settings\n[Options]\nColor=blue\nFont = Courier\nSize=12\n\n[Old]\nLegacy=1\n\n"
         "[Window]\nMax=0\n";
     EXPECT_EQ(File(kApp), afterAdd);
-    EXPECT_EQ(Selected(ids::IDC_KEYS), "Size");
-    EXPECT_EQ(Text(ids::IDC_ORIGINAL), "12");
+    EXPECT_EQ(Selected(app::ids::IDC_KEYS), "Size");
+    EXPECT_EQ(Text(app::ids::IDC_ORIGINAL), "12");
 
     // Delete a section, confirmed.
     ASSERT_TRUE(ChooseSection("Old"));
     Answers().Answer(1);
-    Press(ids::IDB_SECTION_DELETE);
+    Press(app::ids::IDB_SECTION_DELETE);
     const std::string afterDelete =
         "; MyApp settings\n[Options]\nColor=blue\nFont = Courier\nSize=12\n\n\n[Window]\nMax=0\n";
     EXPECT_EQ(File(kApp), afterDelete);
     EXPECT_EQ(File(kAppBak), afterAdd) << "the backup holds the file as before the last change";
-    EXPECT_EQ(Selected(ids::IDC_SECTIONS), "[Options]");
+    EXPECT_EQ(Selected(app::ids::IDC_SECTIONS), "[Options]");
 
     // Close, confirmed.
     Answers().Answer(1);
-    Press(ids::IDB_EXIT);
+    Press(app::ids::IDB_EXIT);
     EXPECT_FALSE(Window().isVisible());
     ASSERT_EQ(DialogCount(), 4u);
     EXPECT_EQ(ShownText(3, 1001), "Are you sure you wish to close");

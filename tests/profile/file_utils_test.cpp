@@ -153,7 +153,7 @@ TEST_F(FileUtilsTest, FileSizeInWholeKilobytes) {
     }
     ::chmod(Win("C.INI").c_str(), 0444);
     EXPECT_EQ(FileSizeKB("C:\\WINDOWS\\C.INI"), 4);
-    EXPECT_EQ(platform::GetFileMode(), platform::FM_READWRITE);  // put back
+    EXPECT_EQ(platform::dos::GetFileMode(), platform::dos::FM_READWRITE);  // put back
     ASSERT_EQ(::mkfifo(Win("FIFO.INI").c_str(), 0644), 0);
     EXPECT_EQ(FileSizeKB("C:\\WINDOWS\\FIFO.INI"), 0);
     EXPECT_EQ(FileSizeKB("C:\\WINDOWS\\MISSING.INI"), 0);
@@ -162,7 +162,7 @@ TEST_F(FileUtilsTest, FileSizeInWholeKilobytes) {
 TEST_F(FileUtilsTest, FreeSpaceOfADriveByLetter) {
     const std::int32_t c = FreeSpaceKB('C');
     EXPECT_GT(c, 0);
-    EXPECT_EQ(c, platform::DiskFree(3) / 1024);
+    EXPECT_EQ(c, platform::dos::DiskFree(3) / 1024);
     EXPECT_EQ(FreeSpaceKB('c'), c);
     for (const char letter : {'D', '\0', '1', '['}) {
         EXPECT_EQ(FreeSpaceKB(letter), 0) << static_cast<int>(letter);

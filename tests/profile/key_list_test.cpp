@@ -54,9 +54,9 @@ TEST_P(KeyListSizeTest, GrowsInStepsOf256UntilTheCountDiffersFromSizeMinus2) {
     Put("K.INI", text);
     const std::string file = Dos("K.INI");
     char probe[8192];
-    ASSERT_EQ(
-        platform::GetPrivateProfileString("big", nullptr, "", probe, sizeof probe, file.c_str()),
-        static_cast<int>(GetParam().count));
+    ASSERT_EQ(platform::ini::GetPrivateProfileString("big", nullptr, "", probe, sizeof probe,
+                                                     file.c_str()),
+              static_cast<int>(GetParam().count));
     profile::LoadKeyList(file, "big");
     EXPECT_EQ(profile::KeyBufferSize(), GetParam().bufferSize);
     EXPECT_TRUE(profile::KeyBufferPresent());
@@ -115,8 +115,8 @@ TEST_F(ProfileFileTest, ALongListIsSizedAsTheStepsWouldSizeIt) {
     Put("L.INI", text);
     const std::string file = Dos("L.INI");
     std::vector<char> all(text.size());
-    const int count = platform::GetPrivateProfileString("long", nullptr, "", all.data(),
-                                                        static_cast<int>(all.size()), file.c_str());
+    const int count = platform::ini::GetPrivateProfileString(
+        "long", nullptr, "", all.data(), static_cast<int>(all.size()), file.c_str());
     profile::LoadKeyList(file, "long");
     const std::uint32_t size = profile::KeyBufferSize();
     profile::FreeKeyList();

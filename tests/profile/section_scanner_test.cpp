@@ -153,12 +153,12 @@ TEST_F(ProfileFileTest, OnePassListingGivesWhatTheLoopGives) {
         for (const std::string& header : loop) {
             const std::string name = header.substr(1, header.size() - 2);
             char buffer[4];
-            EXPECT_TRUE(
-                platform::WritePrivateProfileString(name.c_str(), "probe", "1", file.c_str()) ||
-                name.find_first_of("\r\n") != std::string::npos)
+            EXPECT_TRUE(platform::ini::WritePrivateProfileString(name.c_str(), "probe", "1",
+                                                                 file.c_str()) ||
+                        name.find_first_of("\r\n") != std::string::npos)
                 << header;
-            EXPECT_EQ(platform::GetPrivateProfileString(name.c_str(), "probe", "", buffer,
-                                                        sizeof buffer, file.c_str()),
+            EXPECT_EQ(platform::ini::GetPrivateProfileString(name.c_str(), "probe", "", buffer,
+                                                             sizeof buffer, file.c_str()),
                       1)
                 << header;
         }

@@ -23,14 +23,14 @@ TEST(SupportPaths, BuiltFromTheWindowsDirectoryAndTheProgramsDirectory) {
     ComputeSupportPaths();
     EXPECT_EQ(WinIniPath, "C:\\WINDOWS\\WIN.INI");
     EXPECT_EQ(SettingsPath, "C:\\WINDOWS\\QUINTL.INI");
-    const std::string module = platform::GetModuleFileName();
+    const std::string module = platform::dos::GetModuleFileName();
     const std::string dir = Upper(module.substr(0, module.rfind('\\') + 1));
     EXPECT_EQ(ProgramHelpPath, dir + "QUINTL.HLP");
     EXPECT_EQ(IniHelpPath, dir + "QNTREF.HLP");
     // Upper case, and still the files beside the executable.
     const fs::path exeDir = fs::read_symlink("/proc/self/exe").parent_path();
-    EXPECT_EQ(platform::DosToHostPath(ProgramHelpPath.view()), exeDir / "QUINTL.HLP");
-    EXPECT_EQ(platform::DosToHostPath(WinIniPath.view()),
+    EXPECT_EQ(platform::dos::DosToHostPath(ProgramHelpPath.view()), exeDir / "QUINTL.HLP");
+    EXPECT_EQ(platform::dos::DosToHostPath(WinIniPath.view()),
               fs::canonical(prefix.WindowsDir()) / "WIN.INI");
 }
 
@@ -38,7 +38,7 @@ TEST(SupportPaths, WineStyleWindowsDirectory) {
     TempPrefix prefix(TempPrefix::Options{.windowsDirName = "windows", .create = true});
     ComputeSupportPaths();
     EXPECT_EQ(WinIniPath, "C:\\WINDOWS\\WIN.INI");
-    EXPECT_EQ(platform::DosToHostPath(SettingsPath.view()),
+    EXPECT_EQ(platform::dos::DosToHostPath(SettingsPath.view()),
               fs::canonical(prefix.WindowsDir()) / "QUINTL.INI");
 }
 

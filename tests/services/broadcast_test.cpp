@@ -13,8 +13,8 @@
 
 namespace {
 
-using platform::qt::FontChangeEvent;
-using platform::qt::WinIniChangeEvent;
+using services::FontChangeEvent;
+using services::WinIniChangeEvent;
 
 class Recorder : public QWidget {
   public:
@@ -50,12 +50,12 @@ TEST(Broadcast, EveryTopLevelWindowHearsEachNoticeBeforeTheCallReturns) {
     Recorder child(&log, "child");
     child.setParent(&shown);
 
-    platform::qt::BroadcastWinIniChange("Desktop");
+    services::BroadcastWinIniChange("Desktop");
     std::sort(log.begin(), log.end());
     EXPECT_EQ(log, (std::vector<std::string>{"hidden: Desktop", "shown: Desktop"}));
 
     log.clear();
-    platform::qt::BroadcastFontChange();
+    services::BroadcastFontChange();
     std::sort(log.begin(), log.end());
     EXPECT_EQ(log, (std::vector<std::string>{"hidden: fonts changed", "shown: fonts changed"}));
 }
@@ -63,7 +63,7 @@ TEST(Broadcast, EveryTopLevelWindowHearsEachNoticeBeforeTheCallReturns) {
 TEST(Broadcast, TheSectionNameKeepsItsBytes) {
     std::vector<std::string> log;
     Recorder window(&log, "w");
-    platform::qt::BroadcastWinIniChange("Schrift\xc3\xa4rten");
+    services::BroadcastWinIniChange("Schrift\xc3\xa4rten");
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0], "w: Schrift\xc3\xa4rten");
 }
@@ -77,7 +77,7 @@ TEST(Broadcast, AWindowClosedByAnotherWhileHandlingIsPassedOver) {
     // Whichever hears first deletes the other, which then must not be sent anything.
     first->onNotice = [&b] { delete b.data(); };
     second->onNotice = [&a] { delete a.data(); };
-    platform::qt::BroadcastWinIniChange("windows");
+    services::BroadcastWinIniChange("windows");
     EXPECT_EQ(log.size(), 1u);
     EXPECT_NE(a.isNull(), b.isNull());
     delete a.data();

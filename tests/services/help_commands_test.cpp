@@ -11,9 +11,9 @@
 
 #include "app/command_ids.h"
 #include "app/main_window.h"
+#include "profile/support_paths.h"
 #include "services/help_engine.h"
 #include "services/help_window.h"
-#include "profile/support_paths.h"
 #include "support/gui/main_window_fixture.h"
 #include "support/gui/modal_answers.h"
 
@@ -44,8 +44,8 @@ class HelpCommandsTest : public MainWindowFixture {
         WriteDosFile("C:\\WINDOWS\\APP.INI", "[Settings]\r\nk=v\r\n");
     }
     ~HelpCommandsTest() override {
-        platform::WinHelp(nullptr, kReference, platform::HELP_QUIT, 0);
-        platform::WinHelp(nullptr, kProgramHelp, platform::HELP_QUIT, 0);
+        services::WinHelp(nullptr, kReference, services::HELP_QUIT, 0);
+        services::WinHelp(nullptr, kProgramHelp, services::HELP_QUIT, 0);
     }
 
     // The program's own directory is the test program's; the help files of this test are in
@@ -58,7 +58,7 @@ class HelpCommandsTest : public MainWindowFixture {
 
     // The context of the topic the help window shows for a file, or 0 with no window.
     static unsigned long ShownContext(const char* helpFile) {
-        platform::HelpWindow* window = platform::FindHelpWindow(helpFile);
+        services::HelpWindow* window = services::FindHelpWindow(helpFile);
         return window && window->CurrentTopic() ? window->CurrentTopic()->context : 0;
     }
 };
@@ -91,13 +91,13 @@ TEST_F(HelpCommandsTest, KnownFilesAndSectionsEnableTheButtonsAndOpenTheirTopics
         SCOPED_TRACE(std::string(c.file) + " [" + c.section + "]");
         ASSERT_TRUE(OpenFile(c.file));
         ASSERT_TRUE(ChooseSection(c.section));
-        EXPECT_EQ(Enabled(ids::IDB_FILE_HELP), c.fileButton);
-        EXPECT_EQ(Enabled(ids::IDB_SECTION_HELP), c.sectionButton);
-        platform::WinHelp(nullptr, kReference, platform::HELP_QUIT, 0);
-        Press(ids::IDB_FILE_HELP);
+        EXPECT_EQ(Enabled(app::ids::IDB_FILE_HELP), c.fileButton);
+        EXPECT_EQ(Enabled(app::ids::IDB_SECTION_HELP), c.sectionButton);
+        services::WinHelp(nullptr, kReference, services::HELP_QUIT, 0);
+        Press(app::ids::IDB_FILE_HELP);
         EXPECT_EQ(ShownContext(kReference), c.fileContext);
-        platform::WinHelp(nullptr, kReference, platform::HELP_QUIT, 0);
-        Press(ids::IDB_SECTION_HELP);
+        services::WinHelp(nullptr, kReference, services::HELP_QUIT, 0);
+        Press(app::ids::IDB_SECTION_HELP);
         EXPECT_EQ(ShownContext(kReference), c.sectionContext);
     }
 }
@@ -107,33 +107,33 @@ TEST_F(HelpCommandsTest, AMissingReferenceDisablesBothButtons) {
     profile::IniHelpPath = "C:\\QUINTL\\MISSING.HLP";
     ASSERT_TRUE(OpenFile("C:\\WINDOWS\\SYSTEM.INI"));
     ASSERT_TRUE(ChooseSection("386Enh"));
-    EXPECT_FALSE(Enabled(ids::IDB_FILE_HELP));
-    EXPECT_FALSE(Enabled(ids::IDB_SECTION_HELP));
+    EXPECT_FALSE(Enabled(app::ids::IDB_FILE_HELP));
+    EXPECT_FALSE(Enabled(app::ids::IDB_SECTION_HELP));
 }
 
 TEST_F(HelpCommandsTest, AfterANewSectionTheSectionHelpOpensTheGeneralTopic) {
     Start();
     ASSERT_TRUE(OpenFile("C:\\OTHER\\WIN.INI"));
     ASSERT_TRUE(ChooseSection("fonts"));
-    ASSERT_TRUE(Enabled(ids::IDB_SECTION_HELP));
+    ASSERT_TRUE(Enabled(app::ids::IDB_SECTION_HELP));
     {
         ModalAnswers answers;
         answers.Answer([](QDialog& dialog) {
             dialog.findChild<QLineEdit*>()->setText(QStringLiteral("Brand New"));
             return 1;
         });
-        Press(ids::IDB_SECTION_NEW);
+        Press(app::ids::IDB_SECTION_NEW);
     }
-    ASSERT_EQ(Selected(ids::IDC_SECTIONS), "[Brand New]");
-    EXPECT_TRUE(Enabled(ids::IDB_SECTION_HELP));
-    Press(ids::IDB_SECTION_HELP);
+    ASSERT_EQ(Selected(app::ids::IDC_SECTIONS), "[Brand New]");
+    EXPECT_TRUE(Enabled(app::ids::IDB_SECTION_HELP));
+    Press(app::ids::IDB_SECTION_HELP);
     EXPECT_EQ(ShownContext(kReference), 400u);
 }
 
 TEST_F(HelpCommandsTest, ContentsOpensTheProgramHelpFromTheMenuAndTheButton) {
     Start();
-    for (const int command : {ids::CM_HELP_CONTENTS, ids::IDB_HELP}) {
-        platform::WinHelp(nullptr, kProgramHelp, platform::HELP_QUIT, 0);
+    for (const int command : {app::ids::CM_HELP_CONTENTS, app::ids::IDB_HELP}) {
+        services::WinHelp(nullptr, kProgramHelp, services::HELP_QUIT, 0);
         Press(command);
         EXPECT_EQ(ShownContext(kProgramHelp), 1u) << command;
     }
@@ -144,10 +144,10 @@ TEST_F(HelpCommandsTest, AMissingProgramHelpIsReportedInAMessageBox) {
     profile::ProgramHelpPath = "C:\\QUINTL\\NOHELP.HLP";
     ModalAnswers answers;
     answers.Answer(1);
-    Press(ids::CM_HELP_CONTENTS);
+    Press(app::ids::CM_HELP_CONTENTS);
     ASSERT_EQ(answers.Shown().size(), 1u);
     EXPECT_EQ(answers.Shown()[0].className, "QMessageBox");
-    EXPECT_EQ(platform::FindHelpWindow("C:\\QUINTL\\NOHELP.HLP"), nullptr);
+    EXPECT_EQ(services::FindHelpWindow("C:\\QUINTL\\NOHELP.HLP"), nullptr);
 }
 
 }  // namespace

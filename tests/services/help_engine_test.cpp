@@ -18,10 +18,10 @@
 
 namespace {
 
-using platform::HELP_CONTENTS;
-using platform::HELP_CONTEXT;
-using platform::HELP_QUIT;
-using platform::WinHelp;
+using services::HELP_CONTENTS;
+using services::HELP_CONTEXT;
+using services::HELP_QUIT;
+using services::WinHelp;
 
 const char* const kHelpText =
     "@help Test Help\n"
@@ -38,16 +38,16 @@ class HelpEngineTest : public testing::Test {
   protected:
     HelpEngineTest() {
         prefix_.WriteFile(prefix_.DriveC() / "HELP" / "TEST.HLP", kHelpText);
-        platform::SetHelpReporter(
+        services::SetHelpReporter(
             [this](QWidget*, const QString&, const QString& text) { reports_.push_back(text); });
     }
     ~HelpEngineTest() override {
         WinHelp(nullptr, kHelpFile, HELP_QUIT, 0);
-        platform::SetHelpReporter({});
+        services::SetHelpReporter({});
     }
 
-    platform::HelpWindow* Window() { return platform::FindHelpWindow(kHelpFile); }
-    static QPushButton& Button(platform::HelpWindow& w, const char* name) {
+    services::HelpWindow* Window() { return services::FindHelpWindow(kHelpFile); }
+    static QPushButton& Button(services::HelpWindow& w, const char* name) {
         return *w.findChild<QPushButton*>(QString::fromLatin1(name));
     }
 
@@ -57,7 +57,7 @@ class HelpEngineTest : public testing::Test {
 
 TEST_F(HelpEngineTest, ContentsOpensAWindowAtTheFirstTopic) {
     ASSERT_TRUE(WinHelp(nullptr, kHelpFile, HELP_CONTENTS, 0));
-    platform::HelpWindow* window = Window();
+    services::HelpWindow* window = Window();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), "Test Help");
@@ -69,7 +69,7 @@ TEST_F(HelpEngineTest, ContentsOpensAWindowAtTheFirstTopic) {
 
 TEST_F(HelpEngineTest, ContextOpensItsTopicAndASecondRequestReusesTheWindow) {
     ASSERT_TRUE(WinHelp(nullptr, kHelpFile, HELP_CONTEXT, 42));
-    QPointer<platform::HelpWindow> first = Window();
+    QPointer<services::HelpWindow> first = Window();
     ASSERT_FALSE(first.isNull());
     EXPECT_EQ(first->CurrentTitle(), "Colours <and> Things");
     EXPECT_TRUE(first->Browser().toPlainText().contains("Colours of the desktop."));
@@ -96,7 +96,7 @@ TEST_F(HelpEngineTest, AMissingContextIsReportedAndTheContentsShown) {
 
 TEST_F(HelpEngineTest, QuitClosesTheWindowAndTheNextRequestOpensANewOne) {
     ASSERT_TRUE(WinHelp(nullptr, kHelpFile, HELP_CONTENTS, 0));
-    QPointer<platform::HelpWindow> window = Window();
+    QPointer<services::HelpWindow> window = Window();
     ASSERT_TRUE(WinHelp(nullptr, kHelpFile, HELP_QUIT, 0));
     EXPECT_TRUE(window.isNull());
     EXPECT_EQ(Window(), nullptr);
@@ -110,7 +110,7 @@ TEST_F(HelpEngineTest, QuitClosesTheWindowAndTheNextRequestOpensANewOne) {
 
 TEST_F(HelpEngineTest, AWindowTheUserClosedIsOpenedAgain) {
     ASSERT_TRUE(WinHelp(nullptr, kHelpFile, HELP_CONTENTS, 0));
-    QPointer<platform::HelpWindow> window = Window();
+    QPointer<services::HelpWindow> window = Window();
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull());
@@ -139,7 +139,7 @@ TEST_F(HelpEngineTest, AFileThatCannotBeShownIsReportedAndOpensNothing) {
         reports_.clear();
         for (const unsigned command : {HELP_CONTENTS, HELP_CONTEXT}) {
             EXPECT_FALSE(WinHelp(nullptr, c.file, command, 42)) << c.file;
-            EXPECT_EQ(platform::FindHelpWindow(c.file), nullptr) << c.file;
+            EXPECT_EQ(services::FindHelpWindow(c.file), nullptr) << c.file;
         }
         ASSERT_EQ(reports_.size(), 2u) << c.file;
         EXPECT_TRUE(reports_[0].contains(QString::fromLatin1(c.says)))
@@ -152,7 +152,7 @@ TEST_F(HelpEngineTest, AFileThatCannotBeShownIsReportedAndOpensNothing) {
 TEST_F(HelpEngineTest, TheWindowBelongsToItsOwner) {
     auto owner = std::make_unique<QWidget>();
     ASSERT_TRUE(WinHelp(owner.get(), kHelpFile, HELP_CONTENTS, 0));
-    QPointer<platform::HelpWindow> window = Window();
+    QPointer<services::HelpWindow> window = Window();
     EXPECT_EQ(window->parentWidget(), owner.get());
     EXPECT_TRUE(window->isWindow());
     owner.reset();
@@ -162,7 +162,7 @@ TEST_F(HelpEngineTest, TheWindowBelongsToItsOwner) {
 
 TEST_F(HelpEngineTest, LinksBackForwardContentsAndSearch) {
     ASSERT_TRUE(WinHelp(nullptr, kHelpFile, HELP_CONTENTS, 0));
-    platform::HelpWindow& w = *Window();
+    services::HelpWindow& w = *Window();
     EXPECT_FALSE(Button(w, "helpBack").isEnabled());
 
     const QString html = w.Browser().toHtml();
@@ -211,7 +211,7 @@ TEST(HelpRender, EscapesTextAndMakesLinksAnchors) {
     topic.blocks.push_back({help::BlockKind::Paragraph, {}, {{"a < b & ", {}}, {"go", "x.y"}}});
     topic.blocks.push_back({help::BlockKind::Definition, "Key=<1>", {{"meaning", {}}}});
     topic.blocks.push_back({help::BlockKind::Example, {}, {{"[Sec]", {}}, {"k=v", {}}}});
-    const QString html = platform::TopicHtml(topic);
+    const QString html = services::TopicHtml(topic);
     EXPECT_TRUE(html.contains("a &lt; b &amp; ")) << html.toStdString();
     EXPECT_TRUE(html.contains("<a href=\"topic:x.y\">go</a>")) << html.toStdString();
     EXPECT_TRUE(html.contains("Key=&lt;1&gt;")) << html.toStdString();

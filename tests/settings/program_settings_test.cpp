@@ -33,8 +33,8 @@ class SettingsTest : public ::testing::Test {
   protected:
     SettingsTest() {
         profile::ComputeSupportPaths();
-        Settings = ProgramSettings{};
-        for (auto& slot : RecentPaths) {
+        settings::Settings = settings::ProgramSettings{};
+        for (auto& slot : settings::RecentPaths) {
             slot.Clear();
         }
     }
@@ -42,18 +42,18 @@ class SettingsTest : public ::testing::Test {
     std::string Disk() const { return prefix_.ReadFile(File()).value_or("<missing>"); }
 
     static void ExpectFirstRunValues() {
-        EXPECT_EQ(Settings.XRes, 0);
-        EXPECT_EQ(Settings.YRes, 0);
-        EXPECT_EQ(Settings.XPos, -101);
-        EXPECT_EQ(Settings.YPos, -101);
-        EXPECT_EQ(Settings.ConfirmOnExit, 1);
-        EXPECT_EQ(Settings.ConfirmOnSectionDelete, 1);
-        EXPECT_EQ(Settings.ConfirmOnEntryDelete, 1);
-        EXPECT_EQ(Settings.ConfirmOnEntrySave, 1);
-        EXPECT_EQ(Settings.BackupFiles, 1);
-        EXPECT_EQ(Settings.BackupExtension, 1);
-        EXPECT_EQ(Settings.FontStyle, 1);
-        for (const auto& slot : RecentPaths) {
+        EXPECT_EQ(settings::Settings.XRes, 0);
+        EXPECT_EQ(settings::Settings.YRes, 0);
+        EXPECT_EQ(settings::Settings.XPos, -101);
+        EXPECT_EQ(settings::Settings.YPos, -101);
+        EXPECT_EQ(settings::Settings.ConfirmOnExit, 1);
+        EXPECT_EQ(settings::Settings.ConfirmOnSectionDelete, 1);
+        EXPECT_EQ(settings::Settings.ConfirmOnEntryDelete, 1);
+        EXPECT_EQ(settings::Settings.ConfirmOnEntrySave, 1);
+        EXPECT_EQ(settings::Settings.BackupFiles, 1);
+        EXPECT_EQ(settings::Settings.BackupExtension, 1);
+        EXPECT_EQ(settings::Settings.FontStyle, 1);
+        for (const auto& slot : settings::RecentPaths) {
             EXPECT_TRUE(slot.empty());
         }
     }
@@ -63,35 +63,35 @@ class SettingsTest : public ::testing::Test {
 
 TEST_F(SettingsTest, FirstRunWritesTheHeaderAndSixteenKeys) {
     ASSERT_EQ(std::string(profile::SettingsPath.c_str()), "C:\\WINDOWS\\QUINTL.INI");
-    WriteDefaultSettings();
+    settings::WriteDefaultSettings();
     EXPECT_EQ(Disk(), kFirstRun);
-    LoadSettings();
+    settings::LoadSettings();
     ExpectFirstRunValues();
 }
 
 TEST_F(SettingsTest, AFileWithoutTheSectionReadsAsTheFirstRun) {
     const std::string other = "[Other]\r\nXPos=5\r\nLast Path 1=C:\\X.INI\r\n";
     prefix_.WriteFile(File(), other);
-    Settings.XPos = 77;
-    RecentPaths[0] = "stale";
-    LoadSettings();
+    settings::Settings.XPos = 77;
+    settings::RecentPaths[0] = "stale";
+    settings::LoadSettings();
     ExpectFirstRunValues();
     EXPECT_EQ(Disk(), other);
 }
 
 TEST_F(SettingsTest, SavedValuesReadBackAndTheRestStays) {
-    WriteDefaultSettings();
+    settings::WriteDefaultSettings();
     prefix_.WriteFile(File(), "; mine\r\n" + Disk() + "[Other]\r\nk=1\r\n");
-    platform::WritePrivateProfileString("INI Quintell 1.0x", "AutoLoad Context Help", "1",
-                                        profile::SettingsPath.c_str());
-    LoadSettings();
-    Settings.XPos = -20;
-    Settings.YPos = 300;
-    Settings.XRes = 1024;
-    Settings.FontStyle = 3;
-    RecentPaths[0] = "C:\\WINDOWS\\WIN.INI";
-    RecentPaths[2] = "D:\\APPS\\APP.INI";
-    SaveSettings();
+    platform::ini::WritePrivateProfileString("INI Quintell 1.0x", "AutoLoad Context Help", "1",
+                                             profile::SettingsPath.c_str());
+    settings::LoadSettings();
+    settings::Settings.XPos = -20;
+    settings::Settings.YPos = 300;
+    settings::Settings.XRes = 1024;
+    settings::Settings.FontStyle = 3;
+    settings::RecentPaths[0] = "C:\\WINDOWS\\WIN.INI";
+    settings::RecentPaths[2] = "D:\\APPS\\APP.INI";
+    settings::SaveSettings();
     EXPECT_EQ(Disk(),
               "; mine\r\n"
               "[INI Quintell 1.0x]\r\n"
@@ -112,22 +112,22 @@ TEST_F(SettingsTest, SavedValuesReadBackAndTheRestStays) {
               "Font Style=3\r\n"
               "AutoLoad Context Help=1\r\n"
               "[Other]\r\nk=1\r\n");
-    Settings = ProgramSettings{};
-    LoadSettings();
-    EXPECT_EQ(Settings.XPos, -20);
-    EXPECT_EQ(Settings.YPos, 300);
-    EXPECT_EQ(Settings.FontStyle, 3);
-    EXPECT_EQ(RecentPaths[0], "C:\\WINDOWS\\WIN.INI");
-    EXPECT_TRUE(RecentPaths[1].empty());
-    EXPECT_EQ(RecentPaths[2], "D:\\APPS\\APP.INI");
+    settings::Settings = settings::ProgramSettings{};
+    settings::LoadSettings();
+    EXPECT_EQ(settings::Settings.XPos, -20);
+    EXPECT_EQ(settings::Settings.YPos, 300);
+    EXPECT_EQ(settings::Settings.FontStyle, 3);
+    EXPECT_EQ(settings::RecentPaths[0], "C:\\WINDOWS\\WIN.INI");
+    EXPECT_TRUE(settings::RecentPaths[1].empty());
+    EXPECT_EQ(settings::RecentPaths[2], "D:\\APPS\\APP.INI");
 }
 
 TEST_F(SettingsTest, SaveCompletesAFileWithoutTheSectionButNeverAddsAutoLoad) {
     prefix_.WriteFile(File(), "[INI Quintell 1.0x]\r\nFont Style=2\r\n");
-    LoadSettings();
-    EXPECT_EQ(Settings.FontStyle, 2);
-    EXPECT_EQ(Settings.XPos, -101);
-    SaveSettings();
+    settings::LoadSettings();
+    EXPECT_EQ(settings::Settings.FontStyle, 2);
+    EXPECT_EQ(settings::Settings.XPos, -101);
+    settings::SaveSettings();
     const std::string after = Disk();
     EXPECT_EQ(after.find("AutoLoad"), std::string::npos);
     EXPECT_EQ(after.rfind("[INI Quintell 1.0x]\r\nFont Style=2\r\nLast Path 1=\r\n", 0), 0u);
@@ -138,13 +138,13 @@ TEST_F(SettingsTest, HandEditedValues) {
     prefix_.WriteFile(File(),
                       "[INI Quintell 1.0x]\r\nFont Style=7\r\nXPos=-101\r\nYPos=65435\r\n"
                       "Backup Files=yes\r\nBackup Extension= 2 \r\nLast Path 1= c:\\a.ini \r\n");
-    LoadSettings();
-    EXPECT_EQ(Settings.FontStyle, 7);
-    EXPECT_EQ(Settings.XPos, -101);
-    EXPECT_EQ(Settings.YPos, -101);
-    EXPECT_EQ(Settings.BackupFiles, 0);
-    EXPECT_EQ(Settings.BackupExtension, 2);
-    EXPECT_EQ(RecentPaths[0], "c:\\a.ini");
+    settings::LoadSettings();
+    EXPECT_EQ(settings::Settings.FontStyle, 7);
+    EXPECT_EQ(settings::Settings.XPos, -101);
+    EXPECT_EQ(settings::Settings.YPos, -101);
+    EXPECT_EQ(settings::Settings.BackupFiles, 0);
+    EXPECT_EQ(settings::Settings.BackupExtension, 2);
+    EXPECT_EQ(settings::RecentPaths[0], "c:\\a.ini");
 }
 
 // A path cut to the slot would name another file; a slot holds at most 128 characters.
@@ -153,10 +153,10 @@ TEST_F(SettingsTest, ARecentPathLongerThanASlotIsLeftOut) {
     const std::string longer = "C:\\" + std::string(122, 'A') + ".INI";  // 129
     prefix_.WriteFile(File(), "[INI Quintell 1.0x]\r\nLast Path 1=" + longer +
                                   "\r\nLast Path 2=" + fits + "\r\n");
-    RecentPaths[0] = "stale";
-    LoadSettings();
-    EXPECT_TRUE(RecentPaths[0].empty());
-    EXPECT_EQ(RecentPaths[1].view(), fits);
+    settings::RecentPaths[0] = "stale";
+    settings::LoadSettings();
+    EXPECT_TRUE(settings::RecentPaths[0].empty());
+    EXPECT_EQ(settings::RecentPaths[1].view(), fits);
 }
 
 }  // namespace

@@ -31,8 +31,8 @@ class ProfileFileTest : public ::testing::Test {
                     const std::string& file) {
         std::vector<char> buffer(static_cast<std::size_t>(size) + 16, '\xEE');
         Read r;
-        r.result =
-            platform::GetPrivateProfileString(section, key, def, buffer.data(), size, file.c_str());
+        r.result = platform::ini::GetPrivateProfileString(section, key, def, buffer.data(), size,
+                                                          file.c_str());
         EXPECT_GE(r.result, 0);
         EXPECT_LT(r.result, size);
         for (std::size_t i = static_cast<std::size_t>(size); i < buffer.size(); ++i) {

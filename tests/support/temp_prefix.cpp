@@ -49,7 +49,7 @@ TempPrefix::TempPrefix(Options options)
         EXPECT_FALSE(ec) << "cannot lay out the prefix: " << ec.message();
     }
     ::setenv(kPrefixVariable, prefix_.c_str(), 1);
-    platform::ResetDosState();
+    platform::dos::ResetDosState();
 }
 
 TempPrefix::~TempPrefix() {
@@ -58,7 +58,7 @@ TempPrefix::~TempPrefix() {
     } else {
         ::unsetenv(kPrefixVariable);
     }
-    platform::ResetDosState();
+    platform::dos::ResetDosState();
     if (root_.empty()) {
         return;
     }

@@ -18,12 +18,12 @@ class BitButtonTest : public UiTest {
         UiTest::SetUp();
         window_ = std::make_unique<QWidget>();
         window_->resize(200, 100);
-        button_ = new BitButton(window_.get(), kId, 30, 40, 900, 1012, 2012, 3012);
-        other_ = new BitButton(window_.get(), 214, 80, 40, 900, 1011, 2011, 3011);
+        button_ = new ui::BitButton(window_.get(), kId, 30, 40, 900, 1012, 2012, 3012);
+        other_ = new ui::BitButton(window_.get(), 214, 80, 40, 900, 1011, 2011, 3011);
         window_->show();
         window_->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
-        spy_ = std::make_unique<QSignalSpy>(button_, &BitButton::command);
+        spy_ = std::make_unique<QSignalSpy>(button_, &ui::BitButton::command);
     }
 
     // The commands that arrived once the queued ones have been delivered.
@@ -53,8 +53,8 @@ class BitButtonTest : public UiTest {
     }
 
     std::unique_ptr<QWidget> window_;
-    BitButton* button_ = nullptr;
-    BitButton* other_ = nullptr;
+    ui::BitButton* button_ = nullptr;
+    ui::BitButton* other_ = nullptr;
     std::unique_ptr<QSignalSpy> spy_;
 };
 
@@ -220,7 +220,8 @@ TEST_F(BitButtonTest, DescriptionIsAccessibleNameAndTooltip) {
 
 TEST_F(BitButtonTest, ACommandOfADestroyedButtonIsDropped) {
     int received = 0;
-    QObject::connect(button_, &BitButton::command, window_.get(), [&received](int) { ++received; });
+    QObject::connect(button_, &ui::BitButton::command, window_.get(),
+                     [&received](int) { ++received; });
     Press();
     Release();
     delete button_;

@@ -13,7 +13,7 @@
 namespace {
 
 QAbstractButton* ButtonOf(QDialog& dialog, int id) {
-    auto* base = qobject_cast<DialogBase*>(&dialog);
+    auto* base = qobject_cast<ui::DialogBase*>(&dialog);
     return base != nullptr ? qobject_cast<QAbstractButton*>(base->Control(id)) : nullptr;
 }
 
@@ -27,8 +27,8 @@ std::vector<int> States(QDialog& dialog) {
     return states;
 }
 
-ProgramSettings FirstRun() {
-    ProgramSettings s;
+settings::ProgramSettings FirstRun() {
+    settings::ProgramSettings s;
     s.ConfirmOnExit = s.ConfirmOnSectionDelete = s.ConfirmOnEntryDelete = 1;
     s.ConfirmOnEntrySave = s.BackupFiles = s.BackupExtension = s.FontStyle = 1;
     return s;
@@ -37,8 +37,8 @@ ProgramSettings FirstRun() {
 TEST(ConfigDialog, HasTheControlsOfItsResource) {
     ModalAnswers answers;
     answers.Answer(2);
-    ConfigDialog dialog(nullptr, "DIALOG_CONFIGURE");
-    ConfigTransfer record = ui::MakeConfigTransfer(FirstRun());
+    ui::ConfigDialog dialog(nullptr, "DIALOG_CONFIGURE");
+    ui::ConfigTransfer record = ui::MakeConfigTransfer(FirstRun());
     dialog.SetTransfer(&record);
     ui::ExecModal(dialog);
     ASSERT_EQ(answers.Shown().size(), 1u);
@@ -72,17 +72,17 @@ TEST(ConfigDialog, HasTheControlsOfItsResource) {
 TEST(ConfigDialog, OpensOnTheSettingsAndGivesBackWhatWasChecked) {
     struct Case {
         const char* what;
-        ProgramSettings settings;
+        settings::ProgramSettings settings;
         std::vector<int> shown;
         std::vector<int> clicks;  // ids clicked before OK
         std::vector<int> taken;
     };
-    ProgramSettings odd = FirstRun();
+    settings::ProgramSettings odd = FirstRun();
     odd.ConfirmOnExit = -1;  // off, as every value of 0 or less
     odd.ConfirmOnEntrySave = 5;
     odd.BackupExtension = 0;
     odd.FontStyle = 7;
-    ProgramSettings mixed = FirstRun();
+    settings::ProgramSettings mixed = FirstRun();
     mixed.ConfirmOnSectionDelete = 0;
     mixed.BackupExtension = 3;
     mixed.FontStyle = 4;
@@ -121,8 +121,8 @@ TEST(ConfigDialog, OpensOnTheSettingsAndGivesBackWhatWasChecked) {
             }
             return 1;
         });
-        ConfigDialog dialog(nullptr, "DIALOG_CONFIGURE");
-        ConfigTransfer record = ui::MakeConfigTransfer(c.settings);
+        ui::ConfigDialog dialog(nullptr, "DIALOG_CONFIGURE");
+        ui::ConfigTransfer record = ui::MakeConfigTransfer(c.settings);
         dialog.SetTransfer(&record);
         EXPECT_EQ(ui::ExecModal(dialog), 1);
         EXPECT_EQ(shown, c.shown);
@@ -138,20 +138,20 @@ TEST(ConfigDialog, CancelGivesNothingBack) {
         }
         return 2;
     });
-    ConfigDialog dialog(nullptr, "DIALOG_CONFIGURE");
-    ConfigTransfer record = ui::MakeConfigTransfer(FirstRun());
-    const ConfigTransfer before = record;
+    ui::ConfigDialog dialog(nullptr, "DIALOG_CONFIGURE");
+    ui::ConfigTransfer record = ui::MakeConfigTransfer(FirstRun());
+    const ui::ConfigTransfer before = record;
     dialog.SetTransfer(&record);
     EXPECT_EQ(ui::ExecModal(dialog), 2);
     EXPECT_EQ(record.words, before.words);
 }
 
 TEST(ConfigDialog, ARecordTakenBackSetsTheSevenSettings) {
-    ProgramSettings settings;
+    settings::ProgramSettings settings;
     settings.XPos = -20;
     settings.BackupExtension = 9;
     settings.FontStyle = 0;
-    ConfigTransfer record;
+    ui::ConfigTransfer record;
     record.words = {1, 0, 1, 0, 1, 0, 0, 0, 0, 0, 1, 0};
     ui::TakeConfigTransfer(record, settings);
     EXPECT_EQ(settings.ConfirmOnExit, 1);
@@ -166,8 +166,8 @@ TEST(ConfigDialog, ARecordTakenBackSetsTheSevenSettings) {
 
 TEST(ConfigDialog, AResourceTheProgramDoesNotHoldAnswersCancel) {
     ModalAnswers answers;
-    ConfigDialog dialog(nullptr, "DIALOG_NONE");
-    ConfigTransfer record;
+    ui::ConfigDialog dialog(nullptr, "DIALOG_NONE");
+    ui::ConfigTransfer record;
     dialog.SetTransfer(&record);
     EXPECT_EQ(ui::ExecModal(dialog), 2);
     EXPECT_TRUE(answers.Shown().empty());

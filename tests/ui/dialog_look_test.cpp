@@ -42,10 +42,10 @@ TEST_F(DialogLookTest, EveryDialogIsSizedPlacedAndFramedAlike) {
         SCOPED_TRACE(name);
         const ui::DialogTemplate* tmpl = ui::FindDialogTemplate(name);
         ASSERT_NE(tmpl, nullptr);
-        DialogBase dialog(nullptr, tmpl);
+        ui::DialogBase dialog(nullptr, tmpl);
         ModalAnswers answers;
         answers.Answer([tmpl](QDialog& d) {
-            auto& base = static_cast<DialogBase&>(d);
+            auto& base = static_cast<ui::DialogBase&>(d);
             const QSize units = base.BaseUnits();
             EXPECT_EQ(d.size(), ui::DialogUnitsToPixels(QSize(tmpl->cx, tmpl->cy), units));
             EXPECT_EQ(base.ClientRect(), QRect(QPoint(0, 0), d.size()));
@@ -95,10 +95,10 @@ TEST_F(DialogLookTest, EveryDialogIsSizedPlacedAndFramedAlike) {
 }
 
 TEST_F(DialogLookTest, TextsSitOnTheGreyAndEditFieldsStayWhite) {
-    DialogBase dialog(nullptr, ui::FindDialogTemplate("DIALOG_NEWSECTION"));
+    ui::DialogBase dialog(nullptr, ui::FindDialogTemplate("DIALOG_NEWSECTION"));
     ModalAnswers answers;
     answers.Answer([](QDialog& d) {
-        auto& base = static_cast<DialogBase&>(d);
+        auto& base = static_cast<ui::DialogBase&>(d);
         const QImage image = d.grab().toImage().convertToFormat(QImage::Format_RGB32);
         // Far right of the line: no text there, the grey shows through the label.
         const QRect line = base.Control(1001)->geometry();
@@ -117,7 +117,7 @@ TEST_F(DialogLookTest, OnlyTheDefaultButtonIsDefault) {
     };
     for (const Case c : {Case{"DIALOG_ERRORMSG_YESNO", true}, Case{"DIALOG_CONFIRM", false},
                          Case{"DIALOG_NEWKEY", true}}) {
-        DialogBase dialog(nullptr, ui::FindDialogTemplate(c.name));
+        ui::DialogBase dialog(nullptr, ui::FindDialogTemplate(c.name));
         EXPECT_EQ(qobject_cast<QPushButton*>(dialog.Control(1))->isDefault(), c.okIsDefault)
             << c.name;
         EXPECT_FALSE(qobject_cast<QPushButton*>(dialog.Control(2))->isDefault()) << c.name;
@@ -125,7 +125,7 @@ TEST_F(DialogLookTest, OnlyTheDefaultButtonIsDefault) {
 }
 
 TEST_F(DialogLookTest, ResourceTextsAreNeverMarkup) {
-    DialogBase dialog(nullptr, ui::FindDialogTemplate("DIALOG_ERRORMSG"));
+    ui::DialogBase dialog(nullptr, ui::FindDialogTemplate("DIALOG_ERRORMSG"));
     auto* label = qobject_cast<QLabel*>(dialog.Control(1002));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->textFormat(), Qt::PlainText);
@@ -133,7 +133,7 @@ TEST_F(DialogLookTest, ResourceTextsAreNeverMarkup) {
 
 TEST_F(DialogLookTest, UnknownResourceMakesNoDialog) {
     EXPECT_EQ(ui::FindDialogTemplate("DIALOG_NONE"), nullptr);
-    DialogBase dialog(nullptr, nullptr);
+    ui::DialogBase dialog(nullptr, nullptr);
     EXPECT_FALSE(dialog.IsValid());
     ModalAnswers answers;  // no answer: the dialog must not even come up
     EXPECT_EQ(ui::ExecModal(dialog), 2);

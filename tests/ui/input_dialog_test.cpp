@@ -13,11 +13,11 @@ namespace {
 using InputDialogTest = UiTest;
 
 QLineEdit* Edit(QDialog& dialog, int id) {
-    return qobject_cast<QLineEdit*>(static_cast<DialogBase&>(dialog).Control(id));
+    return qobject_cast<QLineEdit*>(static_cast<ui::DialogBase&>(dialog).Control(id));
 }
 
-KeyInput KeyRecord(const char* section) {
-    KeyInput record;
+ui::KeyInput KeyRecord(const char* section) {
+    ui::KeyInput record;
     record.line1 = "Current Section...";
     record.line2 = std::string("[") + section + "]";
     record.line3 = "New Keyname to Add...";
@@ -26,7 +26,7 @@ KeyInput KeyRecord(const char* section) {
 }
 
 TEST_F(InputDialogTest, NewKeyDialogShowsItsLinesAndStartsInTheKeyField) {
-    KeyInput record = KeyRecord("boot");
+    ui::KeyInput record = KeyRecord("boot");
     ModalAnswers answers;
     answers.Answer([](QDialog& d) {
         EXPECT_EQ(QApplication::focusWidget(), Edit(d, 1005));
@@ -34,7 +34,7 @@ TEST_F(InputDialogTest, NewKeyDialogShowsItsLinesAndStartsInTheKeyField) {
     });
     EXPECT_EQ(ui::AskNewKey(nullptr, record), 2);
     const ModalAnswers::Dialog& shown = answers.Shown().at(0);
-    EXPECT_EQ(shown.className, "InputDialog");
+    EXPECT_EQ(shown.className, "ui::InputDialog");
     EXPECT_EQ(shown.title, "INI Quintell");
     EXPECT_EQ(shown.texts.at(1001), "Current Section...");
     EXPECT_EQ(shown.texts.at(1002), "[boot]");
@@ -45,7 +45,7 @@ TEST_F(InputDialogTest, NewKeyDialogShowsItsLinesAndStartsInTheKeyField) {
 }
 
 TEST_F(InputDialogTest, EnterInTheKeyFieldGivesOkWithBothFields) {
-    KeyInput record = KeyRecord("boot");
+    ui::KeyInput record = KeyRecord("boot");
     ModalAnswers answers;
     answers.Answer([](QDialog& d) {
         QTest::keyClicks(Edit(d, 1005), "shell");
@@ -60,7 +60,7 @@ TEST_F(InputDialogTest, EnterInTheKeyFieldGivesOkWithBothFields) {
 }
 
 TEST_F(InputDialogTest, TabMovesFromTheKeyToTheValueField) {
-    KeyInput record = KeyRecord("boot");
+    ui::KeyInput record = KeyRecord("boot");
     ModalAnswers answers;
     answers.Answer([](QDialog& d) {
         QTest::keyClicks(Edit(d, 1005), "shell");
@@ -75,8 +75,8 @@ TEST_F(InputDialogTest, TabMovesFromTheKeyToTheValueField) {
 
 TEST_F(InputDialogTest, TypingIsLimitedTo255Characters) {
     const QString typed(300, QLatin1Char('x'));
-    SectionInput section;
-    KeyInput key = KeyRecord("s");
+    ui::SectionInput section;
+    ui::KeyInput key = KeyRecord("s");
     ModalAnswers answers;
     answers.Answer([&typed](QDialog& d) {
         QTest::keyClicks(Edit(d, 1002), typed);
@@ -95,7 +95,7 @@ TEST_F(InputDialogTest, TypingIsLimitedTo255Characters) {
 }
 
 TEST_F(InputDialogTest, TypedCharactersBeyondAsciiAreCutWhole) {
-    SectionInput section;
+    ui::SectionInput section;
     ModalAnswers answers;
     answers.Answer([](QDialog& d) {
         for (int i = 0; i < 200; ++i) {  // é: two bytes each
@@ -111,7 +111,7 @@ TEST_F(InputDialogTest, TypedCharactersBeyondAsciiAreCutWhole) {
 
 // The field never shows more than comes back: typing stops where the bytes are used up.
 TEST_F(InputDialogTest, TheFieldShowsWhatComesBack) {
-    SectionInput section;
+    ui::SectionInput section;
     QString shown;
     ModalAnswers answers;
     answers.Answer([&shown](QDialog& d) {
@@ -132,7 +132,7 @@ TEST_F(InputDialogTest, TheFieldShowsWhatComesBack) {
 
 TEST_F(InputDialogTest, CancelAndEscapeCopyNothingBack) {
     for (bool escape : {false, true}) {
-        SectionInput section;
+        ui::SectionInput section;
         section.line1 = "New Section to Add...";
         ModalAnswers answers;
         answers.Answer([escape](QDialog& d) {
@@ -149,7 +149,7 @@ TEST_F(InputDialogTest, CancelAndEscapeCopyNothingBack) {
 }
 
 TEST_F(InputDialogTest, UntouchedFieldsGiveBackTheirBytesUnchanged) {
-    KeyInput record = KeyRecord("s");
+    ui::KeyInput record = KeyRecord("s");
     record.key = "caf\xE9";  // not UTF-8
     record.value = "\xFF\xFE";
     ModalAnswers answers;
@@ -163,7 +163,7 @@ TEST_F(InputDialogTest, UntouchedFieldsGiveBackTheirBytesUnchanged) {
 }
 
 TEST_F(InputDialogTest, WhatIsTypedComesBackUnjudged) {
-    SectionInput section;
+    ui::SectionInput section;
     ModalAnswers answers;
     answers.Answer([](QDialog& d) {
         QTest::keyClicks(Edit(d, 1002), "[boot]=");
@@ -174,9 +174,9 @@ TEST_F(InputDialogTest, WhatIsTypedComesBackUnjudged) {
 }
 
 TEST_F(InputDialogTest, AKindWithoutControlsBindsNothing) {
-    SectionInput section;
+    ui::SectionInput section;
     section.name = "kept";
-    InputDialog dialog(nullptr, "DIALOG_NEWSECTION", 3);
+    ui::InputDialog dialog(nullptr, "DIALOG_NEWSECTION", 3);
     dialog.SetTransfer(&section);
     ModalAnswers answers;
     answers.Answer([](QDialog& d) {

@@ -63,7 +63,7 @@ TEST_F(LinesDialogTest, ConfirmationsShowTheirLineAndAnswerTheButton) {
             answers.Answer(button);
             EXPECT_EQ(c.confirm(nullptr, c.argument), button);
             const ModalAnswers::Dialog& shown = answers.Shown().at(0);
-            EXPECT_EQ(shown.className, "LinesDialog");
+            EXPECT_EQ(shown.className, "ui::LinesDialog");
             EXPECT_EQ(shown.title, "INI Quintell Confirmation");
             EXPECT_EQ(shown.texts.at(1001).toStdString(), c.line);
             EXPECT_EQ(shown.texts.at(1), "&OK");
@@ -133,8 +133,8 @@ TEST_F(LinesDialogTest, AboutBoxShowsFourLines) {
 }
 
 TEST_F(LinesDialogTest, WithoutLinesThePlaceholdersShow) {
-    LineText lines[2] = {LineText("one"), LineText("two")};
-    LinesDialog dialog(nullptr, "DIALOG_CONFIRM", 0);
+    ui::LineText lines[2] = {ui::LineText("one"), ui::LineText("two")};
+    ui::LinesDialog dialog(nullptr, "DIALOG_CONFIRM", 0);
     dialog.SetTransfer(lines);
     ModalAnswers answers;
     answers.Answer(2);

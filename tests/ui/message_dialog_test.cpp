@@ -30,33 +30,33 @@ Operation OperationNamed(const std::string& name) {
 }
 
 const MessageCase kCases[] = {
-    {"ShowError", ERR_SUPPORT_FILES, "Support File Error",
+    {"ShowError", ui::ERR_SUPPORT_FILES, "Support File Error",
      "Warning: One or more support file(s) are reported invalid or missing from the INI Quintell "
      "default directory.  Select program features may be unavailable."},
-    {"ShowError", ERR_PATH, "Target .INI Path Error",
+    {"ShowError", ui::ERR_PATH, "Target .INI Path Error",
      "The selected .INI file cannot be found in the specified directory path.  Please select the "
      "desired file using the drop-down drive, directory, and filename listbox controls."},
-    {"ShowError", ERR_READ_ONLY, "Target .INI Attribute Error",
+    {"ShowError", ui::ERR_READ_ONLY, "Target .INI Attribute Error",
      "The target .INI file is tagged with the \"Read Only\" attribute and cannot be edited by INI "
      "Quintell at this time.  The file attribute can be reset from File Manager."},
-    {"ShowError", ERR_NOT_ARCHIVE, "Target .INI Attribute Error",
+    {"ShowError", ui::ERR_NOT_ARCHIVE, "Target .INI Attribute Error",
      "The target .INI file has a non-Archive file attribute tag and cannot be edited by INI "
      "Quintell at this time.  The file attribute can be reset from File Manager."},
-    {"ShowError", ERR_FORMAT, "Target .INI Format Error",
+    {"ShowError", ui::ERR_FORMAT, "Target .INI Format Error",
      "The selected file does not contain any recognized .INI sections or keynames.  Please make "
      "sure the file is a valid Windows or Windows application .INI file before making changes."},
-    {"ShowError", ERR_DUP_SECTION, "Section Creation Error",
+    {"ShowError", ui::ERR_DUP_SECTION, "Section Creation Error",
      "The selected new section already exists in the target file.  INI Quintell is unable to "
      "create duplicate sections in the same file.  Please select a different section name."},
-    {"ShowError", ERR_DUP_KEY, "Keyname Creation Error",
+    {"ShowError", ui::ERR_DUP_KEY, "Keyname Creation Error",
      "The selected new keyname already exists in the target section.  INI Quintell is unable to "
      "create duplicate keynames in the same section.  Please select a different keyname."},
-    {"ShowError", ERR_BACKUP, "Backup File Creation Error",
+    {"ShowError", ui::ERR_BACKUP, "Backup File Creation Error",
      "INI Quintell is unable to create a backup file for the selected .INI file."},
-    {"ShowError", ERR_CLIPBOARD_EMPTY, "Clipboard Pasting Error",
+    {"ShowError", ui::ERR_CLIPBOARD_EMPTY, "Clipboard Pasting Error",
      "INI Quintell is unable to retrieve text from the Windows clipboard.  The clipboard may be "
      "empty, or containing non-text data."},
-    {"ShowError", ERR_CLIPBOARD_BITMAP, "Clipboard Pasting Error",
+    {"ShowError", ui::ERR_CLIPBOARD_BITMAP, "Clipboard Pasting Error",
      "INI Quintell is unable to retrieve text from the Windows clipboard.  The clipboard contains "
      "a bitmap image or other non-text data."},
     {"ShowError", 0, "Undefined Error", "INI Quintell has generated an undefined error condition."},
@@ -64,12 +64,12 @@ const MessageCase kCases[] = {
      "INI Quintell has generated an undefined error condition."},
     {"ShowError", 99, "Undefined Error",
      "INI Quintell has generated an undefined error condition."},
-    {"AskYesNo", ASK_BACKUP_FAILED, "Backup File Creation Error",
+    {"AskYesNo", ui::ASK_BACKUP_FAILED, "Backup File Creation Error",
      "INI Quintell is unable to create a backup file for the selected .INI file.  Do you wish to "
      "continue with saving the current changes to the original .INI file?"},
     {"AskYesNo", 12, "Undefined Error", "Undefined error requiring user action."},
     {"AskYesNo", 13, "Undefined Error", "Undefined error requiring user action."},
-    {"AskRetryCancel", ASK_DISK_RETRY, "Disk Access Error",
+    {"AskRetryCancel", ui::ASK_DISK_RETRY, "Disk Access Error",
      "INI Quintell is unable to access a valid disk in the specified drive.  Do you wish to retry "
      "this disk access attempt?"},
     {"AskRetryCancel", 14, "Undefined Error", "Undefined error requiring user action."},
@@ -83,7 +83,7 @@ TEST_F(MessageDialogTest, EveryCodeShowsItsTitleAndMessage) {
         OperationNamed(c.operation)(nullptr, c.code);
         ASSERT_EQ(answers.Shown().size(), 1u);
         const ModalAnswers::Dialog& shown = answers.Shown()[0];
-        EXPECT_EQ(shown.className, "MessageDialog");
+        EXPECT_EQ(shown.className, "ui::MessageDialog");
         EXPECT_EQ(shown.title, "INI Quintell");
         EXPECT_EQ(shown.texts.at(1001), QString::fromLatin1(c.title)) << c.operation << c.code;
         EXPECT_EQ(shown.texts.at(1002), QString::fromLatin1(c.message)) << c.operation << c.code;
@@ -128,8 +128,8 @@ TEST_F(MessageDialogTest, QuestionsAnswerTheButtonPressedAndShowErrorAlwaysOne) 
     }
     ModalAnswers answers;
     answers.Answer(1).Answer(2);
-    EXPECT_EQ(ui::ShowError(nullptr, ERR_PATH), 1);
-    EXPECT_EQ(ui::ShowError(nullptr, ERR_PATH), 1);
+    EXPECT_EQ(ui::ShowError(nullptr, ui::ERR_PATH), 1);
+    EXPECT_EQ(ui::ShowError(nullptr, ui::ERR_PATH), 1);
 }
 
 // Sends a key where the user's key would go: the control with the focus.
@@ -163,7 +163,7 @@ TEST_F(MessageDialogTest, ShowsTheRedHandIcon) {
     answers.Answer([](QDialog& d) {
         const QImage image = d.grab().toImage();
         // The icon stands at 167,9 dialog units; its middle shows the hand's red.
-        auto& base = static_cast<DialogBase&>(d);
+        auto& base = static_cast<ui::DialogBase&>(d);
         const QPoint at = ui::DialogUnitsToPixels(QPoint(167, 9), base.BaseUnits());
         bool red = false;
         for (int y = at.y(); y < at.y() + 32 && !red; ++y) {
@@ -174,7 +174,7 @@ TEST_F(MessageDialogTest, ShowsTheRedHandIcon) {
         EXPECT_TRUE(red);
         return 1;
     });
-    ui::ShowError(nullptr, ERR_FORMAT);
+    ui::ShowError(nullptr, ui::ERR_FORMAT);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ TEST_F(ModalSeamTest, AnUnansweredDialogFailsTheTestAndIsCancelled) {
     EXPECT_NONFATAL_FAILURE(
         {
             ModalAnswers answers;
-            result = ui::AskYesNo(nullptr, ASK_BACKUP_FAILED);
+            result = ui::AskYesNo(nullptr, ui::ASK_BACKUP_FAILED);
         },
         "no answer left");
     EXPECT_EQ(result, 2);
@@ -39,11 +39,11 @@ TEST_F(ModalSeamTest, AnswersComeInOrderAndEveryDialogIsRecorded) {
         return 1;
     });
     EXPECT_EQ(ui::ConfirmExit(nullptr), 2);
-    EXPECT_EQ(ui::AskRetryCancel(nullptr, ASK_DISK_RETRY), 1);
+    EXPECT_EQ(ui::AskRetryCancel(nullptr, ui::ASK_DISK_RETRY), 1);
     ASSERT_EQ(answers.Shown().size(), 2u);
-    EXPECT_EQ(answers.Shown()[0].className, "LinesDialog");
+    EXPECT_EQ(answers.Shown()[0].className, "ui::LinesDialog");
     EXPECT_EQ(answers.Shown()[0].result, 2);
-    EXPECT_EQ(answers.Shown()[1].className, "MessageDialog");
+    EXPECT_EQ(answers.Shown()[1].className, "ui::MessageDialog");
     EXPECT_EQ(answers.Shown()[1].texts.at(1001), "Disk Access Error");
     EXPECT_EQ(answers.Shown()[1].result, 1);
     EXPECT_EQ(answers.Pending(), 0u);
@@ -52,10 +52,10 @@ TEST_F(ModalSeamTest, AnswersComeInOrderAndEveryDialogIsRecorded) {
 TEST_F(ModalSeamTest, ADialogClosedByTheCallbackKeepsItsOwnResult) {
     ModalAnswers answers;
     answers.Answer([](QDialog& d) {
-        qobject_cast<QPushButton*>(static_cast<DialogBase&>(d).Control(2))->click();
+        qobject_cast<QPushButton*>(static_cast<ui::DialogBase&>(d).Control(2))->click();
         return 1;  // too late: the dialog is closed already
     });
-    EXPECT_EQ(ui::AskYesNo(nullptr, ASK_BACKUP_FAILED), 2);
+    EXPECT_EQ(ui::AskYesNo(nullptr, ui::ASK_BACKUP_FAILED), 2);
 }
 
 TEST_F(ModalSeamTest, WithNobodyToAnswerTheProgramStopsInsteadOfWaiting) {
@@ -63,7 +63,7 @@ TEST_F(ModalSeamTest, WithNobodyToAnswerTheProgramStopsInsteadOfWaiting) {
     EXPECT_DEATH(
         {
             ui::SetModalHandler({});
-            ui::ShowError(nullptr, ERR_FORMAT);
+            ui::ShowError(nullptr, ui::ERR_FORMAT);
         },
         "nobody to answer");
 }

@@ -14,13 +14,13 @@ class StatusBarTest : public UiTest {
         UiTest::SetUp();
         window_ = std::make_unique<QWidget>();
         window_->resize(530, 100);
-        bar_ = new StatusBar(window_.get());
+        bar_ = new ui::StatusBar(window_.get());
         bar_->setGeometry(10, 60, 510, 20);
         window_->show();
     }
 
     std::unique_ptr<QWidget> window_;
-    StatusBar* bar_ = nullptr;
+    ui::StatusBar* bar_ = nullptr;
 };
 
 struct KindCase {
@@ -32,17 +32,19 @@ struct KindCase {
 
 TEST_F(StatusBarTest, EachKindShowsItsTwoTexts) {
     const KindCase cases[] = {
-        {STATUS_READY, "ignored", "Ready...", "Please continue."},
-        {STATUS_PROCESSING, "profile sections", "Processing profile sections...", "Please wait."},
-        {STATUS_PROCESSING, ".INI file backup.", "Processing .INI file backup....", "Please wait."},
-        {STATUS_PROCESSING, "", "Processing ...", "Please wait."},
-        {STATUS_CAUTION_WIN, "x", "Caution: Windows WIN.INI file loaded...",
+        {ui::STATUS_READY, "ignored", "Ready...", "Please continue."},
+        {ui::STATUS_PROCESSING, "profile sections", "Processing profile sections...",
+         "Please wait."},
+        {ui::STATUS_PROCESSING, ".INI file backup.", "Processing .INI file backup....",
+         "Please wait."},
+        {ui::STATUS_PROCESSING, "", "Processing ...", "Please wait."},
+        {ui::STATUS_CAUTION_WIN, "x", "Caution: Windows WIN.INI file loaded...",
          "Exercise care when editing."},
-        {STATUS_CAUTION_SYSTEM, "", "Caution: Windows SYSTEM.INI file loaded...",
+        {ui::STATUS_CAUTION_SYSTEM, "", "Caution: Windows SYSTEM.INI file loaded...",
          "Exercise care when editing."},
-        {STATUS_CAUTION_BOOT, "", "Caution: Windows NT BOOT.INI file loaded...",
+        {ui::STATUS_CAUTION_BOOT, "", "Caution: Windows NT BOOT.INI file loaded...",
          "Exercise care when editing."},
-        {STATUS_PENDING, "WIN.INI", "Changes pending to WIN.INI...", "Awaiting confirmation."},
+        {ui::STATUS_PENDING, "WIN.INI", "Changes pending to WIN.INI...", "Awaiting confirmation."},
     };
     for (const KindCase& c : cases) {
         bar_->ShowStatus(c.kind, c.what);
@@ -52,7 +54,7 @@ TEST_F(StatusBarTest, EachKindShowsItsTwoTexts) {
 }
 
 TEST_F(StatusBarTest, UnknownKindsChangeNothing) {
-    bar_->ShowStatus(STATUS_PENDING, "CONTROL.INI");
+    bar_->ShowStatus(ui::STATUS_PENDING, "CONTROL.INI");
     for (int kind : {0, 7, -1, 100}) {
         bar_->ShowStatus(kind, "anything");
         EXPECT_EQ(bar_->LeftText(), "Changes pending to CONTROL.INI...") << kind;
@@ -61,15 +63,15 @@ TEST_F(StatusBarTest, UnknownKindsChangeNothing) {
 }
 
 TEST_F(StatusBarTest, ComposedTextIsCutAt81Characters) {
-    bar_->ShowStatus(STATUS_PROCESSING, std::string(90, 'x'));
+    bar_->ShowStatus(ui::STATUS_PROCESSING, std::string(90, 'x'));
     EXPECT_EQ(bar_->LeftText(), "Processing " + std::string(70, 'x'));
 
     // Exactly full: the closing dots are the last three of the 81.
-    bar_->ShowStatus(STATUS_PENDING, std::string(81 - 19 - 3, 'y'));
+    bar_->ShowStatus(ui::STATUS_PENDING, std::string(81 - 19 - 3, 'y'));
     EXPECT_EQ(bar_->LeftText().size(), 81u);
     EXPECT_EQ(bar_->LeftText().substr(78), "...");
 
-    bar_->ShowStatus(STATUS_PENDING, std::string(81 - 19 - 2, 'y'));
+    bar_->ShowStatus(ui::STATUS_PENDING, std::string(81 - 19 - 2, 'y'));
     EXPECT_EQ(bar_->LeftText().size(), 81u);
     EXPECT_EQ(bar_->LeftText().substr(79), "..");
 }
@@ -79,7 +81,7 @@ TEST_F(StatusBarTest, CutNeverSplitsAUtf8Character) {
     for (int i = 0; i < 40; ++i) {
         what += "\xC3\xA9";  // é
     }
-    bar_->ShowStatus(STATUS_PROCESSING, what);
+    bar_->ShowStatus(ui::STATUS_PROCESSING, what);
     const std::string& left = bar_->LeftText();
     EXPECT_EQ(left.size(), 80u);
     QStringDecoder utf8(QStringDecoder::Utf8);
@@ -87,7 +89,7 @@ TEST_F(StatusBarTest, CutNeverSplitsAUtf8Character) {
     EXPECT_FALSE(utf8.hasError());
 
     // Bytes that are no UTF-8 are cut where they fall.
-    bar_->ShowStatus(STATUS_PROCESSING, std::string(90, '\xE9'));
+    bar_->ShowStatus(ui::STATUS_PROCESSING, std::string(90, '\xE9'));
     EXPECT_EQ(bar_->LeftText().size(), 81u);
 }
 
@@ -104,13 +106,13 @@ TEST_F(StatusBarTest, CautionOnlyForTheThreeSystemFilesInAnyCase) {
         {"Boot.Ini", "Caution: Windows NT BOOT.INI file loaded..."},
     };
     for (const Case& c : cases) {
-        bar_->ShowStatus(STATUS_READY);
+        bar_->ShowStatus(ui::STATUS_READY);
         bar_->ShowCaution(c.name);
         EXPECT_EQ(bar_->LeftText(), c.left) << c.name;
         EXPECT_EQ(bar_->RightText(), "Exercise care when editing.") << c.name;
     }
     for (const char* name : {"CONTROL.INI", "WIN.IN", "XWIN.INI", "C:\\WINDOWS\\WIN.INI", ""}) {
-        bar_->ShowStatus(STATUS_READY);
+        bar_->ShowStatus(ui::STATUS_READY);
         bar_->ShowCaution(name);
         EXPECT_EQ(bar_->LeftText(), "Ready...") << name;
     }
@@ -123,7 +125,7 @@ TEST_F(StatusBarTest, StatusTextsAreCutAt255) {
 }
 
 TEST_F(StatusBarTest, PaintsASunkenGreyStrip) {
-    bar_->ShowStatus(STATUS_READY);
+    bar_->ShowStatus(ui::STATUS_READY);
     const QImage image = Grab(*bar_);
     const int right = 509;
     const int bottom = 19;
@@ -157,7 +159,7 @@ TEST_F(StatusBarTest, DrawsTheMessageLeftAndThePromptRightCentredInTheDisplayFon
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPixelSize(14);
     bar_->SetStatusFont(font);
-    bar_->ShowStatus(STATUS_READY);
+    bar_->ShowStatus(ui::STATUS_READY);
     const QImage image = Grab(*bar_);
     const QFontMetrics metrics(font);
 
@@ -177,7 +179,7 @@ TEST_F(StatusBarTest, DrawsTheMessageLeftAndThePromptRightCentredInTheDisplayFon
 }
 
 TEST_F(StatusBarTest, NewFontIsKeptAndUsed) {
-    bar_->ShowStatus(STATUS_READY);
+    bar_->ShowStatus(ui::STATUS_READY);
     EXPECT_FALSE(bar_->StatusFont().has_value());
     const QRect before = InkBounds(Grab(*bar_), 1, 200);
     QFont big(QStringLiteral("Liberation Sans"));

@@ -6,7 +6,7 @@
 
 // Case rules of DOS names: only the ASCII letters change or compare alike; every other byte,
 // UTF-8 sequences included, stays as it is.
-namespace platform {
+namespace platform::dos {
 
 inline char AsciiUpper(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
@@ -44,4 +44,4 @@ inline bool AsciiLessIgnoreCase(std::string_view a, std::string_view b) {
     return a < b;
 }
 
-}  // namespace platform
+}  // namespace platform::dos

@@ -9,7 +9,7 @@
 
 namespace fs = std::filesystem;
 
-namespace platform {
+namespace platform::dos {
 
 char GetCurrentDrive() {
     return detail::State().currentDrive;
@@ -65,4 +65,4 @@ bool ChangeDir(std::string_view path) {
     return true;
 }
 
-}  // namespace platform
+}  // namespace platform::dos

@@ -9,7 +9,7 @@
 
 namespace fs = std::filesystem;
 
-namespace platform {
+namespace platform::dos {
 namespace {
 
 struct Directory {
@@ -116,4 +116,4 @@ std::vector<std::string> ListIniFiles(std::string_view dir) {
     return out;
 }
 
-}  // namespace platform
+}  // namespace platform::dos

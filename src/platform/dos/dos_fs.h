@@ -10,7 +10,7 @@
 // The file layer of the DOS side: current drive and directories, attributes, the existence
 // test, sizes, free space, untyped and text files, the directory listings and the drive test.
 // Every path argument is a DOS path (see platform/dos_path.h). Nothing here throws.
-namespace platform {
+namespace platform::dos {
 
 // --- Current drive and directory --------------------------------------------------------
 // State of this layer, not of the process: the process's working directory never changes.
@@ -151,4 +151,4 @@ std::vector<std::string> ListDirectories(std::string_view dir = {});
 // current one) that are regular files and not hidden, as their names.
 std::vector<std::string> ListIniFiles(std::string_view dir = {});
 
-}  // namespace platform
+}  // namespace platform::dos

@@ -7,7 +7,7 @@
 #include <vector>
 
 // The pieces of the DOS path mapping that the file layer shares. Internal to src/platform.
-namespace platform::detail {
+namespace platform::dos::detail {
 
 // A DOS path taken apart: its drive ('A'..'Z') and its components from the root, with "."
 // and ".." already applied and the current directory put in front of a relative path.
@@ -39,4 +39,4 @@ std::optional<std::vector<std::string>> ResolveComponents(
     const std::filesystem::path& root, const std::vector<std::string>& components,
     bool allowMissingLast);
 
-}  // namespace platform::detail
+}  // namespace platform::dos::detail

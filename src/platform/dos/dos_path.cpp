@@ -15,7 +15,7 @@
 
 namespace fs = std::filesystem;
 
-namespace platform {
+namespace platform::dos {
 namespace detail {
 
 namespace {
@@ -292,4 +292,4 @@ bool IsDosComponentName(std::string_view name) {
     });
 }
 
-}  // namespace platform
+}  // namespace platform::dos

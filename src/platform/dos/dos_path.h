@@ -16,7 +16,7 @@
 // prefix. Each component is matched exactly, otherwise without regard to ASCII case among the
 // directory's entries; where several differ only by case, the exact match wins, else the first
 // in byte order. Names are bytes: nothing is converted between encodings.
-namespace platform {
+namespace platform::dos {
 
 // The longest path a field of the program holds. Builders refuse longer results instead of
 // cutting them into a different path.
@@ -63,4 +63,4 @@ DosPathParts SplitDosPath(std::string_view dosPath);
 // characters.
 bool IsDosComponentName(std::string_view name);
 
-}  // namespace platform
+}  // namespace platform::dos

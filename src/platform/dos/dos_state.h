@@ -7,7 +7,7 @@
 #include <vector>
 
 // What the DOS layer remembers between calls. Internal to src/platform.
-namespace platform::detail {
+namespace platform::dos::detail {
 
 struct DosState {
     std::optional<std::filesystem::path> prefix;
@@ -20,4 +20,4 @@ struct DosState {
 
 DosState& State();
 
-}  // namespace platform::detail
+}  // namespace platform::dos::detail

@@ -10,7 +10,7 @@
 #include "platform/dos/dos_state.h"
 #include "platform/dos/host_access.h"
 
-namespace platform {
+namespace platform::dos {
 
 std::optional<unsigned> GetFileAttributes(std::string_view path) {
     const auto host = DosToHostPath(path);
@@ -91,4 +91,4 @@ void SetFileMode(int mode) {
     detail::State().fileMode = mode;
 }
 
-}  // namespace platform
+}  // namespace platform::dos

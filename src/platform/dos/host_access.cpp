@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-namespace platform::detail {
+namespace platform::dos::detail {
 
 std::optional<struct stat> StatFollow(const std::filesystem::path& path) {
     struct stat st {};
@@ -87,4 +87,4 @@ mode_t ProcessUmask() {
     return mask;
 }
 
-}  // namespace platform::detail
+}  // namespace platform::dos::detail

@@ -6,7 +6,7 @@
 #include <optional>
 
 // Host-side checks the file layer shares. Internal to src/platform.
-namespace platform::detail {
+namespace platform::dos::detail {
 
 // stat() with symbolic links followed.
 std::optional<struct stat> StatFollow(const std::filesystem::path& path);
@@ -25,4 +25,4 @@ int OpenRegular(const std::filesystem::path& path, int flags);
 // for the moment umask() holds another value, a file another thread creates would get that one.
 mode_t ProcessUmask();
 
-}  // namespace platform::detail
+}  // namespace platform::dos::detail

@@ -12,7 +12,7 @@
 
 namespace fs = std::filesystem;
 
-namespace platform {
+namespace platform::dos {
 namespace detail {
 
 DosState& State() {
@@ -92,4 +92,4 @@ void ResetDosState() {
     detail::State() = detail::DosState{};
 }
 
-}  // namespace platform
+}  // namespace platform::dos

@@ -7,7 +7,7 @@
 //   dosdevices/c:  -> ../drive_c   one symbolic link per drive letter
 //   dosdevices/z:  -> /            the whole host file system
 //   drive_c/WINDOWS                the Windows directory, in whatever case exists
-namespace platform {
+namespace platform::dos {
 
 // $QUINTELL_PREFIX when set and not empty, otherwise $XDG_DATA_HOME/ini-quintell, otherwise
 // $HOME/.local/share/ini-quintell. A prefix without a dosdevices directory is created on first
@@ -19,4 +19,4 @@ std::filesystem::path PrefixPath();
 // directory and the default open mode. Tests call it when they switch prefixes.
 void ResetDosState();
 
-}  // namespace platform
+}  // namespace platform::dos

@@ -8,7 +8,7 @@
 #include "platform/dos/dos_path.h"
 #include "platform/dos/prefix.h"
 
-namespace platform {
+namespace platform::dos {
 namespace {
 
 constexpr unsigned kDefaultVersion = 3 | (10 << 8);
@@ -57,4 +57,4 @@ unsigned GetVersion() {
     return majorValue | (minorValue << 8);
 }
 
-}  // namespace platform
+}  // namespace platform::dos

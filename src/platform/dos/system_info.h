@@ -3,7 +3,7 @@
 #include <string>
 
 // What the program asks of the system about itself and its environment.
-namespace platform {
+namespace platform::dos {
 
 // The Windows directory as a DOS path: always "C:\WINDOWS"; on disk it is found in whatever
 // case exists (a Wine prefix's drive_c/windows serves). Makes sure the prefix exists.
@@ -19,4 +19,4 @@ std::string GetModuleFileName();
 // an unreadable value leaves the default.
 unsigned GetVersion();
 
-}  // namespace platform
+}  // namespace platform::dos

@@ -8,7 +8,7 @@
 #include "platform/dos/dos_path.h"
 #include "platform/dos/host_access.h"
 
-namespace platform {
+namespace platform::dos {
 namespace {
 
 constexpr std::size_t kBufferSize = 64 * 1024;
@@ -101,4 +101,4 @@ void TextFileReader::Close() {
     pos_ = end_ = 0;
 }
 
-}  // namespace platform
+}  // namespace platform::dos

@@ -12,7 +12,7 @@
 
 namespace fs = std::filesystem;
 
-namespace platform {
+namespace platform::dos {
 namespace {
 
 void SyncDirectory(const fs::path& dir) {
@@ -181,4 +181,4 @@ void UntypedFile::Close() {
     }
 }
 
-}  // namespace platform
+}  // namespace platform::dos

@@ -12,7 +12,7 @@
 #include <string>
 #include <system_error>
 
-namespace platform {
+namespace platform::ini {
 namespace {
 
 namespace fs = std::filesystem;
@@ -165,7 +165,7 @@ bool WriteFileAtomically(const fs::path& target, std::string_view bytes) {
     } else if (errno != ENOENT) {
         return false;
     }
-    const mode_t mode = exists ? (old.st_mode & 07777) : (0666 & ~detail::ProcessUmask());
+    const mode_t mode = exists ? (old.st_mode & 07777) : (0666 & ~dos::detail::ProcessUmask());
 
     const fs::path temp = dir / TempName(file);
     Outcome outcome = WriteThrough(temp, dir, bytes, exists ? &old : nullptr, mode, true);
@@ -183,4 +183,4 @@ bool WriteFileAtomically(const fs::path& target, std::string_view bytes) {
     return true;
 }
 
-}  // namespace platform
+}  // namespace platform::ini

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string_view>
 
-namespace platform {
+namespace platform::ini {
 
 // Replaces the contents of `target` with `bytes` so that the file is at every moment either
 // the old or the new contents: they go to a temporary file in the same directory, reach the
@@ -17,4 +17,4 @@ bool WriteFileAtomically(const std::filesystem::path& target, std::string_view b
 // exist.
 std::filesystem::path FollowLinks(const std::filesystem::path& path);
 
-}  // namespace platform
+}  // namespace platform::ini

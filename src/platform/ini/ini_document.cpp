@@ -5,13 +5,13 @@
 #include "platform/ini/ini_text.h"
 #include "platform/ini/section_header.h"
 
-namespace platform {
+namespace platform::ini {
 namespace {
 
 std::uint64_t NameHash(std::string_view name) {
     std::uint64_t h = 1469598103934665603ull;
     for (char c : name) {
-        h ^= static_cast<unsigned char>(AsciiLower(c));
+        h ^= static_cast<unsigned char>(dos::AsciiLower(c));
         h *= 1099511628211ull;
     }
     return h;
@@ -70,7 +70,7 @@ void IniDocument::Index() {
             continue;
         }
         if (content[p] == '[') {
-            if (const auto span = profile::FindSectionHeader(content)) {
+            if (const auto span = platform::ini::FindSectionHeader(content)) {
                 const std::string_view inner =
                     content.substr(span->first + 1, span->last - span->first - 1);
                 const std::string_view name = TrimBlanks(inner);
@@ -114,7 +114,7 @@ void IniDocument::BuildLookup() {
         std::size_t slot = NameHash(name) & mask;
         bool duplicate = false;
         while (lookup_[slot] != 0) {
-            if (AsciiEqualIgnoreCase(SectionName(sections_[lookup_[slot] - 1]), name)) {
+            if (dos::AsciiEqualIgnoreCase(SectionName(sections_[lookup_[slot] - 1]), name)) {
                 duplicate = true;  // the first of two equal names wins
                 break;
             }
@@ -162,7 +162,7 @@ const IniDocument::Section* IniDocument::FindSection(std::string_view name) cons
     std::size_t slot = NameHash(name) & mask;
     while (lookup_[slot] != 0) {
         const Section& s = sections_[lookup_[slot] - 1];
-        if (AsciiEqualIgnoreCase(SectionName(s), name)) {
+        if (dos::AsciiEqualIgnoreCase(SectionName(s), name)) {
             return &s;
         }
         slot = (slot + 1) & mask;
@@ -174,7 +174,7 @@ const IniDocument::Key* IniDocument::FindKey(const Section& s, std::string_view 
     name = TrimBlanks(name);
     const Key* keys = KeysOf(s);
     for (std::uint32_t i = 0; i < s.keyCount; ++i) {
-        if (AsciiEqualIgnoreCase(KeyName(keys[i]), name)) {
+        if (dos::AsciiEqualIgnoreCase(KeyName(keys[i]), name)) {
             return &keys[i];
         }
     }
@@ -186,4 +186,4 @@ std::size_t IniDocument::MemoryBytes() const {
            sections_.capacity() * sizeof(Section) + lookup_.capacity() * sizeof(std::uint32_t);
 }
 
-}  // namespace platform
+}  // namespace platform::ini

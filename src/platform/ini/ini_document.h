@@ -8,7 +8,7 @@
 // One .INI file parsed for the profile functions: the file's bytes as they are, and an index
 // of its sections and key lines by position. The index never copies text, so a file costs
 // little more than its own size in memory.
-namespace platform {
+namespace platform::ini {
 
 class IniDocument {
   public:
@@ -75,4 +75,4 @@ class IniDocument {
     std::vector<std::uint32_t> lookup_;
 };
 
-}  // namespace platform
+}  // namespace platform::ini

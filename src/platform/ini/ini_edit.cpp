@@ -6,7 +6,7 @@
 #include "platform/ini/ini_text.h"
 #include "platform/ini/section_header.h"
 
-namespace platform {
+namespace platform::ini {
 namespace {
 
 bool BreaksLine(std::string_view text) {
@@ -48,10 +48,10 @@ bool IsWritableSectionName(std::string_view section) {
         return false;
     }
     const std::string header = Concat({"[", section, "]"});
-    if (header.size() > profile::kScannedLineLength) {
+    if (header.size() > platform::ini::kScannedLineLength) {
         return false;
     }
-    const auto span = profile::FindSectionHeader(header);
+    const auto span = platform::ini::FindSectionHeader(header);
     return span && span->first == 0 && span->last == header.size() - 1;
 }
 
@@ -107,7 +107,7 @@ std::optional<std::string> DeleteKey(const IniDocument& doc, std::string_view se
     std::vector<std::pair<std::size_t, std::size_t>> ranges;
     const IniDocument::Key* keys = doc.KeysOf(*s);
     for (std::uint32_t i = 0; i < s->keyCount; ++i) {
-        if (!AsciiEqualIgnoreCase(doc.KeyName(keys[i]), name)) {
+        if (!dos::AsciiEqualIgnoreCase(doc.KeyName(keys[i]), name)) {
             continue;
         }
         std::size_t next = keys[i].lineEnd;
@@ -127,7 +127,7 @@ std::optional<std::string> DeleteSection(const IniDocument& doc, std::string_vie
     const std::string_view name = TrimBlanks(section);
     std::vector<std::pair<std::size_t, std::size_t>> ranges;
     for (const IniDocument::Section& s : doc.Sections()) {
-        if (AsciiEqualIgnoreCase(doc.SectionName(s), name)) {
+        if (dos::AsciiEqualIgnoreCase(doc.SectionName(s), name)) {
             ranges.emplace_back(s.headerStart, s.tailEnd);
         }
     }
@@ -137,4 +137,4 @@ std::optional<std::string> DeleteSection(const IniDocument& doc, std::string_vie
     return WithoutRanges(doc.Bytes(), ranges);
 }
 
-}  // namespace platform
+}  // namespace platform::ini

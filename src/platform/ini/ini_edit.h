@@ -9,7 +9,7 @@
 // The changes the profile functions make to a file, computed on its bytes. Each gives the new
 // bytes, or nothing when the file would not change. Every byte the change does not concern
 // stays as it was.
-namespace platform {
+namespace platform::ini {
 
 // Whether a name or value reads back as written.
 bool IsWritableSectionName(std::string_view section);
@@ -31,4 +31,4 @@ std::optional<std::string> DeleteKey(const IniDocument& doc, std::string_view se
 // between sections stay.
 std::optional<std::string> DeleteSection(const IniDocument& doc, std::string_view section);
 
-}  // namespace platform
+}  // namespace platform::ini

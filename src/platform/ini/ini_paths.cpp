@@ -2,11 +2,11 @@
 
 #include "platform/dos/dos_path.h"
 #include "platform/dos/dos_state.h"
-#include "platform/ini/ini_text.h"
 #include "platform/dos/prefix.h"
 #include "platform/dos/system_info.h"
+#include "platform/ini/ini_text.h"
 
-namespace platform {
+namespace platform::ini {
 namespace {
 
 bool IsBare(std::string_view file) {
@@ -22,20 +22,20 @@ bool IsAbsoluteDos(std::string_view path) {
 
 std::string ProfileDosPath(std::string_view file) {
     if (IsBare(file)) {
-        return Concat({GetWindowsDirectory(), "\\", file});
+        return Concat({dos::GetWindowsDirectory(), "\\", file});
     }
     return std::string(file);
 }
 
 std::string WinIniDosPath() {
-    return Concat({GetWindowsDirectory(), "\\WIN.INI"});
+    return Concat({dos::GetWindowsDirectory(), "\\WIN.INI"});
 }
 
 const std::filesystem::path* ProfileHostPaths::Lookup(std::string_view file, bool& remembered) {
     remembered = false;
     if (!IsBare(file) && !IsAbsoluteDos(file)) {
         // Depends on the current drive and directory.
-        auto host = DosToHostPath(file);
+        auto host = dos::DosToHostPath(file);
         if (!host) {
             return nullptr;
         }
@@ -44,9 +44,9 @@ const std::filesystem::path* ProfileHostPaths::Lookup(std::string_view file, boo
     }
     // The paths belong to one prefix; ResetDosState() forgets it and the next use finds the
     // one now in force.
-    const auto& state = detail::State();
+    const auto& state = dos::detail::State();
     if (!state.prefix || state.prefix->native() != prefix_) {
-        const std::string prefix = PrefixPath().native();
+        const std::string prefix = dos::PrefixPath().native();
         if (prefix != prefix_) {
             Clear();
             prefix_ = prefix;
@@ -56,7 +56,7 @@ const std::filesystem::path* ProfileHostPaths::Lookup(std::string_view file, boo
         remembered = true;
         return &it->second;
     }
-    auto host = DosToHostPath(ProfileDosPath(file));
+    auto host = dos::DosToHostPath(ProfileDosPath(file));
     if (!host) {
         return nullptr;
     }
@@ -76,4 +76,4 @@ void ProfileHostPaths::Clear() {
     known_.clear();
 }
 
-}  // namespace platform
+}  // namespace platform::ini

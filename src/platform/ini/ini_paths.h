@@ -9,7 +9,7 @@
 // Where the profile functions find a file: a bare name lies in the Windows directory, anything
 // else is a DOS path. Reads remember the host path of a bare name or an absolute DOS path for
 // the prefix in use, so that a repeated read neither builds nor looks up the path again.
-namespace platform {
+namespace platform::ini {
 
 std::string ProfileDosPath(std::string_view file);
 std::string WinIniDosPath();
@@ -35,4 +35,4 @@ class ProfileHostPaths {
     std::filesystem::path scratch_;
 };
 
-}  // namespace platform
+}  // namespace platform::ini

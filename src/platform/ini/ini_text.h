@@ -10,7 +10,7 @@
 
 // The text rules the profile functions and the section scanner share: where a file ends, where
 // its lines end, what counts as a blank, and how names compare.
-namespace platform {
+namespace platform::ini {
 
 inline constexpr char kEndOfFile = '\x1A';
 
@@ -120,4 +120,4 @@ class LineWalker {
     std::size_t nextLf_ = 0;
 };
 
-}  // namespace platform
+}  // namespace platform::ini

@@ -15,7 +15,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-namespace platform {
+namespace platform::ini {
 namespace {
 
 std::atomic<bool> g_changed{false};
@@ -234,4 +234,4 @@ int DirectoryWatch::WatchFile(const std::filesystem::path& file) {
     return wd;
 }
 
-}  // namespace platform
+}  // namespace platform::ini

@@ -14,7 +14,7 @@
 // program must leave the handler in place (one it had before is called on); both are checked
 // at set-up and every 256 calls after, and the watch is given up when either no longer holds. Where
 // the system offers no such queue, nothing is watched and every call checks the file.
-namespace platform {
+namespace platform::ini {
 
 class DirectoryWatch {
   public:
@@ -42,4 +42,4 @@ class DirectoryWatch {
     bool SetUp();
 };
 
-}  // namespace platform
+}  // namespace platform::ini

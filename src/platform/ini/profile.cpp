@@ -9,15 +9,15 @@
 #include <string>
 #include <string_view>
 
-#include "platform/ini/atomic_write.h"
 #include "platform/dos/dos_path.h"
+#include "platform/ini/atomic_write.h"
 #include "platform/ini/ini_document.h"
 #include "platform/ini/ini_edit.h"
 #include "platform/ini/ini_paths.h"
 #include "platform/ini/ini_text.h"
 #include "platform/ini/profile_cache.h"
 
-namespace platform {
+namespace platform::ini {
 namespace {
 
 // A bare name: the Windows directory's WIN.INI.
@@ -164,7 +164,7 @@ bool Write(const char* section, const char* key, const char* value, const char* 
     if (adds && (!IsWritableSectionName(section) || !IsWritableValue(value))) {
         return false;
     }
-    const auto host = DosToHostPath(ProfileDosPath(file));
+    const auto host = dos::DosToHostPath(ProfileDosPath(file));
     if (!host) {
         return false;  // a directory on the way is missing
     }
@@ -249,4 +249,4 @@ void FlushProfileCache() {
     HostPaths().Clear();
 }
 
-}  // namespace platform
+}  // namespace platform::ini

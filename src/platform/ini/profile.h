@@ -19,7 +19,7 @@
 // then as it was. A key that a file holds under a name no write would make ("[x" of "[x=1")
 // can still be deleted.
 
-namespace platform {
+namespace platform::ini {
 
 int GetPrivateProfileString(const char* section, const char* key, const char* def, char* buffer,
                             int size, const char* file);
@@ -44,4 +44,4 @@ bool WriteProfileStringThenDelete(const char* section, const char* key, const ch
 // disk); it lets a caller give the memory back.
 void FlushProfileCache();
 
-}  // namespace platform
+}  // namespace platform::ini

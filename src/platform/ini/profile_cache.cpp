@@ -10,7 +10,7 @@
 #include <ctime>
 #include <utility>
 
-namespace platform {
+namespace platform::ini {
 namespace {
 
 // Longer than the coarsest clock tick the kernel stamps files with.
@@ -225,4 +225,4 @@ void ProfileCache::Store(const std::filesystem::path& host, std::string bytes) {
     e.doc = std::make_shared<const IniDocument>(std::move(bytes));
 }
 
-}  // namespace platform
+}  // namespace platform::ini

@@ -15,7 +15,7 @@
 // the file is read again and compared until they are not. On the thread that watches the
 // files and their directories (DirectoryWatch), a file no event has touched since its last
 // check is taken as it is, without a system call.
-namespace platform {
+namespace platform::ini {
 
 class ProfileCache {
   public:
@@ -63,4 +63,4 @@ class ProfileCache {
     std::unique_ptr<Entry> entries_[kMaxEntries];
 };
 
-}  // namespace platform
+}  // namespace platform::ini

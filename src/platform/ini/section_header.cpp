@@ -2,7 +2,7 @@
 
 #include "platform/ini/section_header.h"
 
-namespace profile {
+namespace platform::ini {
 
 std::optional<HeaderSpan> FindSectionHeader(std::string_view line) {
     line = line.substr(0, std::min(line.size(), kScannedLineLength));
@@ -25,4 +25,4 @@ std::optional<HeaderSpan> FindSectionHeader(std::string_view line) {
     return HeaderSpan{first, last};
 }
 
-}  // namespace profile
+}  // namespace platform::ini

@@ -7,7 +7,7 @@
 // The one test of whether a line is a section header, shared by the profile functions and the
 // program's own section scanner, so that every header the scanner lists can be addressed by
 // its name.
-namespace profile {
+namespace platform::ini {
 
 inline constexpr std::size_t kScannedLineLength = 255;
 
@@ -21,4 +21,4 @@ struct HeaderSpan {
 // the start, a "[" with only spaces before it, a last "]" after it and something in between.
 std::optional<HeaderSpan> FindSectionHeader(std::string_view line);
 
-}  // namespace profile
+}  // namespace platform::ini

@@ -23,11 +23,11 @@ class CurrentDirTest : public ::testing::Test {
 };
 
 TEST_F(CurrentDirTest, StartsInTheRootOfC) {
-    EXPECT_EQ(platform::GetCurrentDrive(), 'C');
-    EXPECT_EQ(platform::GetCurrentDir(), "C:\\");
-    EXPECT_EQ(platform::GetCurrentDir(4), "D:\\");
-    EXPECT_EQ(platform::GetCurrentDir(5), "");  // no drive E:
-    EXPECT_EQ(platform::GetCurrentDir(27), "");
+    EXPECT_EQ(platform::dos::GetCurrentDrive(), 'C');
+    EXPECT_EQ(platform::dos::GetCurrentDir(), "C:\\");
+    EXPECT_EQ(platform::dos::GetCurrentDir(4), "D:\\");
+    EXPECT_EQ(platform::dos::GetCurrentDir(5), "");  // no drive E:
+    EXPECT_EQ(platform::dos::GetCurrentDir(27), "");
 }
 
 TEST_F(CurrentDirTest, MovesThroughRelativeParentRootAndDriveQualifiedPaths) {
@@ -51,56 +51,56 @@ TEST_F(CurrentDirTest, MovesThroughRelativeParentRootAndDriveQualifiedPaths) {
         {"\\", true, "C:\\"},
     };
     for (const Step& step : steps) {
-        EXPECT_EQ(platform::ChangeDir(step.path), step.ok) << step.path;
-        EXPECT_EQ(platform::GetCurrentDir(), step.current) << step.path;
+        EXPECT_EQ(platform::dos::ChangeDir(step.path), step.ok) << step.path;
+        EXPECT_EQ(platform::dos::GetCurrentDir(), step.current) << step.path;
     }
-    EXPECT_EQ(platform::GetCurrentDir(4), "D:\\Work");
+    EXPECT_EQ(platform::dos::GetCurrentDir(4), "D:\\Work");
 }
 
 TEST_F(CurrentDirTest, DriveChangeKeepsThatDrivesDirectory) {
-    ASSERT_TRUE(platform::ChangeDir("D:\\WORK"));
-    ASSERT_TRUE(platform::ChangeDir("C:\\WINDOWS"));
-    EXPECT_TRUE(platform::SetCurrentDrive('d'));
-    EXPECT_EQ(platform::GetCurrentDir(), "D:\\Work");
-    EXPECT_FALSE(platform::SetCurrentDrive('E'));
-    EXPECT_FALSE(platform::SetCurrentDrive('1'));
-    EXPECT_EQ(platform::GetCurrentDrive(), 'D');
+    ASSERT_TRUE(platform::dos::ChangeDir("D:\\WORK"));
+    ASSERT_TRUE(platform::dos::ChangeDir("C:\\WINDOWS"));
+    EXPECT_TRUE(platform::dos::SetCurrentDrive('d'));
+    EXPECT_EQ(platform::dos::GetCurrentDir(), "D:\\Work");
+    EXPECT_FALSE(platform::dos::SetCurrentDrive('E'));
+    EXPECT_FALSE(platform::dos::SetCurrentDrive('1'));
+    EXPECT_EQ(platform::dos::GetCurrentDrive(), 'D');
     // A relative change stays on the drive it is on.
-    EXPECT_TRUE(platform::ChangeDir("C:\\"));
-    EXPECT_EQ(platform::GetCurrentDrive(), 'C');
-    ASSERT_TRUE(platform::SetCurrentDrive('D'));
-    EXPECT_TRUE(platform::ChangeDir(".."));
-    EXPECT_EQ(platform::GetCurrentDir(), "D:\\");
+    EXPECT_TRUE(platform::dos::ChangeDir("C:\\"));
+    EXPECT_EQ(platform::dos::GetCurrentDrive(), 'C');
+    ASSERT_TRUE(platform::dos::SetCurrentDrive('D'));
+    EXPECT_TRUE(platform::dos::ChangeDir(".."));
+    EXPECT_EQ(platform::dos::GetCurrentDir(), "D:\\");
 }
 
 TEST_F(CurrentDirTest, RefusesWhatIsNoEnterableDirectory) {
     prefix_.WriteFile(prefix_.WindowsDir() / "X.INI", "");
     prefix_.AddDrive('q', prefix_.Root() / "gone");
-    ASSERT_TRUE(platform::ChangeDir("C:\\WINDOWS"));
+    ASSERT_TRUE(platform::dos::ChangeDir("C:\\WINDOWS"));
     for (const char* path : {"X.INI", "X.INI\\", "Q:\\", "Q:"}) {
-        EXPECT_FALSE(platform::ChangeDir(path)) << path;
+        EXPECT_FALSE(platform::dos::ChangeDir(path)) << path;
     }
-    EXPECT_EQ(platform::GetCurrentDrive(), 'C');
-    EXPECT_EQ(platform::GetCurrentDir(), "C:\\WINDOWS");
+    EXPECT_EQ(platform::dos::GetCurrentDrive(), 'C');
+    EXPECT_EQ(platform::dos::GetCurrentDir(), "C:\\WINDOWS");
 }
 
 TEST_F(CurrentDirTest, RefusesADirectoryWhosePathNoFieldHolds) {
     // C:\ + 120 + \ + 7 = 131 characters.
     const std::string longName(120, 'L');
     prefix_.MakeDir(prefix_.DriveC() / longName / "SHORTER");
-    EXPECT_TRUE(platform::ChangeDir("C:\\" + longName));
-    EXPECT_FALSE(platform::ChangeDir("SHORTER"));
-    EXPECT_EQ(platform::GetCurrentDir(), "C:\\" + longName);
+    EXPECT_TRUE(platform::dos::ChangeDir("C:\\" + longName));
+    EXPECT_FALSE(platform::dos::ChangeDir("SHORTER"));
+    EXPECT_EQ(platform::dos::GetCurrentDir(), "C:\\" + longName);
 }
 
 TEST_F(CurrentDirTest, AnUnreadableDirectoryCannotBeEnteredByAUser) {
     const fs::path locked = prefix_.MakeDir(prefix_.DriveC() / "LOCKED");
     ::chmod(locked.c_str(), 0700);
     const int result = RunUnprivileged([] {
-        if (platform::ChangeDir("C:\\LOCKED")) {
+        if (platform::dos::ChangeDir("C:\\LOCKED")) {
             return 1;
         }
-        return platform::GetCurrentDir() == "C:\\" ? 0 : 2;
+        return platform::dos::GetCurrentDir() == "C:\\" ? 0 : 2;
     });
     EXPECT_EQ(result, 0);
 }

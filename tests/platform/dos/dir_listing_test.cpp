@@ -8,7 +8,7 @@
 #include "support/unprivileged.h"
 
 namespace fs = std::filesystem;
-using namespace platform;
+using namespace platform::dos;
 using Names = std::vector<std::string>;
 
 namespace {

@@ -36,7 +36,7 @@ TEST_F(DosPathTest, ComponentsMatchExactlyThenWithoutCaseFirstInByteOrder) {
         {"C:\\", ""},
     };
     for (const Case& c : cases) {
-        const auto host = platform::DosToHostPath(c.dos);
+        const auto host = platform::dos::DosToHostPath(c.dos);
         ASSERT_TRUE(host) << c.dos;
         EXPECT_EQ(*host, c.host.empty() ? C() : C() / c.host) << c.dos;
     }
@@ -45,7 +45,7 @@ TEST_F(DosPathTest, ComponentsMatchExactlyThenWithoutCaseFirstInByteOrder) {
 TEST_F(DosPathTest, ExactSpellingWinsOnlyAmongEntriesThatDifferByCase) {
     prefix_.MakeDir(prefix_.DriveC() / "Foo");
     prefix_.MakeDir(prefix_.DriveC() / "fOO");
-    EXPECT_EQ(platform::DosToHostPath("C:\\FOO"), C() / "Foo");
+    EXPECT_EQ(platform::dos::DosToHostPath("C:\\FOO"), C() / "Foo");
 }
 
 TEST_F(DosPathTest, UnmappablePathsGiveNothing) {
@@ -54,63 +54,64 @@ TEST_F(DosPathTest, UnmappablePathsGiveNothing) {
          {std::string_view(""), std::string_view("1:\\X.INI"), std::string_view("D:\\X.INI"),
           std::string_view("Q:\\X.INI"), std::string_view("C:\\NO\\SUCH\\DIR.INI"),
           std::string_view("C:\\WINDOWS\\A\0B.INI", 19)}) {
-        EXPECT_FALSE(platform::DosToHostPath(dos)) << dos;
+        EXPECT_FALSE(platform::dos::DosToHostPath(dos)) << dos;
     }
 }
 
 TEST_F(DosPathTest, DotsAreAppliedAndNeverLeaveTheDriveRoot) {
     prefix_.MakeDir(prefix_.DriveC() / "A" / "B");
-    EXPECT_EQ(platform::FullDosPath("C:\\A\\.\\B\\..\\..\\..\\..\\X.INI"), "C:\\X.INI");
-    EXPECT_EQ(platform::DosToHostPath("C:\\..\\..\\A\\PASSWD"), C() / "A" / "PASSWD");
-    EXPECT_EQ(platform::DosToHostPath("C:\\A/../../../B"), C() / "B");
+    EXPECT_EQ(platform::dos::FullDosPath("C:\\A\\.\\B\\..\\..\\..\\..\\X.INI"), "C:\\X.INI");
+    EXPECT_EQ(platform::dos::DosToHostPath("C:\\..\\..\\A\\PASSWD"), C() / "A" / "PASSWD");
+    EXPECT_EQ(platform::dos::DosToHostPath("C:\\A/../../../B"), C() / "B");
 }
 
 TEST_F(DosPathTest, RelativePathsStartAtTheDrivesCurrentDirectory) {
     prefix_.MakeDir(prefix_.DriveC() / "WINDOWS" / "SYSTEM");
-    ASSERT_TRUE(platform::ChangeDir("C:\\WINDOWS"));
-    EXPECT_EQ(platform::FullDosPath("SYSTEM\\X.INI"), "C:\\WINDOWS\\SYSTEM\\X.INI");
-    EXPECT_EQ(platform::FullDosPath("C:X.INI"), "C:\\WINDOWS\\X.INI");
-    EXPECT_EQ(platform::FullDosPath("\\X.INI"), "C:\\X.INI");
-    EXPECT_EQ(platform::FullDosPath("..\\X.INI"), "C:\\X.INI");
-    EXPECT_EQ(platform::DosToHostPath("system"), C() / "WINDOWS" / "SYSTEM");
+    ASSERT_TRUE(platform::dos::ChangeDir("C:\\WINDOWS"));
+    EXPECT_EQ(platform::dos::FullDosPath("SYSTEM\\X.INI"), "C:\\WINDOWS\\SYSTEM\\X.INI");
+    EXPECT_EQ(platform::dos::FullDosPath("C:X.INI"), "C:\\WINDOWS\\X.INI");
+    EXPECT_EQ(platform::dos::FullDosPath("\\X.INI"), "C:\\X.INI");
+    EXPECT_EQ(platform::dos::FullDosPath("..\\X.INI"), "C:\\X.INI");
+    EXPECT_EQ(platform::dos::DosToHostPath("system"), C() / "WINDOWS" / "SYSTEM");
 }
 
 TEST_F(DosPathTest, TrailingBackslashNamesADirectoryOnly) {
     prefix_.WriteFile(prefix_.WindowsDir() / "X.INI", "[a]\n");
-    EXPECT_EQ(platform::FullDosPath("C:\\WINDOWS\\X.INI\\"), "C:\\WINDOWS\\X.INI\\");
-    const auto host = platform::DosToHostPath("C:\\WINDOWS\\X.INI\\");
+    EXPECT_EQ(platform::dos::FullDosPath("C:\\WINDOWS\\X.INI\\"), "C:\\WINDOWS\\X.INI\\");
+    const auto host = platform::dos::DosToHostPath("C:\\WINDOWS\\X.INI\\");
     ASSERT_TRUE(host);
     EXPECT_FALSE(host->has_filename());
-    EXPECT_FALSE(platform::GetFileAttributes("C:\\WINDOWS\\X.INI\\"));
+    EXPECT_FALSE(platform::dos::GetFileAttributes("C:\\WINDOWS\\X.INI\\"));
 }
 
 TEST_F(DosPathTest, HostPathsMapBackThroughTheDriveWithTheLongestRoot) {
     const fs::path data = prefix_.AddDrive('d');
     prefix_.MakeDir(data / "Sub");
-    EXPECT_EQ(platform::HostToDosPath(prefix_.WindowsDir() / "WIN.INI"), "C:\\WINDOWS\\WIN.INI");
-    EXPECT_EQ(platform::HostToDosPath(data / "Sub"), "D:\\Sub");
-    EXPECT_EQ(platform::HostToDosPath(data), "D:\\");
-    EXPECT_EQ(platform::HostToDosPath("/"), "Z:\\");
+    EXPECT_EQ(platform::dos::HostToDosPath(prefix_.WindowsDir() / "WIN.INI"),
+              "C:\\WINDOWS\\WIN.INI");
+    EXPECT_EQ(platform::dos::HostToDosPath(data / "Sub"), "D:\\Sub");
+    EXPECT_EQ(platform::dos::HostToDosPath(data), "D:\\");
+    EXPECT_EQ(platform::dos::HostToDosPath("/"), "Z:\\");
     // Not under the prefix's drives C: and D:, so only Z: holds it.
     const fs::path other = fs::canonical(prefix_.Root()) / "other.ini";
     EXPECT_EQ(
-        platform::HostToDosPath(other), "Z:" + [&] {
+        platform::dos::HostToDosPath(other), "Z:" + [&] {
             std::string s = other.string();
             for (char& ch : s) {
                 ch = ch == '/' ? '\\' : ch;
             }
             return s;
         }());
-    EXPECT_FALSE(platform::HostToDosPath(prefix_.DriveC() / "back\\slash.ini"));
+    EXPECT_FALSE(platform::dos::HostToDosPath(prefix_.DriveC() / "back\\slash.ini"));
     fs::remove(prefix_.Prefix() / "dosdevices" / "z:");
-    EXPECT_FALSE(platform::HostToDosPath(other));
+    EXPECT_FALSE(platform::dos::HostToDosPath(other));
 }
 
 TEST_F(DosPathTest, DosAndHostPathsRoundTrip) {
     prefix_.WriteFile(prefix_.DriveC() / "My Settings" / "app.settings.ini", "");
-    const auto host = platform::DosToHostPath("C:\\MY SETTINGS\\APP.SETTINGS.INI");
+    const auto host = platform::dos::DosToHostPath("C:\\MY SETTINGS\\APP.SETTINGS.INI");
     ASSERT_TRUE(host);
-    EXPECT_EQ(platform::HostToDosPath(*host), "C:\\My Settings\\app.settings.ini");
+    EXPECT_EQ(platform::dos::HostToDosPath(*host), "C:\\My Settings\\app.settings.ini");
 }
 
 TEST(DosPathSplit, KeepsLongNamesWhole) {
@@ -129,7 +130,7 @@ TEST(DosPathSplit, KeepsLongNamesWhole) {
         {"C:\\", "C:\\", "", ""},
     };
     for (const Case& c : cases) {
-        const platform::DosPathParts parts = platform::SplitDosPath(c.path);
+        const platform::dos::DosPathParts parts = platform::dos::SplitDosPath(c.path);
         EXPECT_EQ(parts.dir, c.dir) << c.path;
         EXPECT_EQ(parts.name, c.name) << c.path;
         EXPECT_EQ(parts.ext, c.ext) << c.path;
@@ -138,31 +139,31 @@ TEST(DosPathSplit, KeepsLongNamesWhole) {
 
 TEST(DosComponentName, RefusesWhatNoDosPathCanCarry) {
     for (const char* bad : {"", "a\\b.ini", "a:b", "a*.ini", "what?.ini", "line\nbreak", "\x7f"}) {
-        EXPECT_FALSE(platform::IsDosComponentName(bad)) << bad;
+        EXPECT_FALSE(platform::dos::IsDosComponentName(bad)) << bad;
     }
     for (const char* good : {".config", "My Settings", "caf\xc3\xa9.ini", "\xe9t\xe9.ini"}) {
-        EXPECT_TRUE(platform::IsDosComponentName(good)) << good;
+        EXPECT_TRUE(platform::dos::IsDosComponentName(good)) << good;
     }
 }
 
 TEST(Prefix, FirstUseCreatesTheLayout) {
     TempPrefix prefix(TempPrefix::Options{.windowsDirName = "WINDOWS", .create = false});
     ASSERT_FALSE(fs::exists(prefix.Prefix()));
-    EXPECT_EQ(platform::PrefixPath(), prefix.Prefix());
+    EXPECT_EQ(platform::dos::PrefixPath(), prefix.Prefix());
     EXPECT_TRUE(fs::is_directory(prefix.Prefix() / "drive_c" / "WINDOWS"));
     EXPECT_EQ(fs::read_symlink(prefix.Prefix() / "dosdevices" / "c:"), "../drive_c");
     EXPECT_EQ(fs::read_symlink(prefix.Prefix() / "dosdevices" / "z:"), "/");
-    EXPECT_EQ(platform::DriveLetters(), (std::vector<char>{'C', 'Z'}));
+    EXPECT_EQ(platform::dos::DriveLetters(), (std::vector<char>{'C', 'Z'}));
 }
 
 TEST(Prefix, WineStylePrefixIsUsedAsItIs) {
     TempPrefix prefix(TempPrefix::Options{.windowsDirName = "windows", .create = true});
     fs::remove(prefix.Prefix() / "dosdevices" / "z:");  // an existing prefix is never changed
-    EXPECT_EQ(platform::GetWindowsDirectory(), "C:\\WINDOWS");
-    EXPECT_EQ(platform::DosToHostPath("C:\\WINDOWS\\WIN.INI"),
+    EXPECT_EQ(platform::dos::GetWindowsDirectory(), "C:\\WINDOWS");
+    EXPECT_EQ(platform::dos::DosToHostPath("C:\\WINDOWS\\WIN.INI"),
               fs::canonical(prefix.WindowsDir()) / "WIN.INI");
     EXPECT_FALSE(fs::exists(prefix.DriveC() / "WINDOWS"));
-    EXPECT_EQ(platform::DriveLetters(), std::vector<char>{'C'});
+    EXPECT_EQ(platform::dos::DriveLetters(), std::vector<char>{'C'});
 }
 
 TEST(Prefix, WithoutQuintellPrefixTheXdgDataHomeIsUsed) {
@@ -172,8 +173,8 @@ TEST(Prefix, WithoutQuintellPrefixTheXdgDataHomeIsUsed) {
         saved ? std::optional<std::string>(saved) : std::nullopt;
     ::unsetenv("QUINTELL_PREFIX");
     ::setenv("XDG_DATA_HOME", (scratch.Root() / "data").c_str(), 1);
-    platform::ResetDosState();
-    EXPECT_EQ(platform::PrefixPath(), scratch.Root() / "data" / "ini-quintell");
+    platform::dos::ResetDosState();
+    EXPECT_EQ(platform::dos::PrefixPath(), scratch.Root() / "data" / "ini-quintell");
     EXPECT_TRUE(fs::is_directory(scratch.Root() / "data" / "ini-quintell" / "drive_c" / "WINDOWS"));
     if (savedXdg) {
         ::setenv("XDG_DATA_HOME", savedXdg->c_str(), 1);

@@ -12,7 +12,7 @@
 #include "support/unprivileged.h"
 
 namespace fs = std::filesystem;
-using namespace platform;
+using namespace platform::dos;
 
 namespace {
 

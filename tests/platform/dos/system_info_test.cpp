@@ -47,23 +47,24 @@ TEST(SystemInfo, VersionHasMajorInTheLowByteAndMinorInTheHighByte) {
     };
     for (const Case& c : cases) {
         WinverVariable env(c.value);
-        EXPECT_EQ(platform::GetVersion(), c.version) << (c.value ? c.value : "(unset)");
+        EXPECT_EQ(platform::dos::GetVersion(), c.version) << (c.value ? c.value : "(unset)");
     }
 }
 
 TEST(SystemInfo, ModuleFileNameIsTheExecutableAsADosPath) {
     TempPrefix prefix;
-    const std::string module = platform::GetModuleFileName();
+    const std::string module = platform::dos::GetModuleFileName();
     ASSERT_FALSE(module.empty());
     EXPECT_EQ(module.substr(0, 3), "Z:\\");
-    EXPECT_EQ(platform::DosToHostPath(module), std::filesystem::read_symlink("/proc/self/exe"));
+    EXPECT_EQ(platform::dos::DosToHostPath(module),
+              std::filesystem::read_symlink("/proc/self/exe"));
     std::filesystem::remove(prefix.Prefix() / "dosdevices" / "z:");
-    EXPECT_EQ(platform::GetModuleFileName(), "");  // no drive holds it
+    EXPECT_EQ(platform::dos::GetModuleFileName(), "");  // no drive holds it
 }
 
 TEST(SystemInfo, WindowsDirectoryIsFixedAndExistsAfterFirstUse) {
     TempPrefix prefix(TempPrefix::Options{.windowsDirName = "WINDOWS", .create = false});
-    EXPECT_EQ(platform::GetWindowsDirectory(), "C:\\WINDOWS");
+    EXPECT_EQ(platform::dos::GetWindowsDirectory(), "C:\\WINDOWS");
     EXPECT_TRUE(std::filesystem::is_directory(prefix.WindowsDir()));
 }
 

@@ -14,7 +14,7 @@ class TextFileReaderTest : public ::testing::Test {
     std::vector<std::string> Read(std::string_view bytes,
                                   std::size_t maxChars = std::string::npos) {
         prefix_.WriteFile(prefix_.WindowsDir() / "T.INI", bytes);
-        platform::TextFileReader reader;
+        platform::dos::TextFileReader reader;
         EXPECT_TRUE(reader.Open("C:\\WINDOWS\\T.INI"));
         std::vector<std::string> lines;
         std::string line;
@@ -70,7 +70,7 @@ TEST_F(TextFileReaderTest, LineEndSplitAcrossReadsIsOneLineEnd) {
 TEST_F(TextFileReaderTest, OpensOnlyRegularFiles) {
     prefix_.MakeDir(prefix_.WindowsDir() / "DIR.INI");
     ASSERT_EQ(::mkfifo((prefix_.WindowsDir() / "FIFO.INI").c_str(), 0644), 0);
-    platform::TextFileReader reader;
+    platform::dos::TextFileReader reader;
     for (const char* path :
          {"C:\\WINDOWS\\DIR.INI", "C:\\WINDOWS\\FIFO.INI", "C:\\WINDOWS\\MISSING.INI", ""}) {
         EXPECT_FALSE(reader.Open(path)) << path;

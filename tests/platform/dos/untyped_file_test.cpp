@@ -8,7 +8,7 @@
 #include "support/temp_prefix.h"
 
 namespace fs = std::filesystem;
-using namespace platform;
+using namespace platform::dos;
 
 namespace {
 

@@ -35,15 +35,18 @@ TEST_F(ProfileFileTest, AReadOnlyFileIsNotWritten) {
     const std::string before = "[s]\r\nk=1\r\n";
     Put("RO.INI", before);
     ::chmod(Host("RO.INI").c_str(), 0444);
-    EXPECT_FALSE(platform::WritePrivateProfileString("s", "k", "2", Dos("RO.INI").c_str()));
-    EXPECT_FALSE(platform::WritePrivateProfileString("s", "k", nullptr, Dos("RO.INI").c_str()));
-    EXPECT_FALSE(platform::WritePrivateProfileString("s", nullptr, nullptr, Dos("RO.INI").c_str()));
+    EXPECT_FALSE(platform::ini::WritePrivateProfileString("s", "k", "2", Dos("RO.INI").c_str()));
+    EXPECT_FALSE(
+        platform::ini::WritePrivateProfileString("s", "k", nullptr, Dos("RO.INI").c_str()));
+    EXPECT_FALSE(
+        platform::ini::WritePrivateProfileString("s", nullptr, nullptr, Dos("RO.INI").c_str()));
     EXPECT_EQ(Disk("RO.INI"), before);
     EXPECT_EQ(WindowsDirEntries(), std::vector<std::string>{"RO.INI"});
 }
 
 TEST_F(ProfileFileTest, AMissingDirectoryIsNotCreated) {
-    EXPECT_FALSE(platform::WritePrivateProfileString("s", "k", "v", "C:\\WINDOWS\\NODIR\\X.INI"));
+    EXPECT_FALSE(
+        platform::ini::WritePrivateProfileString("s", "k", "v", "C:\\WINDOWS\\NODIR\\X.INI"));
     EXPECT_FALSE(std::filesystem::exists(prefix_.WindowsDir() / "NODIR"));
     EXPECT_TRUE(WindowsDirEntries().empty());
 }
@@ -57,7 +60,7 @@ TEST_F(ProfileFileTest, ADirectoryThatMayNotBeWrittenKeepsItsFile) {
         if (::access(Host("OPEN.INI").c_str(), W_OK) != 0) {
             return 3;
         }
-        return platform::WritePrivateProfileString("s", "k", "2", file.c_str()) ? 1 : 0;
+        return platform::ini::WritePrivateProfileString("s", "k", "2", file.c_str()) ? 1 : 0;
     });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(Disk("OPEN.INI"), before);
@@ -70,8 +73,9 @@ TEST_F(ProfileFileTest, AFileTheUserMayNotWriteIsNotReplaced) {
     ::chmod(Host("ROOT.INI").c_str(), 0644);
     ::chmod(prefix_.WindowsDir().c_str(), 0777);  // the directory would allow the rename
     const std::string file = Dos("ROOT.INI");
-    const int code = RunUnprivileged(
-        [&] { return platform::WritePrivateProfileString("s", "k", "2", file.c_str()) ? 1 : 0; });
+    const int code = RunUnprivileged([&] {
+        return platform::ini::WritePrivateProfileString("s", "k", "2", file.c_str()) ? 1 : 0;
+    });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(Disk("ROOT.INI"), before);
     EXPECT_EQ(WindowsDirEntries(), std::vector<std::string>{"ROOT.INI"});
@@ -88,9 +92,10 @@ TEST_F(ProfileFileTest, AFailedWriteChangesNothingAtAll) {
         ::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{8192, 8192};
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        ::_exit(platform::WritePrivateProfileString("Section 3", "Key1", big.c_str(), file.c_str())
-                    ? 1
-                    : 0);
+        ::_exit(
+            platform::ini::WritePrivateProfileString("Section 3", "Key1", big.c_str(), file.c_str())
+                ? 1
+                : 0);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
@@ -105,7 +110,7 @@ TEST_F(ProfileFileTest, AKilledWriterLeavesTheOldOrTheNewContents) {
     const std::string file = Dos("KILL.INI");
     Put("KILL.INI", oldText);
     // The new contents as a writer that is not interrupted leaves them.
-    ASSERT_TRUE(platform::WritePrivateProfileString("Section 0", "Key0", "new", file.c_str()));
+    ASSERT_TRUE(platform::ini::WritePrivateProfileString("Section 0", "Key0", "new", file.c_str()));
     const std::string newText = Disk("KILL.INI");
     ASSERT_NE(newText, oldText);
 
@@ -113,11 +118,11 @@ TEST_F(ProfileFileTest, AKilledWriterLeavesTheOldOrTheNewContents) {
     std::uniform_int_distribution<int> delay(0, 30000);
     for (int round = 0; round < 40; ++round) {
         Put("KILL.INI", oldText);
-        platform::FlushProfileCache();
+        platform::ini::FlushProfileCache();
         const pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
-            platform::WritePrivateProfileString("Section 0", "Key0", "new", file.c_str());
+            platform::ini::WritePrivateProfileString("Section 0", "Key0", "new", file.c_str());
             ::_exit(0);
         }
         std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
@@ -136,7 +141,7 @@ TEST_F(ProfileFileTest, AChangeByAnotherProgramIsSeenAtOnce) {
     Put("EXT.INI", "[s]\r\nk=2\r\nj=1\r\n");  // same size, same moment
     EXPECT_EQ(Get("s", "k", "", 256, file).text, "2");
     Put("EXT.INI", "[s]\r\nk=3\r\nj=2\r\n");
-    ASSERT_TRUE(platform::WritePrivateProfileString("s", "k", "4", file.c_str()));
+    ASSERT_TRUE(platform::ini::WritePrivateProfileString("s", "k", "4", file.c_str()));
     EXPECT_EQ(Disk("EXT.INI"), "[s]\r\nk=4\r\nj=2\r\n");
     // Replaced by a rename, as an editor saves.
     prefix_.WriteFile(Host("EXT.NEW"), "[s]\r\nk=5\r\n");
@@ -174,7 +179,7 @@ TEST_F(ProfileFileTest, ReadsOnAnotherThreadCheckTheFileToo) {
     std::thread([&] {
         Put("THREAD.INI", "[s]\r\nk=2\r\n");
         char buffer[8];
-        platform::GetPrivateProfileString("s", "k", "", buffer, sizeof buffer, file.c_str());
+        platform::ini::GetPrivateProfileString("s", "k", "", buffer, sizeof buffer, file.c_str());
         seen = buffer;
     }).join();
     EXPECT_EQ(seen, "2");
@@ -231,7 +236,7 @@ TEST_F(ProfileFileTest, AWriteToARepointedDriveChangesTheFileThatStandsThereNow)
 
     std::filesystem::remove(drive);
     std::filesystem::create_directory_symlink(second, drive);
-    ASSERT_TRUE(platform::WritePrivateProfileString("s", "k", "3", "P:\\F.INI"));
+    ASSERT_TRUE(platform::ini::WritePrivateProfileString("s", "k", "3", "P:\\F.INI"));
     EXPECT_EQ(prefix_.ReadFile(second / "F.INI"), "[s]\r\nk=3\r\nnew=2\r\n");
     EXPECT_EQ(prefix_.ReadFile(first / "F.INI"), "[s]\r\nk=1\r\nold=1\r\n");
 }
@@ -278,7 +283,7 @@ TEST_F(ProfileFileTest, HostileContentIsReadSafelyAndKeptByWrites) {
                 Get(section, nullptr, "def", size, file);
             }
         }
-        platform::GetPrivateProfileInt("s", "k", 0, file.c_str());
+        platform::ini::GetPrivateProfileInt("s", "k", 0, file.c_str());
         const std::vector<std::string> headers = profile::AllSectionHeaders(file);
         EXPECT_EQ(static_cast<int>(headers.size()), profile::CountSections(file));
         for (const char* section : {"s", "t"}) {
@@ -297,7 +302,7 @@ TEST_F(ProfileFileTest, HostileContentIsReadSafelyAndKeptByWrites) {
             EXPECT_EQ(profile::AllKeyNames(file, section), loop);
         }
 
-        ASSERT_TRUE(platform::WritePrivateProfileString("s", "added", "1", file.c_str()));
+        ASSERT_TRUE(platform::ini::WritePrivateProfileString("s", "added", "1", file.c_str()));
         const std::string after = Disk("HOSTILE.INI");
         // Exactly one run of bytes was inserted; everything else is as it was.
         std::size_t head = 0;

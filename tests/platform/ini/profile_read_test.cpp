@@ -93,29 +93,31 @@ TEST_F(ProfileFileTest, BareNameMeansTheWindowsDirectory) {
 TEST_F(ProfileFileTest, WinIniFunctionsReadWinIniOfTheWindowsDirectory) {
     Put("WIN.INI", "[windows]\r\nBeep=yes\r\nX=-7\r\n");
     char buffer[64];
-    EXPECT_EQ(platform::GetProfileString("Windows", "beep", "", buffer, sizeof buffer), 3);
+    EXPECT_EQ(platform::ini::GetProfileString("Windows", "beep", "", buffer, sizeof buffer), 3);
     EXPECT_STREQ(buffer, "yes");
-    EXPECT_EQ(platform::GetProfileInt("windows", "x", 5), -7);
-    EXPECT_EQ(platform::GetProfileInt("windows", "missing", 5), 5);
+    EXPECT_EQ(platform::ini::GetProfileInt("windows", "x", 5), -7);
+    EXPECT_EQ(platform::ini::GetProfileInt("windows", "missing", 5), 5);
 }
 
 TEST_F(ProfileFileTest, NullArgumentsAreSafe) {
     Put("TEST.INI", "[s]\r\nk=1\r\n");
     char buffer[8] = "xxxxxxx";
-    EXPECT_EQ(
-        platform::GetPrivateProfileString("s", "k", nullptr, nullptr, 8, Dos("TEST.INI").c_str()),
-        0);
-    EXPECT_EQ(platform::GetPrivateProfileString("s", "k", "d", buffer, 0, Dos("TEST.INI").c_str()),
+    EXPECT_EQ(platform::ini::GetPrivateProfileString("s", "k", nullptr, nullptr, 8,
+                                                     Dos("TEST.INI").c_str()),
               0);
-    EXPECT_EQ(buffer[0], 'x');
     EXPECT_EQ(
-        platform::GetPrivateProfileString("s", "x", nullptr, buffer, 8, Dos("TEST.INI").c_str()),
+        platform::ini::GetPrivateProfileString("s", "k", "d", buffer, 0, Dos("TEST.INI").c_str()),
         0);
+    EXPECT_EQ(buffer[0], 'x');
+    EXPECT_EQ(platform::ini::GetPrivateProfileString("s", "x", nullptr, buffer, 8,
+                                                     Dos("TEST.INI").c_str()),
+              0);
     EXPECT_STREQ(buffer, "");
-    EXPECT_EQ(
-        platform::GetPrivateProfileString(nullptr, "k", "d", buffer, 8, Dos("TEST.INI").c_str()),
-        1);
-    EXPECT_FALSE(platform::WritePrivateProfileString(nullptr, "k", "v", Dos("TEST.INI").c_str()));
+    EXPECT_EQ(platform::ini::GetPrivateProfileString(nullptr, "k", "d", buffer, 8,
+                                                     Dos("TEST.INI").c_str()),
+              1);
+    EXPECT_FALSE(
+        platform::ini::WritePrivateProfileString(nullptr, "k", "v", Dos("TEST.INI").c_str()));
 }
 
 struct IntCase {
@@ -127,7 +129,7 @@ class ProfileIntTest : public ProfileFileTest, public ::testing::WithParamInterf
 
 TEST_P(ProfileIntTest, ReadsASigned16BitNumber) {
     Put("TEST.INI", std::string("[s]\r\nk=") + GetParam().value + "\r\n");
-    EXPECT_EQ(platform::GetPrivateProfileInt("s", "k", 99, Dos("TEST.INI").c_str()),
+    EXPECT_EQ(platform::ini::GetPrivateProfileInt("s", "k", 99, Dos("TEST.INI").c_str()),
               GetParam().expected)
         << GetParam().value;
 }
@@ -141,9 +143,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProfileIntTest,
 
 TEST_F(ProfileFileTest, IntDefaultWhenTheKeyIsMissing) {
     Put("TEST.INI", "[s]\r\nk=1\r\n");
-    EXPECT_EQ(platform::GetPrivateProfileInt("s", "x", -101, Dos("TEST.INI").c_str()), -101);
-    EXPECT_EQ(platform::GetPrivateProfileInt("t", "k", 3, Dos("TEST.INI").c_str()), 3);
-    EXPECT_EQ(platform::GetPrivateProfileInt("s", "k", 3, Dos("NONE.INI").c_str()), 3);
+    EXPECT_EQ(platform::ini::GetPrivateProfileInt("s", "x", -101, Dos("TEST.INI").c_str()), -101);
+    EXPECT_EQ(platform::ini::GetPrivateProfileInt("t", "k", 3, Dos("TEST.INI").c_str()), 3);
+    EXPECT_EQ(platform::ini::GetPrivateProfileInt("s", "k", 3, Dos("NONE.INI").c_str()), 3);
 }
 
 }  // namespace

@@ -82,13 +82,14 @@ TEST_P(ProfileWriteTest, ChangesOnlyWhatItMeans) {
     bool ok = false;
     switch (c.op) {
         case Op::kSet:
-            ok = platform::WritePrivateProfileString(c.section, c.key, c.value, file.c_str());
+            ok = platform::ini::WritePrivateProfileString(c.section, c.key, c.value, file.c_str());
             break;
         case Op::kDeleteKey:
-            ok = platform::WritePrivateProfileString(c.section, c.key, nullptr, file.c_str());
+            ok = platform::ini::WritePrivateProfileString(c.section, c.key, nullptr, file.c_str());
             break;
         case Op::kDeleteSection:
-            ok = platform::WritePrivateProfileString(c.section, nullptr, nullptr, file.c_str());
+            ok =
+                platform::ini::WritePrivateProfileString(c.section, nullptr, nullptr, file.c_str());
             break;
     }
     EXPECT_TRUE(ok) << c.what;
@@ -99,13 +100,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProfileWriteTest, ::testing::ValuesIn(kWriteCase
 
 TEST_F(ProfileFileTest, WrittenValuesReadBack) {
     const std::string file = Dos("TEST.INI");
-    ASSERT_TRUE(platform::WritePrivateProfileString("s", "k", "v 1", file.c_str()));
-    ASSERT_TRUE(platform::WritePrivateProfileString("s", "empty", "", file.c_str()));
+    ASSERT_TRUE(platform::ini::WritePrivateProfileString("s", "k", "v 1", file.c_str()));
+    ASSERT_TRUE(platform::ini::WritePrivateProfileString("s", "empty", "", file.c_str()));
     EXPECT_EQ(Get("s", "k", "", 256, file).text, "v 1");
     EXPECT_EQ(Get("s", "empty", "d", 256, file).result, 0);
-    ASSERT_TRUE(platform::WritePrivateProfileString("s", "k", nullptr, file.c_str()));
+    ASSERT_TRUE(platform::ini::WritePrivateProfileString("s", "k", nullptr, file.c_str()));
     EXPECT_EQ(Get("s", "k", "gone", 256, file).text, "gone");
-    ASSERT_TRUE(platform::WritePrivateProfileString("s", nullptr, nullptr, file.c_str()));
+    ASSERT_TRUE(platform::ini::WritePrivateProfileString("s", nullptr, nullptr, file.c_str()));
     EXPECT_EQ(Get("s", nullptr, "", 256, file).result, 0);
     EXPECT_EQ(Disk("TEST.INI"), "");
 }
@@ -114,7 +115,8 @@ TEST_F(ProfileFileTest, AnEqualValueLeavesTheFileUntouched) {
     Put("TEST.INI", "[s]\n k = same \n");
     struct stat before {};
     ASSERT_EQ(::stat(Host("TEST.INI").c_str(), &before), 0);
-    EXPECT_TRUE(platform::WritePrivateProfileString("S", "k", "same", Dos("TEST.INI").c_str()));
+    EXPECT_TRUE(
+        platform::ini::WritePrivateProfileString("S", "k", "same", Dos("TEST.INI").c_str()));
     struct stat after {};
     ASSERT_EQ(::stat(Host("TEST.INI").c_str(), &after), 0);
     EXPECT_EQ(before.st_ino, after.st_ino);
@@ -125,7 +127,7 @@ TEST_F(ProfileFileTest, PermissionsStayAndLinksAreFollowed) {
     Put("REAL.INI", "[s]\r\nk=1\r\n");
     ::chmod(Host("REAL.INI").c_str(), 0640);
     std::filesystem::create_symlink("REAL.INI", Host("LINK.INI"));
-    ASSERT_TRUE(platform::WritePrivateProfileString("s", "k", "2", Dos("LINK.INI").c_str()));
+    ASSERT_TRUE(platform::ini::WritePrivateProfileString("s", "k", "2", Dos("LINK.INI").c_str()));
     EXPECT_TRUE(std::filesystem::is_symlink(Host("LINK.INI")));
     EXPECT_EQ(Disk("REAL.INI"), "[s]\r\nk=2\r\n");
     struct stat st {};
@@ -134,13 +136,13 @@ TEST_F(ProfileFileTest, PermissionsStayAndLinksAreFollowed) {
 }
 
 TEST_F(ProfileFileTest, WinIniFunctionsWriteWinIni) {
-    ASSERT_TRUE(platform::WriteProfileString("windows", "Beep", "no"));
+    ASSERT_TRUE(platform::ini::WriteProfileString("windows", "Beep", "no"));
     EXPECT_EQ(Disk("WIN.INI"), "[windows]\r\nBeep=no\r\n");
 }
 
 TEST_F(ProfileFileTest, AnExistingFileIsFoundInAnyCase) {
     Put("win.ini", "[windows]\r\nBeep=yes\r\n");
-    ASSERT_TRUE(platform::WriteProfileString("windows", "Beep", "no"));
+    ASSERT_TRUE(platform::ini::WriteProfileString("windows", "Beep", "no"));
     EXPECT_EQ(Disk("win.ini"), "[windows]\r\nBeep=no\r\n");
     EXPECT_EQ(WindowsDirEntries(), std::vector<std::string>{"win.ini"});
 }
@@ -177,7 +179,7 @@ TEST_P(ProfileRefusalTest, RefusesWhatWouldNotReadBack) {
     const RefusedCase& c = GetParam();
     const std::string before = "[s]\r\nk=1\r\n[s\nt]\r\n";
     Put("TEST.INI", before);
-    EXPECT_FALSE(platform::WritePrivateProfileString(
+    EXPECT_FALSE(platform::ini::WritePrivateProfileString(
         c.section.c_str(), c.key ? c.key->c_str() : nullptr, c.value ? c.value->c_str() : nullptr,
         Dos("TEST.INI").c_str()))
         << c.what;
@@ -188,7 +190,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProfileRefusalTest, ::testing::ValuesIn(kRefused
 
 TEST_F(ProfileFileTest, TheLongestSectionNameIsAccepted) {
     const std::string name(253, 'x');
-    ASSERT_TRUE(platform::WritePrivateProfileString(name.c_str(), "k", "v", Dos("T.INI").c_str()));
+    ASSERT_TRUE(
+        platform::ini::WritePrivateProfileString(name.c_str(), "k", "v", Dos("T.INI").c_str()));
     EXPECT_EQ(Get(name.c_str(), "k", "", 256, Dos("T.INI")).text, "v");
 }
 
@@ -198,7 +201,7 @@ TEST_F(ProfileFileTest, NewFilesTakeTheUsersMask) {
     const int result = RunInChild([] {
         ::umask(027);
         const bool made =
-            platform::WritePrivateProfileString("s", "k", "v", "C:\\WINDOWS\\NEW.INI") &&
+            platform::ini::WritePrivateProfileString("s", "k", "v", "C:\\WINDOWS\\NEW.INI") &&
             profile::CopyFile("C:\\WINDOWS\\SRC.INI", "C:\\WINDOWS\\SRC.BAK");
         return made && ::umask(027) == 027 ? 0 : 1;
     });

@@ -91,9 +91,9 @@ std::optional<std::string> MainWindowFixture::ReadSettings() const {
     return prefix_->ReadFile(prefix_->WindowsDir() / "QUINTL.INI");
 }
 
-MainWindow& MainWindowFixture::StartWindow(bool show) {
+app::MainWindow& MainWindowFixture::StartWindow(bool show) {
     if (!window_) {
-        window_ = std::make_unique<MainWindow>();
+        window_ = std::make_unique<app::MainWindow>();
         window_->SetupWindow();
     }
     if (show) {
@@ -104,7 +104,7 @@ MainWindow& MainWindowFixture::StartWindow(bool show) {
     return *window_;
 }
 
-MainWindow& MainWindowFixture::Window() {
+app::MainWindow& MainWindowFixture::Window() {
     return StartWindow();
 }
 
@@ -116,29 +116,29 @@ bool MainWindowFixture::Choose(int listId, std::string_view entry) {
     if (Window().List(listId).SelectEntry(entry) < 0) {
         return false;
     }
-    Window().Dispatch(listId, ids::LIST_SELECTION_CHANGED);
+    Window().Dispatch(listId, app::ids::LIST_SELECTION_CHANGED);
     return true;
 }
 
 bool MainWindowFixture::ChooseDrive(char letter) {
     const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
-    return Choose(ids::IDC_DRIVES, Bracketed(std::string{'-', lower, '-'}));
+    return Choose(app::ids::IDC_DRIVES, Bracketed(std::string{'-', lower, '-'}));
 }
 
 bool MainWindowFixture::ChooseDirectory(std::string_view name) {
-    return Choose(ids::IDC_DIRS, Bracketed(name));
+    return Choose(app::ids::IDC_DIRS, Bracketed(name));
 }
 
 bool MainWindowFixture::ChooseFile(std::string_view name) {
-    return Choose(ids::IDC_FILES, name);
+    return Choose(app::ids::IDC_FILES, name);
 }
 
 bool MainWindowFixture::ChooseSection(std::string_view name) {
-    return Choose(ids::IDC_SECTIONS, Bracketed(name));
+    return Choose(app::ids::IDC_SECTIONS, Bracketed(name));
 }
 
 bool MainWindowFixture::ChooseKey(std::string_view name) {
-    return Choose(ids::IDC_KEYS, name);
+    return Choose(app::ids::IDC_KEYS, name);
 }
 
 bool MainWindowFixture::OpenFile(std::string_view dosPath) {
@@ -170,7 +170,7 @@ void MainWindowFixture::TypeNewValue(std::string_view bytes) {
 }
 
 std::vector<std::string> MainWindowFixture::Entries(int listId) {
-    DropDownList& list = Window().List(listId);
+    app::DropDownList& list = Window().List(listId);
     std::vector<std::string> entries;
     entries.reserve(static_cast<std::size_t>(list.Count()));
     for (int i = 0; i < list.Count(); ++i) {
@@ -180,7 +180,7 @@ std::vector<std::string> MainWindowFixture::Entries(int listId) {
 }
 
 std::string MainWindowFixture::Selected(int listId) {
-    DropDownList& list = Window().List(listId);
+    app::DropDownList& list = Window().List(listId);
     const int index = list.Selection();
     return index < 0 ? std::string() : std::string(list.Entry(index));
 }
@@ -190,21 +190,21 @@ int MainWindowFixture::SelectedIndex(int listId) {
 }
 
 std::string MainWindowFixture::Text(int id) {
-    if (id == ids::IDC_NEWVALUE) {
+    if (id == app::ids::IDC_NEWVALUE) {
         return ui::DisplayToBytes(Window().NewValueEdit().text());
     }
     return ui::DisplayToBytes(Window().StaticText(id).text());
 }
 
 bool MainWindowFixture::Enabled(int id) {
-    MainWindow& window = Window();
-    if (id >= ids::IDB_EXIT && id <= ids::IDB_SAVE) {
+    app::MainWindow& window = Window();
+    if (id >= app::ids::IDB_EXIT && id <= app::ids::IDB_SAVE) {
         return window.Button(id).isEnabled();
     }
-    if (id >= ids::IDC_DRIVES && id <= ids::IDC_KEYS) {
+    if (id >= app::ids::IDC_DRIVES && id <= app::ids::IDC_KEYS) {
         return window.List(id).isEnabled();
     }
-    if (id == ids::IDC_NEWVALUE) {
+    if (id == app::ids::IDC_NEWVALUE) {
         return window.NewValueEdit().isEnabled();
     }
     return window.StaticText(id).isEnabled();

@@ -11,7 +11,9 @@
 
 #include "support/temp_prefix.h"
 
+namespace app {
 class MainWindow;
+}  // namespace app
 
 // A test of its own prefix and the real main window on it, made and set up as at start-up, on
 // the offscreen platform. Files are written into the prefix before the window starts (or at
@@ -27,7 +29,7 @@ class MainWindow;
 //   }
 //
 // The window is deleted at the end without the close query; a test of closing calls
-// Window().close() or Press(ids::IDB_EXIT) itself.
+// Window().close() or Press(app::ids::IDB_EXIT) itself.
 class MainWindowFixture : public ::testing::Test {
   protected:
     MainWindowFixture();
@@ -48,8 +50,8 @@ class MainWindowFixture : public ::testing::Test {
 
     // Makes the window and runs its set-up once; Window() does it on first use. With show the
     // window is shown and made active, as start-up does.
-    MainWindow& StartWindow(bool show = false);
-    MainWindow& Window();
+    app::MainWindow& StartWindow(bool show = false);
+    app::MainWindow& Window();
     bool Started() const { return window_ != nullptr; }
     // Deletes the window without any question (a later Window() makes a new one).
     void DeleteWindow();
@@ -80,5 +82,5 @@ class MainWindowFixture : public ::testing::Test {
 
   private:
     std::unique_ptr<TempPrefix> prefix_;
-    std::unique_ptr<MainWindow> window_;
+    std::unique_ptr<app::MainWindow> window_;
 };

@@ -21,7 +21,7 @@ std::string Describe(const ModalAnswers::Dialog& shown) {
 
 // Presses the button with this id when the dialog has one, else closes it with the id.
 void Press(QDialog& dialog, int id) {
-    if (auto* base = qobject_cast<DialogBase*>(&dialog)) {
+    if (auto* base = qobject_cast<ui::DialogBase*>(&dialog)) {
         if (auto* button = qobject_cast<QAbstractButton*>(base->Control(id))) {
             if (button->isEnabled()) {
                 button->click();
@@ -64,7 +64,7 @@ int ModalAnswers::Run(QDialog& dialog) {
     Dialog shown;
     shown.className = QString::fromLatin1(dialog.metaObject()->className());
     shown.title = dialog.windowTitle();
-    if (auto* base = qobject_cast<DialogBase*>(&dialog)) {
+    if (auto* base = qobject_cast<ui::DialogBase*>(&dialog)) {
         for (const auto& [id, control] : base->Controls()) {
             shown.texts[id] = base->ControlText(id);
         }

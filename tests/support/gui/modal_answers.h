@@ -15,12 +15,12 @@ class QDialog;
 //   ModalAnswers answers;
 //   answers.Answer(1);                                   // press the button with id 1
 //   answers.Answer([](QDialog& d) { ...; return 2; });   // look at or fill the dialog first
-//   window.Dispatch(ids::IDB_SAVE);
+//   window.Dispatch(app::ids::IDB_SAVE);
 //   EXPECT_EQ(answers.Shown()[0].title, "INI Quintell Confirmation");
 class ModalAnswers {
   public:
     struct Dialog {
-        QString className;             // e.g. "LinesDialog"
+        QString className;             // e.g. "ui::LinesDialog"
         QString title;                 // window caption
         std::map<int, QString> texts;  // shown text of every control with an id (lines,
                                        // edits, buttons), as the dialog showed it when it came up
