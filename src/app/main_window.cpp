@@ -8,6 +8,7 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QSessionManager>
+#include <QShortcut>
 
 #include "app/client_area.h"
 #include "app/command_ids.h"
@@ -199,6 +200,10 @@ void MainWindow::ConnectControls() {
             Dispatch(id, 0);
         }
     });
+    // F1 opens the program's help at its contents, as the Help menu's "&Contents" does.
+    auto* helpKey = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(helpKey, &QShortcut::activated, this,
+            [this] { Dispatch(app::ids::CM_HELP_CONTENTS, 0); });
     connect(qApp, &QGuiApplication::commitDataRequest, this,
             [this](QSessionManager& manager) { CommitData(manager); });
 }
