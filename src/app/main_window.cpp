@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QSessionManager>
 #include <QShortcut>
+#include <QStyle>
 
 #include "app/client_area.h"
 #include "app/command_ids.h"
@@ -85,6 +86,7 @@ MainWindow::MainWindow() {
     const QSize screen = services::ScreenSize();
     screenWidth_ = screen.width();
     screenHeight_ = screen.height();
+    screenPixelRatio_ = services::ScreenPixelRatio();
 
     client_ = new ClientArea(this, [this](QPainter& dc) { Paint(dc); });
     client_->setFixedSize(kClientWidth, kClientHeight);
@@ -107,7 +109,10 @@ MainWindow::~MainWindow() {
 }
 
 bool MainWindow::ScreenAccepted() const {
-    return screenWidth_ >= 640 && screenHeight_ >= 480;
+    // The outer size: the client area and menu bar below a caption.
+    const int caption = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    const QSize window(MAIN_WIDTH, MAIN_HEIGHT + menuBar()->sizeHint().height() + caption);
+    return services::ScreenFits(QSize(screenWidth_, screenHeight_), screenPixelRatio_, window);
 }
 
 QAction* MainWindow::AddMenuCommand(QMenu& menu, const QString& text, int id) {
