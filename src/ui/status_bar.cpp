@@ -36,7 +36,7 @@ StatusBar::StatusBar(QWidget* parent) : QWidget(parent) {
     InstallAccessibleWidgets();
 }
 
-void StatusBar::ShowStatus(int kind, std::string_view what) {
+void StatusBar::ShowStatus(StatusKind kind, std::string_view what) {
     switch (kind) {
         case STATUS_READY:
             SetStatusTexts("Ready...", "Please continue.");
