@@ -1,5 +1,6 @@
 #include "app/drop_down_list.h"
 
+#include <QApplication>
 #include <QListView>
 #include <QProxyStyle>
 #include <QScreen>
@@ -23,6 +24,9 @@ unsigned char Fold(char c) {
 // chosen entry, which some styles do and which ignores any height given.
 class DroppingListStyle : public QProxyStyle {
   public:
+    // Over the application's own style, whatever it is.
+    DroppingListStyle() : QProxyStyle(QApplication::style()->name()) {}
+
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override {
         if (hint == QStyle::SH_ComboBox_Popup) {
@@ -146,13 +150,13 @@ void DropDownList::AppendAll(std::vector<std::string> entries) {
 
 void DropDownList::SetDroppedHeight(int pixels) {
     droppedHeight_ = std::max(0, pixels);
+    if (droppedHeight_ > 0) {
+        // Enough rows for the box's own pass over the entries; the height is set when it drops.
+        setMaxVisibleItems(std::max(1, droppedHeight_ / std::max(1, fontMetrics().height()) + 1));
+    }
 }
 
 void DropDownList::showPopup() {
-    if (droppedHeight_ > 0) {
-        // Enough rows for the box's own pass; the height is set below.
-        setMaxVisibleItems(std::max(1, Count()));
-    }
     QComboBox::showPopup();
     QWidget* popup = view()->window();
     if (droppedHeight_ <= 0 || popup == this || !popup->isVisible()) {

@@ -101,6 +101,7 @@ void DialogBase::Build(const ui::DialogTemplate& tmpl) {
         if (ct.id != 0) {
             control->setProperty("controlId", ct.id);
             controls_[ct.id] = control;
+            order_.push_back(control);
         }
     }
 }
@@ -208,19 +209,37 @@ void DialogBase::reject() {
 
 bool DialogBase::PressMnemonic(const QString& letter) {
     const QKeySequence wanted = QKeySequence(QStringLiteral("Alt+") + letter.toUpper());
-    for (const auto& [id, control] : controls_) {
+    std::vector<QAbstractButton*> matches;
+    std::size_t next = 0;  // the first match after the focused control, in template order
+    for (QWidget* control : order_) {
+        if (control == focusWidget()) {
+            next = matches.size();
+        }
         auto* button = qobject_cast<QAbstractButton*>(control);
-        if (button == nullptr || !button->isEnabled() || !button->isVisible() ||
-            QKeySequence::mnemonic(button->text()) != wanted) {
-            continue;
+        if (button != nullptr && button->isEnabled() && button->isVisible() &&
+            QKeySequence::mnemonic(button->text()) == wanted) {
+            matches.push_back(button);
         }
-        if (qobject_cast<QPushButton*>(button) == nullptr) {
-            button->setFocus(Qt::ShortcutFocusReason);
+    }
+    if (matches.empty()) {
+        return false;
+    }
+    if (matches.size() > 1) {
+        // A letter that two controls share ("&OK" and "B&old-Italic") only moves the focus
+        // from one to the next; Space then presses the one chosen.
+        QAbstractButton* target = matches[next % matches.size()];
+        if (target == focusWidget()) {
+            target = matches[(next + 1) % matches.size()];
         }
-        button->click();
+        target->setFocus(Qt::ShortcutFocusReason);
         return true;
     }
-    return false;
+    QAbstractButton* button = matches.front();
+    if (qobject_cast<QPushButton*>(button) == nullptr) {
+        button->setFocus(Qt::ShortcutFocusReason);
+    }
+    button->click();
+    return true;
 }
 
 bool DialogBase::MoveInGroup(QWidget* from, int step) {

@@ -22,7 +22,8 @@ namespace ui {
 // (TransferOut); any other id transfers nothing.
 //
 // Keys as the dialog manager had them: while the focus is not in an edit field, a button's
-// mnemonic letter alone presses it (N in a yes/no question), as Alt with the letter does; a
+// mnemonic letter alone presses it (N in a yes/no question), as Alt with the letter does (a
+// letter two controls share moves the focus between them instead); a
 // check box without a tab stop is reached by the arrow keys from the others of its group. In a
 // dialog whose template has no default push button, no button is drawn as the default, not
 // even the focused one.
@@ -77,6 +78,7 @@ class DialogBase : public QDialog {
     bool setUp_ = false;
     bool valid_ = false;
     std::map<int, QWidget*> controls_;
+    std::vector<QWidget*> order_;  // the controls with an id, in template order
     // Check boxes in template order with the number of the group each belongs to.
     std::vector<std::pair<QWidget*, int>> checkBoxes_;
 };

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 #include "settings/program_settings.h"
@@ -115,6 +116,16 @@ TEST(DialogKeysTest, ConfirmationCheckBoxesAfterTheFirstAreReachedByArrowsNotTab
         // The letter of a box without a tab stop still reaches it.
         QTest::keyClick(Focused(d), Qt::Key_K);
         EXPECT_EQ(QApplication::focusWidget(), base.Control(1003));
+        EXPECT_TRUE(qobject_cast<QCheckBox*>(base.Control(1003))->isChecked());
+        // "B&old-Italic" and "&OK" share their letter: it moves between them, pressing neither.
+        QTest::keyClick(Focused(d), Qt::Key_O);
+        EXPECT_EQ(QApplication::focusWidget(), base.Control(1011));
+        QTest::keyClick(Focused(d), Qt::Key_O);
+        EXPECT_EQ(QApplication::focusWidget(), base.Control(1));
+        EXPECT_TRUE(d.isVisible());
+        QTest::keyClick(Focused(d), Qt::Key_O);
+        EXPECT_EQ(QApplication::focusWidget(), base.Control(1011));
+        EXPECT_FALSE(qobject_cast<QRadioButton*>(base.Control(1011))->isChecked());
         return 2;
     });
     ui::ConfigDialog dialog(nullptr, "DIALOG_CONFIGURE");
