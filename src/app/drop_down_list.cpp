@@ -172,7 +172,9 @@ void DropDownList::showPopup() {
         }
     }
     popup->setGeometry(place);
+    // A vertical scroll bar only, as the lists' style asks; long entries are cut at the edge.
     view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    view()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     if (currentIndex() >= 0) {
         view()->scrollTo(model_->index(currentIndex(), 0));
     }

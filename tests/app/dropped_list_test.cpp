@@ -55,6 +55,9 @@ TEST_F(DroppedListTest, ListsDropBelowTheirBoxAtTheirOwnHeightWithAScrollBar) {
         EXPECT_EQ(popup->width(), list.width()) << c.id;
         EXPECT_EQ(popup->geometry().topLeft(), list.mapToGlobal(QPoint(0, list.height()))) << c.id;
         EXPECT_TRUE(list.view()->verticalScrollBar()->isVisible()) << c.id;
+        // The entries fill the dropped list: no horizontal bar, no strip below them.
+        EXPECT_FALSE(list.view()->horizontalScrollBar()->isVisible()) << c.id;
+        EXPECT_GE(list.view()->geometry().bottom(), popup->height() - 4) << c.id;
         list.hidePopup();
     }
 }
