@@ -7,11 +7,11 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
-#include <functional>
 #include <vector>
 
 #include "app/command_line.h"
 #include "app/main_window.h"
+#include "app/when_no_dialog.h"
 #include "platform/dos/system_info.h"
 #include "quintl/app_info.h"
 #include "services/single_instance.h"
@@ -21,20 +21,6 @@
 namespace app {
 
 namespace {
-
-constexpr int kDialogPollMs = 100;
-
-// A request from outside (a file handed over, the end of the session) waits while a dialog
-// is up: the command that put it up is still running on the current file.
-void WhenNoDialogIsUp(QObject* context, std::function<void()> action) {
-    if (QApplication::activeModalWidget() == nullptr) {
-        action();
-        return;
-    }
-    QTimer::singleShot(kDialogPollMs, context, [context, action = std::move(action)]() mutable {
-        WhenNoDialogIsUp(context, std::move(action));
-    });
-}
 
 // With QUINTELL_AUTO_ANSWER set (tests of the real program), every dialog is answered "no" or
 // "cancel" as soon as it comes up, and its title and texts go to standard error.
