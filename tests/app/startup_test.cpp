@@ -89,10 +89,11 @@ TEST(StartupTest, AScaledScreenOnWhichTheWindowFitsRuns) {
             out << R"({"screens": [{"name": "scaled", "x": 0, "y": 0, "width": 1280,)"
                 << R"( "height": 800, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
         }
-        Program program({{"QT_QPA_PLATFORM",
-                          QStringLiteral("offscreen:configfile=") + QString::fromStdString(config)},
-                         {"QT_SCALE_FACTOR", c.scale},
-                         {"QUINTELL_SCREEN_SIZE", ""}});
+        Program program(Launch()
+                            .Set("QT_QPA_PLATFORM", QStringLiteral("offscreen:configfile=") +
+                                                        QString::fromStdString(config))
+                            .Set("QT_SCALE_FACTOR", c.scale)
+                            .Set("QUINTELL_SCREEN_SIZE", ""));
         if (c.runs) {
             EXPECT_TRUE(AppearsWithin(SettingsFile(prefix), program)) << c.scale;
             EXPECT_TRUE(program.Running()) << c.scale;
