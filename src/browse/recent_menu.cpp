@@ -55,8 +55,7 @@ void app::MainWindow::RebuildRecentMenu() {
 
     int shown = 0;
     for (int slot = 1; slot <= 4; ++slot) {
-        const profile::FixedText<128>& path =
-            settings::RecentPaths[static_cast<std::size_t>(slot - 1)];
+        const profile::PathText& path = settings::RecentPaths[static_cast<std::size_t>(slot - 1)];
         if (!path.empty()) {
             AddMenuCommand(menu, MenuText(path), CM_RECENT_1 + slot - 1);
             ++shown;
@@ -67,7 +66,7 @@ void app::MainWindow::RebuildRecentMenu() {
     }
     AddMenuCommand(menu, QStringLiteral("E&xit"), CM_EXIT);
 
-    for (profile::FixedText<128>& path : settings::RecentPaths) {
+    for (profile::PathText& path : settings::RecentPaths) {
         path = platform::dos::AsciiUpperCopy(path);
     }
 }

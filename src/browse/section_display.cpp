@@ -10,19 +10,21 @@
 #include "app/command_ids.h"
 #include "app/drop_down_list.h"
 #include "app/main_window.h"
+#include "platform/ini/line_limit.h"
 #include "profile/file_utils.h"
 #include "profile/key_list.h"
 #include "profile/profile_target.h"
 #include "profile/section_scanner.h"
 #include "ui/message_dialog.h"
 #include "ui/status_bar.h"
+#include "ui/text_cut.h"
 
 using namespace app::ids;
 
 namespace {
 
 // "[name]" to "name". The two ends are tested apart, so a lone "[" gives the empty name.
-void StripBrackets(profile::FixedText<255>& section) {
+void StripBrackets(profile::EntryText& section) {
     std::string_view name = section.view();
     if (!name.empty() && name.back() == ']') {
         name.remove_suffix(1);
@@ -31,6 +33,13 @@ void StripBrackets(profile::FixedText<255>& section) {
         name.remove_prefix(1);
     }
     section = std::string(name);
+}
+
+// A key name or value that passes the line limit is shown cut.
+void ShowCutCaution(ui::StatusBar& status) {
+    static_assert(platform::ini::kMaxLineLength == 65536, "the caution names the limit");
+    status.SetStatusTexts("Caution: entry longer than 65536 characters...",
+                          "Shown cut, not editable.");
 }
 
 }  // namespace
@@ -91,17 +100,32 @@ void app::MainWindow::ListKeys() {
 
 void app::MainWindow::LoadValue() {
     app::EditorState& state = State();
+    app::DropDownList& keys = List(IDC_KEYS);
     // With nothing selected Key keeps its text; ListKeys has emptied it for an empty list.
-    List(IDC_KEYS).ReadSelection(state.Key);
+    const int chosen = keys.ReadSelection(state.Key);
+    // A name the field holds cut would address another key, or none: no value is read for it,
+    // and it cannot be deleted under the cut name either.
+    const bool nameCut = chosen >= 0 && keys.Entry(chosen).size() > state.Key.kCapacity;
+    EnableControl(IDB_KEY_DELETE, keys.Count() > 0 && !nameCut);
     const std::string path = state.FullPath.str();
+    const bool entry = profile::FileExists(path) && !state.Section.empty() && !state.Key.empty();
     std::string value;
-    if (profile::FileExists(path) && !state.Section.empty() && !state.Key.empty()) {
+    if (entry && !nameCut) {
         value = profile::ReadValue(path, state.Section, state.Key);
+    }
+    state.EntryCut = nameCut || value.size() > state.NewValue.kCapacity;
+    if (state.EntryCut) {
+        value = ui::CutText(value, state.NewValue.kCapacity);
     }
     state.NewValue = value;
     state.OriginalValue = value;
     SetControlText(IDC_ORIGINAL, state.OriginalValue);
-    EnableControl(IDC_NEWVALUE, !value.empty());
+    // A key that is listed is a key: its value can be edited whatever its length, empty
+    // included. Only a text held cut stays out of reach, so that nothing writes it back.
+    EnableControl(IDC_NEWVALUE, entry && !state.EntryCut);
+    if (state.EntryCut) {
+        ShowCutCaution(Status());
+    }
 }
 
 void app::MainWindow::SectionSelected() {

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QScreen>
 
+#include "platform/ini/line_limit.h"
 #include "ui/dialog_centre.h"
 #include "ui/gdi_draw.h"
 #include "ui/typing_limit.h"
@@ -18,7 +19,8 @@ namespace ui {
 
 namespace {
 
-constexpr int kEditTypingLimit = 255;
+// Names and values typed into a dialog stop at the one line limit, as in the main window.
+constexpr qsizetype kEditTypingLimit = platform::ini::kMaxLineLength;
 
 QLabel* MakeLabel(QWidget* parent, const ui::ControlTemplate& ct) {
     auto* label = new QLabel(QString::fromLatin1(ct.text), parent);

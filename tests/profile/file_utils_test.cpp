@@ -125,9 +125,12 @@ TEST(FileUtilsText, BackupPathReplacesTheExtensionAndKeepsLongNamesWhole) {
 }
 
 TEST(FileUtilsText, BackupPathThatWouldNotFitIsRefused) {
-    const std::string dir = "C:\\" + std::string(118, 'D') + "\\";     // 122 characters
-    EXPECT_EQ(MakeBackupPath(dir + "AB.INI", "BAK"), dir + "AB.BAK");  // 128
-    EXPECT_EQ(MakeBackupPath(dir + "ABC.I", "BAK"), "");               // would be 128 + 1
+    // Whole up to PATH_MAX: a backup path of 300 characters is made, one past the limit is not.
+    const std::string deep = "C:\\" + std::string(290, 'D') + "\\";
+    EXPECT_EQ(MakeBackupPath(deep + "AB.INI", "BAK"), deep + "AB.BAK");
+    const std::string dir = "C:\\" + std::string(platform::dos::kMaxPathLength - 10, 'D') + "\\";
+    EXPECT_EQ(MakeBackupPath(dir + "AB.INI", "BAK"), dir + "AB.BAK");  // exactly the limit
+    EXPECT_EQ(MakeBackupPath(dir + "ABC.I", "BAK"), "");               // would be one more
     EXPECT_EQ(MakeBackupPath(dir + "ABC", "BAK"), "");
 }
 

@@ -51,14 +51,18 @@ TEST(SupportPaths, AProgramInARootDirectoryGetsASingleBackslash) {
 }
 
 TEST(SupportPaths, PathsThatWouldNotFitAreLeftEmpty) {
-    const std::string dir = "Z:\\" + std::string(114, 'D') + "\\";  // 118 characters
+    constexpr std::size_t kMax = platform::dos::kMaxPathLength;
+    const std::string deep = "Z:\\" + std::string(200, 'D') + "\\";  // past 128: held whole
+    ComputeSupportPaths("C:\\WINDOWS", deep + "QUINTL.EXE");
+    EXPECT_EQ(ProgramHelpPath, deep + "QUINTL.HLP");
+    const std::string dir = "Z:\\" + std::string(kMax - 14, 'D') + "\\";
     ComputeSupportPaths("C:\\WINDOWS", dir + "QUINTL.EXE");
-    EXPECT_EQ(ProgramHelpPath, dir + "QUINTL.HLP");  // 128
+    EXPECT_EQ(ProgramHelpPath, dir + "QUINTL.HLP");  // exactly the limit
     EXPECT_EQ(IniHelpPath, dir + "QNTREF.HLP");
-    ComputeSupportPaths("C:\\WINDOWS", "Z:\\" + std::string(115, 'D') + "\\QUINTL.EXE");
-    EXPECT_TRUE(ProgramHelpPath.empty());  // 129 would be cut into another name
+    ComputeSupportPaths("C:\\WINDOWS", "Z:\\" + std::string(kMax - 13, 'D') + "\\QUINTL.EXE");
+    EXPECT_TRUE(ProgramHelpPath.empty());  // one more would be cut into another name
     EXPECT_TRUE(IniHelpPath.empty());
-    ComputeSupportPaths("C:\\WINDOWS", "Z:\\" + std::string(130, 'D') + "\\Q.EXE");
+    ComputeSupportPaths("C:\\WINDOWS", "Z:\\" + std::string(kMax, 'D') + "\\Q.EXE");
     EXPECT_TRUE(ProgramHelpPath.empty());
     ComputeSupportPaths("c:\\windows", "");  // the program lies on no drive
     EXPECT_EQ(WinIniPath, "C:\\WINDOWS\\WIN.INI");
