@@ -97,7 +97,7 @@ void app::MainWindow::SaveValue() {
         // A key the file holds under a name no write can make ("[x" of "[x=1"): the same
         // report as for such a name typed for a new key, not a failed write.
         if (!platform::ini::IsWritableKeyName(state.Key)) {
-            edit::ShowEditError(this, ERR_KEY_NAME);
+            edit::ShowEditError(this, edit::ERR_KEY_NAME);
             return;
         }
         // NewValue is what the program last put into the edit or took from it.
@@ -105,7 +105,7 @@ void app::MainWindow::SaveValue() {
             EditedBytes(edit.text(), state.NewValue, decltype(state.NewValue)::kCapacity);
         if (!platform::ini::IsWritableValue(state.NewValue)) {
             // The edit keeps what was typed, so it can be put right.
-            edit::ShowEditError(this, ERR_VALUE_REFUSED);
+            edit::ShowEditError(this, edit::ERR_VALUE_REFUSED);
             return;
         }
     }
@@ -134,7 +134,7 @@ void app::MainWindow::SaveValue() {
     LoadValue();
     UpdateValueButtons();
     if (!written) {
-        edit::ShowEditError(this, ERR_WRITE_FAILED);
+        edit::ShowEditError(this, edit::ERR_WRITE_FAILED);
     }
 }
 
