@@ -93,10 +93,10 @@ class UntypedFile {
     //
     // With `accessOf`, the path of an existing file, the new contents are never more open than
     // that file: a new file gets its permission bits (less what the user's mask takes, as for
-    // any new file), an existing one keeps only the bits both
-    // have and is narrowed at once, before anything is written; the owner and group become that
-    // file's where the process may set them, and where the group stays another one it gets no
-    // permissions. Fails, changing nothing, when that file cannot be examined.
+    // any new file), an existing one keeps only the bits both have and is narrowed at once,
+    // before anything is written; the owner and group become that file's where the process may
+    // set them, and where the group stays another one it gets no permissions. Fails, changing
+    // nothing, when that file cannot be examined.
     bool Rewrite(std::string_view path, std::string_view accessOf = {});
 
     // The count of bytes actually moved; 0 at the end of the file or on failure.
