@@ -34,10 +34,16 @@ bool IsRecentMenuItem(int command) {
            (command >= CM_RECENT_1 && command <= CM_RECENT_4);
 }
 
+// Longer than a DOS path could be, a path is shown shortened as the path display shortens it,
+// so that the menu stays on the screen; the slot keeps it whole.
+constexpr std::size_t kMenuPathLength = 128;
+
 // The slot's path as the menu shows it: in lower case, every "&" shown as itself rather
 // than taken for the mark of a shortcut letter.
 QString MenuText(std::string_view path) {
-    return ui::BytesToDisplay(platform::dos::AsciiLowerCopy(path))
+    const std::string shown =
+        path.size() > kMenuPathLength ? profile::ShortenPath(path) : std::string(path);
+    return ui::BytesToDisplay(platform::dos::AsciiLowerCopy(shown))
         .replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
