@@ -35,11 +35,17 @@ void StripBrackets(profile::EntryText& section) {
     section = std::string(name);
 }
 
-// A key name or value that passes the line limit is shown cut.
-void ShowCutCaution(ui::StatusBar& status) {
-    static_assert(platform::ini::kMaxLineLength == 65536, "the caution names the limit");
-    status.SetStatusTexts("Caution: entry longer than 65536 characters...",
-                          "Shown cut, not editable.");
+// A key name or value that passes the line limit is shown cut, and said so until another
+// entry is shown.
+constexpr std::string_view kCutCaution = "Caution: entry longer than 65536 characters...";
+static_assert(platform::ini::kMaxLineLength == 65536, "the caution names the limit");
+
+void ShowCutCaution(ui::StatusBar& status, bool cut) {
+    if (cut) {
+        status.SetStatusTexts(kCutCaution, "Shown cut, not editable.");
+    } else if (status.LeftText() == kCutCaution) {
+        status.ShowStatus(ui::STATUS_READY);
+    }
 }
 
 }  // namespace
@@ -123,9 +129,7 @@ void app::MainWindow::LoadValue() {
     // A key that is listed is a key: its value can be edited whatever its length, empty
     // included. Only a text held cut stays out of reach, so that nothing writes it back.
     EnableControl(IDC_NEWVALUE, entry && !state.EntryCut);
-    if (state.EntryCut) {
-        ShowCutCaution(Status());
-    }
+    ShowCutCaution(Status(), state.EntryCut);
 }
 
 void app::MainWindow::SectionSelected() {

@@ -146,6 +146,8 @@ TEST_F(SectionDisplayTest, APastTheLimitEntryIsShownCutAndCannotBeWritten) {
     Press(IDB_SAVE);
     EXPECT_EQ(ReadDosFile("C:\\WINDOWS\\OVER.INI"), before);
 
+    // The list shows the long name cut, as the field would hold it.
+    EXPECT_EQ(Window().List(IDC_KEYS).itemText(1).toStdString(), longKey.substr(0, kMax));
     Window().List(IDC_KEYS).SelectIndex(1);
     Window().Dispatch(IDC_KEYS, app::ids::LIST_SELECTION_CHANGED);
     EXPECT_EQ(Text(IDC_ORIGINAL), "");
@@ -154,6 +156,7 @@ TEST_F(SectionDisplayTest, APastTheLimitEntryIsShownCutAndCannotBeWritten) {
 
     ASSERT_TRUE(ChooseKey("ok"));
     EXPECT_EQ(Text(IDC_ORIGINAL), "1");
+    EXPECT_EQ(StatusLeft(), "Ready...");
     ExpectEnabled({IDC_NEWVALUE, IDB_PASTE, IDB_RESTORE, IDB_SAVE, IDB_KEY_DELETE}, true);
     EXPECT_TRUE(answers.Shown().empty());
 }
