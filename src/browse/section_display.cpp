@@ -109,9 +109,12 @@ void app::MainWindow::LoadValue() {
     app::DropDownList& keys = List(IDC_KEYS);
     // With nothing selected Key keeps its text; ListKeys has emptied it for an empty list.
     const int chosen = keys.ReadSelection(state.Key);
-    // A name the field holds cut would address another key, or none: no value is read for it,
-    // and it cannot be deleted under the cut name either.
+    // A name the field would hold cut addresses another key, or none: it is not held at all, so
+    // that no command reads, writes or deletes under the cut name.
     const bool nameCut = chosen >= 0 && keys.Entry(chosen).size() > state.Key.kCapacity;
+    if (nameCut) {
+        state.Key.Clear();
+    }
     EnableControl(IDB_KEY_DELETE, keys.Count() > 0 && !nameCut);
     const std::string path = state.FullPath.str();
     const bool entry = profile::FileExists(path) && !state.Section.empty() && !state.Key.empty();

@@ -153,6 +153,9 @@ TEST_F(SectionDisplayTest, APastTheLimitEntryIsShownCutAndCannotBeWritten) {
     EXPECT_EQ(Text(IDC_ORIGINAL), "");
     EXPECT_EQ(StatusLeft(), "Caution: entry longer than 65536 characters...");
     ExpectEnabled({IDC_NEWVALUE, IDB_PASTE, IDB_RESTORE, IDB_SAVE, IDB_KEY_DELETE}, false);
+    EXPECT_TRUE(Window().State().Key.empty());
+    Press(IDB_SAVE);  // even asked directly, nothing is written under the cut name
+    EXPECT_EQ(ReadDosFile("C:\\WINDOWS\\OVER.INI"), before);
 
     ASSERT_TRUE(ChooseKey("ok"));
     EXPECT_EQ(Text(IDC_ORIGINAL), "1");
