@@ -11,7 +11,7 @@ namespace profile {
 
 // An 8-bit text of at most Capacity bytes, the kind every field of the program's records is.
 // Every copy into it is cut at Capacity bytes; callers that must not cut test the length
-// first. The text lives on the heap, so a large capacity costs only what the text takes.
+// first. The text is held in a string, so a large capacity costs only what the text takes.
 template <std::size_t Capacity>
 class FixedText {
   public:

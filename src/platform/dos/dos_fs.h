@@ -153,8 +153,9 @@ class TextFileReader {
 // What the three drop-down lists are filled with, sorted without regard to ASCII case. Entries
 // whose names cannot be written as a DOS component (IsDosComponentName) are left out. Among
 // entries that differ only by case, only the one the lookup reaches by the upper-case spelling
-// is listed, since the program addresses every entry by that spelling. An entry whose full
-// DOS path would be longer than kMaxPathLength is left out: no field could hold its name.
+// is listed, since the program addresses every entry by that spelling. Paths are held whole up
+// to kMaxPathLength (PATH_MAX), so only an entry whose full DOS path would pass even that is
+// left out: the host could not name it, and no field could hold its name.
 
 // Every drive as "[-c-]", ready or not.
 std::vector<std::string> ListDrives();

@@ -19,7 +19,7 @@
 // in byte order. Names are bytes: nothing is converted between encodings.
 namespace platform::dos {
 
-// The longest path a field of the program holds: what the host can name, PATH_MAX with its
+// The longest path a field of the program holds: what the host can name, PATH_MAX less its
 // terminating zero. Builders refuse longer results instead of cutting them into a different
 // path.
 inline constexpr std::size_t kMaxPathLength = PATH_MAX - 1;
