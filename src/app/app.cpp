@@ -8,6 +8,7 @@
 
 #include "app/main_window.h"
 #include "platform/dos/system_info.h"
+#include "platform/ini/profile.h"
 #include "services/single_instance.h"
 
 namespace app {
@@ -29,6 +30,7 @@ void ShowStopBox(const QString& title, const QString& text) {
 }
 
 int Run(int argc, char** argv) {
+    platform::ini::IgnoreFileSizeSignal();  // a full disk fails a write instead of killing us
     // The window system comes first: the message boxes need it. The command line is not read.
     QApplication framework(argc, argv);
 

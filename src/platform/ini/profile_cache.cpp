@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <ctime>
 #include <utility>
 
@@ -181,7 +182,10 @@ std::shared_ptr<const IniDocument> ProfileCache::Load(const std::filesystem::pat
         struct stat before {};
         struct stat after {};
         std::string bytes;
+        // The size is checked on the open file before anything is read: a huge (or sparse)
+        // file is refused without costing its size in memory.
         const bool ok = ::fstat(fd, &before) == 0 && S_ISREG(before.st_mode) &&
+                        static_cast<std::uint64_t>(before.st_size) <= IniDocument::kMaxSize &&
                         ReadAll(fd, static_cast<std::size_t>(before.st_size), bytes) &&
                         ::fstat(fd, &after) == 0;
         ::close(fd);

@@ -22,7 +22,8 @@ std::optional<HeaderSpan> FindSectionHeader(std::string_view line) {
             return std::nullopt;
         }
     }
-    return HeaderSpan{first, last};
+    const bool addressable = std::memchr(line.data() + first, '\0', last - first) == nullptr;
+    return HeaderSpan{first, last, addressable};
 }
 
 }  // namespace platform::ini

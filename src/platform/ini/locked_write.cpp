@@ -1,0 +1,70 @@
+#include "platform/ini/locked_write.h"
+
+#include <sys/stat.h>
+
+#include <memory>
+
+#include "platform/dos/dos_path.h"
+#include "platform/ini/atomic_write.h"
+#include "platform/ini/directory_lock.h"
+#include "platform/ini/engine_state.h"
+#include "platform/ini/profile_cache.h"
+
+namespace platform::ini {
+namespace {
+
+bool ChangeUnderLock(const std::filesystem::path& host, const ProfileChange& change) {
+    const std::filesystem::path file = FollowLinks(host);
+    std::filesystem::path dir = file.parent_path();
+    if (dir.empty()) {
+        dir = ".";
+    }
+    // Taken before the engine's mutex, so that a writer waiting for another process keeps no
+    // reader of this process waiting.
+    const auto lock = DirectoryLock::Acquire(dir);
+    if (!lock || FollowLinks(host) != file) {
+        return false;  // not had in time, or a link on the way turned meanwhile
+    }
+    std::lock_guard<std::mutex> guard(EngineMutex());
+    RemoveLeftoverTemporaries(dir);
+    ProfileCache& cache = ProfileCache::Instance();
+    std::shared_ptr<const IniDocument> doc = cache.Load(host, /*checkDisk=*/true);
+    if (doc == nullptr) {
+        struct stat st {};
+        if (::stat(host.c_str(), &st) == 0) {
+            return false;  // there, but unreadable or too large: writing would lose it
+        }
+        doc = std::make_shared<const IniDocument>(std::string());
+    }
+    std::optional<std::string> bytes;
+    if (!change(*doc, bytes)) {
+        return false;
+    }
+    if (!bytes) {
+        return true;  // already as asked
+    }
+    if (bytes->size() > IniDocument::kMaxSize) {
+        return false;  // could not be read back
+    }
+    if (!WriteFileAtomically(file, *bytes)) {
+        return false;
+    }
+    cache.Store(host, std::move(*bytes));
+    return true;
+}
+
+}  // namespace
+
+bool ChangeProfileFile(std::string_view file, const ProfileChange& change) {
+    try {
+        const auto host = dos::DosToHostPath(ProfileDosPath(file));
+        if (!host) {
+            return false;  // a directory on the way is missing
+        }
+        return ChangeUnderLock(*host, change);
+    } catch (...) {
+        return false;  // out of memory, or a path the library refused
+    }
+}
+
+}  // namespace platform::ini
