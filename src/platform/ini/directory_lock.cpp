@@ -17,16 +17,18 @@ std::optional<DirectoryLock> DirectoryLock::Acquire(const std::filesystem::path&
     }
     // flock() belongs to the open file description, so threads of one process that each open
     // the directory exclude each other too. Polled rather than blocking, to bound the wait.
+    // The poll is short and does not back off: a writer that writes again at once frees the
+    // lock only for the tens of microseconds between its writes, and a waiter that slept longer
+    // would miss every such gap and run out of time.
     const auto deadline = std::chrono::steady_clock::now() + wait;
-    auto pause = std::chrono::microseconds(20);
+    constexpr auto kPause = std::chrono::microseconds(20);
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if ((errno != EWOULDBLOCK && errno != EINTR) ||
             std::chrono::steady_clock::now() >= deadline) {
             ::close(fd);
             return std::nullopt;
         }
-        std::this_thread::sleep_for(pause);
-        pause = std::min(pause * 2, std::chrono::microseconds(2000));
+        std::this_thread::sleep_for(kPause);
     }
     return DirectoryLock(fd);
 }
