@@ -14,6 +14,7 @@
 #include "platform/ini/ini_edit.h"
 #include "platform/ini/ini_paths.h"
 #include "platform/ini/ini_text.h"
+#include "platform/ini/ini_watch.h"
 #include "platform/ini/locked_write.h"
 #include "platform/ini/profile_cache.h"
 
@@ -81,20 +82,23 @@ int CopyKeyList(const IniDocument& doc, const IniDocument::Section& s, char* buf
     return static_cast<int>(limit);
 }
 
-// The file as it stands on disk, through the remembered host path where there is one.
+// The file as it stands on disk, through the host path its DOS path leads to now. Events of
+// the watch are taken in first, so that neither a remembered path nor a remembered file is
+// trusted past a change.
 std::shared_ptr<const IniDocument> LoadForRead(const char* file) {
+    DirectoryWatch& watch = DirectoryWatch::Instance();
+    if (watch.Usable() && watch.Changed()) {
+        watch.Collect([](int wd, std::string_view name) {
+            HostPaths().Notice(wd, name);
+            ProfileCache::Instance().Notice(wd);
+        });
+    }
     bool remembered = false;
     const std::filesystem::path* host = HostPaths().Lookup(file, remembered);
-    if (host == nullptr) {
-        return nullptr;
-    }
-    auto doc = ProfileCache::Instance().Load(*host);
-    if (doc == nullptr && remembered) {
-        HostPaths().Drop(file);  // renamed or removed: look the path up again
-        host = HostPaths().Lookup(file, remembered);
-        doc = host != nullptr ? ProfileCache::Instance().Load(*host) : nullptr;
-    }
-    return doc;
+    // A path looked up anew may name another file than the one held for it, which the
+    // watches on the old one would never tell.
+    return host != nullptr ? ProfileCache::Instance().Load(*host, /*checkDisk=*/!remembered)
+                           : nullptr;
 }
 
 int ReadString(const char* section, const char* key, const char* def, char* buffer, int size,

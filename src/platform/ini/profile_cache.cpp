@@ -110,6 +110,14 @@ void ProfileCache::Forget(const std::filesystem::path& host) {
     }
 }
 
+void ProfileCache::Notice(int wd) {
+    for (auto& e : entries_) {
+        if (e && (wd < 0 || e->wd == wd || e->fileWd == wd)) {
+            e->trusted = false;
+        }
+    }
+}
+
 void ProfileCache::Clear() {
     for (auto& e : entries_) {
         e.reset();
@@ -131,15 +139,6 @@ std::shared_ptr<const IniDocument> ProfileCache::Load(const std::filesystem::pat
     const std::string& key = host.native();
     DirectoryWatch& watch = DirectoryWatch::Instance();
     if (watch.Usable()) {
-        if (watch.Changed()) {
-            watch.Collect([this](int wd) {
-                for (auto& e : entries_) {
-                    if (e && (wd < 0 || e->wd == wd || e->fileWd == wd)) {
-                        e->trusted = false;
-                    }
-                }
-            });
-        }
         if (Entry* e = Find(key); !checkDisk && e != nullptr && e->trusted && e->doc) {
             return e->doc;
         }
