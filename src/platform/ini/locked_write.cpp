@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <memory>
 
 #include "platform/dos/dos_path.h"
@@ -9,6 +11,7 @@
 #include "platform/ini/directory_lock.h"
 #include "platform/ini/engine_state.h"
 #include "platform/ini/profile_cache.h"
+#include "platform/ini/write_failure.h"
 
 namespace platform::ini {
 namespace {
@@ -23,16 +26,25 @@ bool ChangeUnderLock(const std::filesystem::path& host, const ProfileChange& cha
     // reader of this process waiting.
     const auto lock = DirectoryLock::Acquire(dir);
     if (!lock || FollowLinks(host) != file) {
-        return false;  // not had in time, or a link on the way turned meanwhile
+        // Not had in time, or a link on the way turned meanwhile.
+        detail::RecordWriteFailure(WriteStep::kLock, lock ? EAGAIN : errno);
+        return false;
     }
     std::lock_guard<std::mutex> guard(EngineMutex());
     RemoveLeftoverTemporaries(dir);
     ProfileCache& cache = ProfileCache::Instance();
+    errno = 0;
     std::shared_ptr<const IniDocument> doc = cache.Load(host, /*checkDisk=*/true);
     if (doc == nullptr) {
+        const int readError = errno;  // of the read that failed, when a call failed
         struct stat st {};
         if (::stat(host.c_str(), &st) == 0) {
-            return false;  // there, but unreadable or too large: writing would lose it
+            // There, but unreadable or too large: writing would lose what it holds.
+            const bool tooLarge = static_cast<std::uint64_t>(st.st_size) > IniDocument::kMaxSize;
+            detail::RecordWriteFailure(WriteStep::kRead, S_ISDIR(st.st_mode) ? EISDIR
+                                                         : tooLarge          ? EFBIG
+                                                                             : readError);
+            return false;
         }
         doc = std::make_shared<const IniDocument>(std::string());
     }
@@ -44,7 +56,8 @@ bool ChangeUnderLock(const std::filesystem::path& host, const ProfileChange& cha
         return true;  // already as asked
     }
     if (bytes->size() > IniDocument::kMaxSize) {
-        return false;  // could not be read back
+        detail::RecordWriteFailure(WriteStep::kWrite, EFBIG);  // could not be read back
+        return false;
     }
     if (!WriteFileAtomically(file, *bytes)) {
         return false;
@@ -59,10 +72,12 @@ bool ChangeProfileFile(std::string_view file, const ProfileChange& change) {
     try {
         const auto host = dos::DosToHostPath(ProfileDosPath(file));
         if (!host) {
+            detail::RecordWriteFailure(WriteStep::kPath, ENOENT);
             return false;  // a directory on the way is missing
         }
         return ChangeUnderLock(*host, change);
     } catch (...) {
+        detail::RecordWriteFailure(WriteStep::kWrite, ENOMEM);
         return false;  // out of memory, or a path the library refused
     }
 }

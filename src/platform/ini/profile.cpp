@@ -2,6 +2,7 @@
 
 #include <signal.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "platform/ini/ini_watch.h"
 #include "platform/ini/locked_write.h"
 #include "platform/ini/profile_cache.h"
+#include "platform/ini/write_failure.h"
 
 namespace platform::ini {
 namespace {
@@ -172,15 +174,20 @@ std::optional<std::string> Edit(const IniDocument& doc, const char* section, con
 
 bool Write(const char* section, const char* key, const char* value, const char* file,
            bool thenDelete = false) {
-    if (section == nullptr || file == nullptr || *file == '\0') {
+    detail::ClearWriteFailure();
+    const auto refused = [] {
+        detail::RecordWriteFailure(WriteStep::kRefused, 0);
         return false;
+    };
+    if (section == nullptr || file == nullptr || *file == '\0') {
+        return refused();
     }
     const bool adds = key != nullptr && value != nullptr;
     if (key != nullptr && !(adds ? IsWritableKeyName(key) : CanNameKey(key))) {
-        return false;
+        return refused();
     }
     if (adds && (!IsWritableSectionName(section) || !IsWritableValue(value))) {
-        return false;
+        return refused();
     }
     return ChangeProfileFile(file, [&](const IniDocument& doc, std::optional<std::string>& bytes) {
         bytes = Edit(doc, section, key, value, thenDelete);
