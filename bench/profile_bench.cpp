@@ -43,6 +43,7 @@ struct BenchFile {
 class BenchPrefix {
   public:
     BenchPrefix() {
+        platform::ini::IgnoreFileSizeSignal();
         char pattern[] = "/tmp/quintell-bench-XXXXXX";
         root_ = ::mkdtemp(pattern);
         ::setenv("QUINTELL_PREFIX", (root_ / "prefix").c_str(), 1);

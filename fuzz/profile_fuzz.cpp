@@ -180,8 +180,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string_view removed(before.data() + head, before.size() - head - tailLen);
         const std::string_view added(after.data() + head, after.size() - head - tailLen);
         if (op == 0) {
-            Check(removed.find_first_of("\r\n") == std::string_view::npos ||
-                      added.find(key) != std::string_view::npos,
+            // A value replaced within its line, or lines inserted: no line end goes.
+            Check(removed.find_first_of("\r\n") == std::string_view::npos,
                   "a set value changed bytes of other lines");
             const std::string cached = Read(section.c_str(), key.c_str());
             platform::ini::FlushProfileCache();

@@ -172,9 +172,8 @@ std::optional<std::string> Edit(const IniDocument& doc, const char* section, con
     return bytes;
 }
 
-bool Write(const char* section, const char* key, const char* value, const char* file,
-           bool thenDelete = false) {
-    detail::ClearWriteFailure();
+bool CheckedWrite(const char* section, const char* key, const char* value, const char* file,
+                  bool thenDelete) {
     const auto refused = [] {
         detail::RecordWriteFailure(WriteStep::kRefused, 0);
         return false;
@@ -195,7 +194,19 @@ bool Write(const char* section, const char* key, const char* value, const char* 
     });
 }
 
-// Reads give the default when memory runs out: no exception leaves the profile functions.
+// Writes give false and reads the default when memory runs out: no exception leaves the
+// profile functions.
+bool Write(const char* section, const char* key, const char* value, const char* file,
+           bool thenDelete = false) {
+    detail::ClearWriteFailure();
+    try {
+        return CheckedWrite(section, key, value, file, thenDelete);
+    } catch (...) {
+        detail::RecordWriteFailure(WriteStep::kWrite, ENOMEM);
+        return false;
+    }
+}
+
 int ReadStringSafely(const char* section, const char* key, const char* def, char* buffer, int size,
                      const char* file) {
     try {
