@@ -5,6 +5,7 @@
 #include "platform/ini/write_failure.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -201,13 +202,31 @@ bool IsTemporaryName(std::string_view name) {
     return digits.find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
 
+// Earlier writers named their temporary files ".NAME.qtmp<pid>-<n>" and took no lock, so such
+// a file is a leftover only when no process of that number runs any more.
+bool IsLeftoverOfAGoneEarlierWriter(std::string_view name) {
+    const std::size_t mark = name.rfind(".qtmp");
+    if (name.size() < 2 || name[0] != '.' || mark == std::string_view::npos || mark == 0) {
+        return false;
+    }
+    const std::string_view rest = name.substr(mark + 5);
+    const std::size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string_view::npos || dash + 1 == rest.size() || dash > 9 ||
+        rest.find_first_not_of("0123456789-") != std::string_view::npos ||
+        rest.find('-', dash + 1) != std::string_view::npos) {
+        return false;
+    }
+    const pid_t pid = static_cast<pid_t>(std::stol(std::string(rest.substr(0, dash))));
+    return pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
 void RemoveLeftoverTemporaries(const fs::path& dir) {
     std::unique_ptr<DIR, int (*)(DIR*)> handle(::opendir(dir.c_str()), ::closedir);
     if (!handle) {
         return;
     }
     while (const dirent* entry = ::readdir(handle.get())) {
-        if (IsTemporaryName(entry->d_name)) {
+        if (IsTemporaryName(entry->d_name) || IsLeftoverOfAGoneEarlierWriter(entry->d_name)) {
             ::unlinkat(::dirfd(handle.get()), entry->d_name, 0);
         }
     }

@@ -20,7 +20,8 @@ bool WriteFileAtomically(const std::filesystem::path& target, std::string_view b
 std::string TemporaryName();
 // Whether a directory entry has the form TemporaryName gives.
 bool IsTemporaryName(std::string_view name);
-// Removes every file of that form in `dir`: what writers killed before their rename left. Only
+// Removes every file of that form in `dir`: what writers killed before their rename left; and
+// the temporary files of earlier versions of this engine whose process is gone. Only
 // for a caller that holds the directory's lock (DirectoryLock), under which no live writer of
 // this engine has a temporary file there.
 void RemoveLeftoverTemporaries(const std::filesystem::path& dir);

@@ -24,7 +24,7 @@ bool ChangeUnderLock(const std::filesystem::path& host, const ProfileChange& cha
     }
     // Taken before the engine's mutex, so that a writer waiting for another process keeps no
     // reader of this process waiting.
-    const auto lock = DirectoryLock::Acquire(dir);
+    auto lock = DirectoryLock::Acquire(dir);
     if (!lock || FollowLinks(host) != file) {
         // Not had in time, or a link on the way turned meanwhile.
         detail::RecordWriteFailure(WriteStep::kLock, lock ? EAGAIN : errno);
@@ -62,6 +62,7 @@ bool ChangeUnderLock(const std::filesystem::path& host, const ProfileChange& cha
     if (!WriteFileAtomically(file, *bytes)) {
         return false;
     }
+    lock.reset();  // the file is on disk: another writer may go on while this one indexes it
     cache.Store(host, std::move(*bytes));
     return true;
 }

@@ -155,4 +155,22 @@ TEST_F(ProfileFileTest, WritersKilledMidWriteLeaveNoTornFileAndNoLeftovers) {
     EXPECT_EQ(WindowsDirEntries(), (std::vector<std::string>{"KEEP.TMP", "KILLED.INI"}));
 }
 
+// Earlier writers took no lock and named their temporary files after the target and their
+// process: such a file goes only once that process is gone.
+TEST_F(ProfileFileTest, LeftoversOfEarlierWritersGoOnlyWhenTheirProcessIsGone) {
+    const pid_t gone = ::fork();
+    if (gone == 0) {
+        ::_exit(0);
+    }
+    ASSERT_EQ(ExitCode(gone), 0);
+    const std::string dead = ".OLD.INI.qtmp" + std::to_string(gone) + "-3";
+    const std::string alive = ".OLD.INI.qtmp" + std::to_string(::getpid()) + "-0";
+    Put(dead, "half");
+    Put(alive, "being written");
+    Put(".OLD.INI.qtmp-notanumber", "a file of the user's");
+    ASSERT_TRUE(platform::ini::WritePrivateProfileString("s", "k", "1", Dos("OLD.INI").c_str()));
+    EXPECT_EQ(WindowsDirEntries(),
+              (std::vector<std::string>{".OLD.INI.qtmp-notanumber", alive, "OLD.INI"}));
+}
+
 }  // namespace
