@@ -2,9 +2,13 @@
 // real program in a process of its own.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <QProcess>
 #include <QTest>
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "app/app.h"
 #include "app/main_window.h"
@@ -45,6 +49,7 @@ class Program {
                                kDeadlineMs);
     }
     bool Running() const { return process_.state() == QProcess::Running; }
+    qint64 Pid() const { return process_.processId(); }
     void Kill() {
         process_.kill();  // SIGKILL: nothing of the program's own clean-up runs
         process_.waitForFinished(kDeadlineMs);
@@ -179,6 +184,26 @@ TEST(StartupTest, OnlyOneCopyCanTakeTheName) {
     // The first copy has ended: the name is free for the next.
     services::SingleInstance next(name);
     EXPECT_TRUE(next.Listen());
+}
+
+// The signals a running process ignores, from the kernel's view of it.
+std::uint64_t IgnoredSignals(qint64 pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with("SigIgn:")) {
+            return std::stoull(line.substr(7), nullptr, 16);
+        }
+    }
+    return 0;
+}
+
+// A write past the file-size limit (a full disk) must fail, not kill the program with SIGXFSZ.
+TEST(StartupTest, TheRunningProgramIgnoresTheFileSizeSignal) {
+    TempPrefix prefix;
+    Program program;
+    ASSERT_TRUE(AppearsWithin(SettingsFile(prefix), program));
+    EXPECT_NE(IgnoredSignals(program.Pid()) & (std::uint64_t{1} << (SIGXFSZ - 1)), 0u);
 }
 
 TEST(StartupTest, ACopyThatDiedDoesNotKeepTheNextOneFromRunning) {
