@@ -6,6 +6,7 @@
 
 #include <QProcess>
 #include <QTest>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,62 +15,17 @@
 #include "app/main_window.h"
 #include "services/screen.h"
 #include "services/single_instance.h"
+#include "support/gui/program_process.h"
 #include "support/temp_prefix.h"
 
 namespace {
 
-const QString kProgram = QStringLiteral(QUINTL_BINARY_DIR "/src/quintl");
-constexpr int kDeadlineMs = 30000;  // only a bound for a hung program, never a speed check
-
-// The real program on the offscreen platform and the test's prefix; its start-up boxes
-// answer themselves and report on standard error.
-class Program {
-  public:
-    explicit Program(std::initializer_list<std::pair<QString, QString>> env = {}) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QStringLiteral("QUINTELL_AUTO_ANSWER"), QStringLiteral("1"));
-        for (const auto& [name, value] : env) {
-            environment.insert(name, value);
-        }
-        process_.setProcessEnvironment(environment);
-        process_.start(kProgram, {});
-        EXPECT_TRUE(process_.waitForStarted(kDeadlineMs)) << kProgram.toStdString();
-    }
-    ~Program() {
-        if (process_.state() != QProcess::NotRunning) {
-            process_.kill();
-            process_.waitForFinished(kDeadlineMs);
-        }
-    }
-
-    // Waits for the end while the test's own event loop keeps running.
-    bool Finished() {
-        return QTest::qWaitFor([this] { return process_.state() == QProcess::NotRunning; },
-                               kDeadlineMs);
-    }
-    bool Running() const { return process_.state() == QProcess::Running; }
-    qint64 Pid() const { return process_.processId(); }
-    void Kill() {
-        process_.kill();  // SIGKILL: nothing of the program's own clean-up runs
-        process_.waitForFinished(kDeadlineMs);
-    }
-    int ExitCode() const { return process_.exitCode(); }
-    bool NormalExit() const { return process_.exitStatus() == QProcess::NormalExit; }
-    std::string Errors() { return process_.readAllStandardError().toStdString(); }
-
-  private:
-    QProcess process_;
-};
+using Program = ProgramProcess;
+using Launch = ProgramProcess::Options;
+constexpr int kDeadlineMs = ProgramProcess::kDeadlineMs;
 
 std::filesystem::path SettingsFile(const TempPrefix& prefix) {
     return prefix.WindowsDir() / "QUINTL.INI";
-}
-
-bool AppearsWithin(const std::filesystem::path& path, Program& program) {
-    (void)QTest::qWaitFor([&] { return std::filesystem::exists(path) || !program.Running(); },
-                          kDeadlineMs);
-    return std::filesystem::exists(path);
 }
 
 TEST(StartupTest, VersionTestAcceptsWindows31AndLater) {
@@ -99,9 +55,64 @@ TEST(StartupTest, ScreenTestNeedsAtLeast640By480) {
     services::SetScreenSizeOverride(std::nullopt);
 }
 
+TEST(StartupTest, ScreenTestComparesScreenAndWindowInTheSameUnits) {
+    struct Case {
+        QSize screen;  // in the window's units
+        double ratio;
+        QSize window;
+        bool accepted;
+    };
+    const QSize window(530, 330);
+    for (const Case& c :
+         {Case{{640, 480}, 1.0, window, true}, Case{{640, 400}, 2.0, window, true},
+          Case{{640, 400}, 1.0, window, false}, Case{{426, 266}, 3.0, window, false},
+          Case{{640, 320}, 2.0, window, false}, Case{{512, 384}, 1.25, window, false},
+          Case{{854, 534}, 1.5, window, true}, Case{{320, 240}, 2.0, {300, 200}, true},
+          Case{{0, 0}, 2.0, window, false}}) {
+        EXPECT_EQ(services::ScreenFits(c.screen, c.ratio, c.window), c.accepted)
+            << c.screen.width() << "x" << c.screen.height() << " at " << c.ratio;
+    }
+    // The window's own test: a 1280 x 800 screen at scale 2.
+    services::SetScreenSizeOverride(QSize(640, 400), 2.0);
+    EXPECT_TRUE(app::MainWindow().ScreenAccepted());
+    services::SetScreenSizeOverride(QSize(640, 400), 1.0);
+    EXPECT_FALSE(app::MainWindow().ScreenAccepted());
+    services::SetScreenSizeOverride(std::nullopt);
+}
+
+TEST(StartupTest, AScaledScreenOnWhichTheWindowFitsRuns) {
+    struct Case {
+        const char* scale;
+        bool runs;
+    };
+    for (const Case c : {Case{"2", true}, Case{"3", false}}) {
+        TempPrefix prefix;
+        const std::filesystem::path config = prefix.Root() / "screen.json";
+        {
+            std::ofstream out(config);
+            out << R"({"screens": [{"name": "scaled", "x": 0, "y": 0, "width": 1280,)"
+                << R"( "height": 800, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+        }
+        Program program(Launch()
+                            .Set("QT_QPA_PLATFORM", QStringLiteral("offscreen:configfile=") +
+                                                        QString::fromStdString(config))
+                            .Set("QT_SCALE_FACTOR", c.scale)
+                            .Set("QUINTELL_SCREEN_SIZE", ""));
+        if (c.runs) {
+            EXPECT_TRUE(AppearsWithin(SettingsFile(prefix), program)) << c.scale;
+            EXPECT_TRUE(program.Running()) << c.scale;
+            EXPECT_EQ(program.Errors().find("Video Mode Error"), std::string::npos) << c.scale;
+        } else {
+            ASSERT_TRUE(program.Finished()) << c.scale;
+            EXPECT_NE(program.Errors().find("Video Mode Error"), std::string::npos) << c.scale;
+            EXPECT_FALSE(std::filesystem::exists(SettingsFile(prefix))) << c.scale;
+        }
+    }
+}
+
 TEST(StartupTest, Windows30GetsTheVersionMessageAndNothingElse) {
     TempPrefix prefix;
-    Program program({{"QUINTELL_WINVER", "3.0"}});
+    Program program(Launch().Set("QUINTELL_WINVER", "3.0"));
     ASSERT_TRUE(program.Finished());
     EXPECT_TRUE(program.NormalExit());
     EXPECT_EQ(program.ExitCode(), 0);
@@ -114,7 +125,7 @@ TEST(StartupTest, Windows30GetsTheVersionMessageAndNothingElse) {
 TEST(StartupTest, SmallScreensGetTheVideoModeMessageBeforeAnySettingsAreRead) {
     for (const char* size : {"639x480", "640x479"}) {
         TempPrefix prefix;
-        Program program({{"QUINTELL_SCREEN_SIZE", size}});
+        Program program(Launch().Set("QUINTELL_SCREEN_SIZE", size));
         ASSERT_TRUE(program.Finished());
         EXPECT_EQ(program.ExitCode(), 0);
         EXPECT_NE(
@@ -128,7 +139,7 @@ TEST(StartupTest, SmallScreensGetTheVideoModeMessageBeforeAnySettingsAreRead) {
 
 TEST(StartupTest, Windows31OnAVgaScreenRuns) {
     TempPrefix prefix;
-    Program program({{"QUINTELL_WINVER", "3.1"}, {"QUINTELL_SCREEN_SIZE", "640x480"}});
+    Program program(Launch().Set("QUINTELL_WINVER", "3.1").Set("QUINTELL_SCREEN_SIZE", "640x480"));
     // Set-up ran: the first run wrote the settings file; the program keeps running.
     EXPECT_TRUE(AppearsWithin(SettingsFile(prefix), program));
     EXPECT_TRUE(program.Running());
@@ -186,6 +197,24 @@ TEST(StartupTest, OnlyOneCopyCanTakeTheName) {
     EXPECT_TRUE(next.Listen());
 }
 
+TEST(StartupTest, ACopyThatDiedDoesNotKeepTheNextOneFromRunning) {
+    TempPrefix prefix;
+    {
+        Program crashed;
+        ASSERT_TRUE(AppearsWithin(SettingsFile(prefix), crashed));
+        crashed.Kill();  // leaves its socket behind
+    }
+    std::filesystem::remove(SettingsFile(prefix));
+    Program next;
+    ASSERT_TRUE(AppearsWithin(SettingsFile(prefix), next));
+    EXPECT_TRUE(next.Running());
+    // And it is the running copy now.
+    Program another;
+    ASSERT_TRUE(another.Finished());
+    EXPECT_EQ(another.ExitCode(), 0);
+    EXPECT_TRUE(next.Running());
+}
+
 // The signals a running process ignores, from the kernel's view of it.
 std::uint64_t IgnoredSignals(qint64 pid) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -204,24 +233,6 @@ TEST(StartupTest, TheRunningProgramIgnoresTheFileSizeSignal) {
     Program program;
     ASSERT_TRUE(AppearsWithin(SettingsFile(prefix), program));
     EXPECT_NE(IgnoredSignals(program.Pid()) & (std::uint64_t{1} << (SIGXFSZ - 1)), 0u);
-}
-
-TEST(StartupTest, ACopyThatDiedDoesNotKeepTheNextOneFromRunning) {
-    TempPrefix prefix;
-    {
-        Program crashed;
-        ASSERT_TRUE(AppearsWithin(SettingsFile(prefix), crashed));
-        crashed.Kill();  // leaves its socket behind
-    }
-    std::filesystem::remove(SettingsFile(prefix));
-    Program next;
-    ASSERT_TRUE(AppearsWithin(SettingsFile(prefix), next));
-    EXPECT_TRUE(next.Running());
-    // And it is the running copy now.
-    Program another;
-    ASSERT_TRUE(another.Finished());
-    EXPECT_EQ(another.ExitCode(), 0);
-    EXPECT_TRUE(next.Running());
 }
 
 }  // namespace
