@@ -8,11 +8,13 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/dos/dos_path.h"
 #include "platform/ini/atomic_write.h"
 #include "platform/ini/ini_document.h"
 #include "platform/ini/ini_edit.h"
+#include "platform/ini/ini_encoding.h"
 #include "platform/ini/ini_paths.h"
 #include "platform/ini/ini_text.h"
 #include "platform/ini/profile_cache.h"
@@ -52,10 +54,10 @@ int CopyText(std::string_view text, char* buffer, int size) {
 // Each name and a zero, one more zero at the end; when that does not fit, the first size - 2
 // bytes of it and two zeros, with the result size - 2.
 int CopyKeyList(const IniDocument& doc, const IniDocument::Section& s, char* buffer, int size) {
-    const IniDocument::Key* keys = doc.KeysOf(s);
+    const std::vector<IniDocument::Key>& keys = doc.BodyOf(s).keys;
     std::size_t total = 1;
-    for (std::uint32_t i = 0; i < s.keyCount; ++i) {
-        const std::size_t n = UpToNul(doc.KeyName(keys[i])).size();
+    for (const IniDocument::Key& key : keys) {
+        const std::size_t n = UpToNul(doc.KeyName(key)).size();
         total += n == 0 ? 0 : n + 1;
     }
     const std::size_t room = static_cast<std::size_t>(size);
@@ -66,7 +68,7 @@ int CopyKeyList(const IniDocument& doc, const IniDocument::Section& s, char* buf
     }
     const std::size_t limit = fits ? total - 1 : room - 2;
     std::size_t pos = 0;
-    for (std::uint32_t i = 0; i < s.keyCount && pos < limit; ++i) {
+    for (std::size_t i = 0; i < keys.size() && pos < limit; ++i) {
         const std::string_view name = UpToNul(doc.KeyName(keys[i]));
         if (name.empty()) {
             continue;
@@ -185,7 +187,8 @@ bool Write(const char* section, const char* key, const char* value, const char* 
     if (adds) {
         bytes = SetValue(*doc, section, key, value);
         if (thenDelete) {
-            const IniDocument written = bytes ? IniDocument(*bytes) : IniDocument(doc->Bytes());
+            const IniDocument written = bytes ? IniDocument(*bytes, doc->Encoding())
+                                              : IniDocument(doc->Bytes(), doc->Encoding());
             if (auto deleted = DeleteKey(written, section, key)) {
                 bytes = std::move(deleted);
             }
@@ -198,10 +201,12 @@ bool Write(const char* section, const char* key, const char* value, const char* 
     if (!bytes) {
         return true;  // already as asked
     }
-    if (!WriteFileAtomically(*host, *bytes)) {
+    // The changed text in the file's own encoding; refused when it cannot be spelt in it.
+    std::optional<std::string> fileBytes = EncodeFile(doc->Encoding(), *bytes);
+    if (!fileBytes || !WriteFileAtomically(*host, *fileBytes)) {
         return false;
     }
-    cache.Store(*host, std::move(*bytes));
+    cache.Store(*host, std::move(*fileBytes));
     return true;
 }
 
