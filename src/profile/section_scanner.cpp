@@ -1,25 +1,78 @@
 #include "profile/section_scanner.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
 #include "platform/dos/dos_fs.h"
+#include "platform/ini/ini_encoding.h"
 #include "platform/ini/ini_paths.h"
+#include "platform/ini/ini_text.h"
 
 namespace profile {
 namespace {
 
+// The lines of a UTF-16 file's text, cut as the file layer cuts them, from one read of the
+// whole file (its bytes cannot be split into lines before they are decoded).
+bool ScanDecoded(std::string_view fullPath, const std::function<bool(std::string_view)>& onLine) {
+    const int mode = platform::dos::GetFileMode();
+    platform::dos::SetFileMode(platform::dos::FM_READ);
+    platform::dos::UntypedFile file;
+    const bool opened = file.Reset(fullPath);
+    std::string bytes;
+    if (opened) {
+        char block[65536];
+        while (const std::size_t n = file.BlockRead(block, sizeof block)) {
+            bytes.append(block, n);
+        }
+        file.Close();
+    }
+    platform::dos::SetFileMode(mode);
+    if (!opened) {
+        return false;
+    }
+    const platform::ini::DecodedFile decoded = platform::ini::DecodeFile(std::move(bytes));
+    const std::string_view text = platform::ini::LogicalText(decoded.text);
+    platform::ini::LineWalker walker(text);
+    platform::ini::LineWalker::Line line;
+    while (walker.Next(line)) {
+        const std::size_t n = std::min(line.end - line.start, platform::ini::kScannedLineLength);
+        if (!onLine(text.substr(line.start, n))) {
+            break;
+        }
+    }
+    return true;
+}
+
 // Hands each line of the file (its first kScannedLineLength characters) to `onLine` until
 // that returns false or the file ends; the file layer ends lines at CR, LF or CR LF and the
-// file at 0x1A. The file is opened read-only and closed before returning; false when it cannot
-// be opened (a missing file included).
+// file at 0x1A. A UTF-8 mark before the first line is no part of it; a UTF-16 file's lines are
+// those of its decoded text (ini_encoding.h). The file is opened read-only and closed before
+// returning; false when it cannot be opened (a missing file included).
 bool ScanLines(std::string_view fullPath, const std::function<bool(std::string_view)>& onLine) {
     platform::dos::TextFileReader file;
     if (!file.Open(fullPath)) {
         return false;
     }
     std::string line;
-    line.reserve(platform::ini::kScannedLineLength);
+    line.reserve(platform::ini::kScannedLineLength + 3);
+    // The first line with room for a mark before its examined characters.
+    if (!file.ReadLine(line, platform::ini::kScannedLineLength + 3)) {
+        return true;
+    }
+    const platform::ini::TextEncoding encoding = platform::ini::DetectEncoding(line);
+    if (encoding == platform::ini::TextEncoding::kUtf16Le ||
+        encoding == platform::ini::TextEncoding::kUtf16Be) {
+        file.Close();
+        return ScanDecoded(fullPath, onLine);
+    }
+    if (encoding == platform::ini::TextEncoding::kUtf8Marked) {
+        line.erase(0, 3);
+    }
+    line.resize(std::min(line.size(), platform::ini::kScannedLineLength));
+    if (!onLine(line)) {
+        return true;
+    }
     while (file.ReadLine(line, platform::ini::kScannedLineLength) && onLine(line)) {
     }
     return true;
