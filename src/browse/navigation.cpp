@@ -80,7 +80,7 @@ void app::MainWindow::OpenPath() {
     ListKeys();
     LoadValue();
     UpdateValueButtons();
-    Status().ShowCaution(state.FileName);
+    ShowFileCautions();
     UpdateHelpButtons();
 }
 
@@ -149,6 +149,6 @@ void app::MainWindow::FileSelected() {
     LoadValue();
     UpdateValueButtons();
     PromoteRecentPath();
-    Status().ShowCaution(state.FileName);
+    ShowFileCautions();
     UpdateHelpButtons();
 }

@@ -102,6 +102,7 @@ void app::MainWindow::LoadValue() {
     state.OriginalValue = value;
     SetControlText(IDC_ORIGINAL, state.OriginalValue);
     EnableControl(IDC_NEWVALUE, !value.empty());
+    ShowEntryCautions();
 }
 
 void app::MainWindow::SectionSelected() {

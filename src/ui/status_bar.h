@@ -15,6 +15,11 @@ constexpr int STATUS_CAUTION_WIN = 3;
 constexpr int STATUS_CAUTION_SYSTEM = 4;
 constexpr int STATUS_CAUTION_BOOT = 5;
 constexpr int STATUS_PENDING = 6;
+// Cautions about what the file holds, numbered apart from the six above so that the numbers
+// after 6 stay unknown kinds.
+constexpr int STATUS_CAUTION_MARK = 21;       // a UTF-8 file with a byte order mark
+constexpr int STATUS_DUPLICATE_SECTION = 22;  // `what`: the section's name
+constexpr int STATUS_DUPLICATE_KEY = 23;      // `what`: the key's name
 
 // The sunken one-line strip at the bottom of the main window: a message at the left, a prompt
 // at the right, both drawn in the display font the window hands it. Every change repaints at
@@ -25,8 +30,8 @@ class StatusBar : public QWidget {
   public:
     explicit StatusBar(QWidget* parent);
 
-    // One of the six kinds; `what` (bytes) completes kinds 2 and 6, the left text then cut at
-    // 81 characters. Any other kind changes nothing.
+    // One of the kinds above; `what` (bytes) completes kinds 2, 6, 22 and 23, the left text
+    // then cut at 81 characters. Any other kind changes nothing.
     void ShowStatus(int kind, std::string_view what = {});
     // The caution for WIN.INI, SYSTEM.INI or BOOT.INI (name only, any case); nothing otherwise.
     void ShowCaution(std::string_view fileName);
@@ -36,6 +41,8 @@ class StatusBar : public QWidget {
     void SetStatusFont(const QFont& font);
 
     const std::string& LeftText() const { return leftText_; }
+    // The kind last shown by ShowStatus; 0 once texts were set otherwise.
+    int ShownKind() const { return shownKind_; }
     const std::string& RightText() const { return rightText_; }
     const std::optional<QFont>& StatusFont() const { return statusFont_; }
 
@@ -48,6 +55,7 @@ class StatusBar : public QWidget {
     std::optional<QFont> statusFont_;
     std::string leftText_;
     std::string rightText_;
+    int shownKind_ = 0;
 };
 
 }  // namespace ui
