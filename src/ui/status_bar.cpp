@@ -33,7 +33,7 @@ StatusBar::StatusBar(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::NoFocus);
 }
 
-void StatusBar::ShowStatus(int kind, std::string_view what) {
+void StatusBar::ShowStatus(StatusKind kind, std::string_view what) {
     switch (kind) {
         case STATUS_READY:
             SetStatusTexts("Ready...", "Please continue.");
@@ -89,7 +89,7 @@ void StatusBar::SetStatusTexts(std::string_view left, std::string_view right) {
     innerRect_ = clientRect_.adjusted(1, 1, -1, -1);
     leftText_ = ui::CutText(left, kTextCapacity);
     rightText_ = ui::CutText(right, kTextCapacity);
-    shownKind_ = 0;
+    shownKind_.reset();
     // Only the inside: the one-pixel frame is drawn when the whole strip is repainted.
     repaint(innerRect_);
 }

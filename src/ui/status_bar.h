@@ -9,17 +9,22 @@
 
 namespace ui {
 
-constexpr int STATUS_READY = 1;
-constexpr int STATUS_PROCESSING = 2;
-constexpr int STATUS_CAUTION_WIN = 3;
-constexpr int STATUS_CAUTION_SYSTEM = 4;
-constexpr int STATUS_CAUTION_BOOT = 5;
-constexpr int STATUS_PENDING = 6;
-// Cautions about what the file holds, numbered apart from the six above so that the numbers
-// after 6 stay unknown kinds.
-constexpr int STATUS_CAUTION_MARK = 21;       // a UTF-8 file with a byte order mark
-constexpr int STATUS_DUPLICATE_SECTION = 22;  // `what`: the section's name
-constexpr int STATUS_DUPLICATE_KEY = 23;      // `what`: the key's name
+// The kinds of ShowStatus. Scoped, so that no message code or bare number passes for a
+// kind; the names are brought into `ui` so that callers write ui::STATUS_READY.
+enum class StatusKind {
+    STATUS_READY = 1,
+    STATUS_PROCESSING = 2,
+    STATUS_CAUTION_WIN = 3,
+    STATUS_CAUTION_SYSTEM = 4,
+    STATUS_CAUTION_BOOT = 5,
+    STATUS_PENDING = 6,
+    // Cautions about what the file holds, numbered apart from the six above so that the
+    // numbers after 6 stay unknown kinds.
+    STATUS_CAUTION_MARK = 21,       // a UTF-8 file with a byte order mark
+    STATUS_DUPLICATE_SECTION = 22,  // `what`: the section's name
+    STATUS_DUPLICATE_KEY = 23,      // `what`: the key's name
+};
+using enum StatusKind;
 
 // The sunken one-line strip at the bottom of the main window: a message at the left, a prompt
 // at the right, both drawn in the display font the window hands it. Every change repaints at
@@ -31,8 +36,8 @@ class StatusBar : public QWidget {
     explicit StatusBar(QWidget* parent);
 
     // One of the kinds above; `what` (bytes) completes kinds 2, 6, 22 and 23, the left text
-    // then cut at 81 characters. Any other kind changes nothing.
-    void ShowStatus(int kind, std::string_view what = {});
+    // then cut at 81 characters. Any other kind (a number cast on purpose) changes nothing.
+    void ShowStatus(StatusKind kind, std::string_view what = {});
     // The caution for WIN.INI, SYSTEM.INI or BOOT.INI (name only, any case); nothing otherwise.
     void ShowCaution(std::string_view fileName);
     // Both texts (bytes, each cut at 255), repainted at once.
@@ -41,8 +46,8 @@ class StatusBar : public QWidget {
     void SetStatusFont(const QFont& font);
 
     const std::string& LeftText() const { return leftText_; }
-    // The kind last shown by ShowStatus; 0 once texts were set otherwise.
-    int ShownKind() const { return shownKind_; }
+    // The kind last shown by ShowStatus; none once texts were set otherwise.
+    std::optional<StatusKind> ShownKind() const { return shownKind_; }
     const std::string& RightText() const { return rightText_; }
     const std::optional<QFont>& StatusFont() const { return statusFont_; }
 
@@ -55,7 +60,7 @@ class StatusBar : public QWidget {
     std::optional<QFont> statusFont_;
     std::string leftText_;
     std::string rightText_;
-    int shownKind_ = 0;
+    std::optional<StatusKind> shownKind_;
 };
 
 }  // namespace ui
