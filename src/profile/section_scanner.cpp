@@ -1,91 +1,71 @@
 #include "profile/section_scanner.h"
 
-#include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/dos/dos_fs.h"
 #include "platform/ini/ini_encoding.h"
 #include "platform/ini/ini_paths.h"
 #include "platform/ini/ini_text.h"
+#include "platform/ini/section_header.h"
 
 namespace profile {
 namespace {
 
-// The lines of a UTF-16 file's text, cut as the file layer cuts them, from one read of the
-// whole file (its bytes cannot be split into lines before they are decoded).
-bool ScanDecoded(std::string_view fullPath, const std::function<bool(std::string_view)>& onLine) {
+// The file's text as the profile functions see it: a UTF-8 mark skipped, a UTF-16 file
+// decoded (ini_encoding.h), nothing from the first 0x1A on. The file is opened read-only (the
+// default open mode is read-only meanwhile) and closed before returning; nothing when it
+// cannot be opened or read (a missing file included).
+std::optional<std::string> ReadText(std::string_view fullPath) {
     const int mode = platform::dos::GetFileMode();
     platform::dos::SetFileMode(platform::dos::FM_READ);
     platform::dos::UntypedFile file;
-    const bool opened = file.Reset(fullPath);
-    std::string bytes;
-    if (opened) {
-        char block[65536];
-        while (const std::size_t n = file.BlockRead(block, sizeof block)) {
-            bytes.append(block, n);
+    std::optional<std::string> bytes;
+    if (file.Reset(fullPath)) {
+        // Read into the string itself, growing it should the file have grown meanwhile.
+        bytes.emplace();
+        const auto size = file.FileSize();
+        bytes->resize(size && *size > 0 ? static_cast<std::size_t>(*size) + 1 : 65536);
+        std::size_t got = 0;
+        while (const std::size_t n = file.BlockRead(bytes->data() + got, bytes->size() - got)) {
+            got += n;
+            if (got == bytes->size()) {
+                bytes->resize(bytes->size() * 2);
+            }
         }
+        bytes->resize(got);
         file.Close();
     }
     platform::dos::SetFileMode(mode);
-    if (!opened) {
-        return false;
+    if (!bytes) {
+        return std::nullopt;
     }
-    const platform::ini::DecodedFile decoded = platform::ini::DecodeFile(std::move(bytes));
-    const std::string_view text = platform::ini::LogicalText(decoded.text);
-    platform::ini::LineWalker walker(text);
-    platform::ini::LineWalker::Line line;
-    while (walker.Next(line)) {
-        const std::size_t n = std::min(line.end - line.start, platform::ini::kScannedLineLength);
-        if (!onLine(text.substr(line.start, n))) {
-            break;
-        }
-    }
-    return true;
+    std::string text = platform::ini::DecodeFile(std::move(*bytes)).text;
+    text.resize(platform::ini::LogicalText(text).size());
+    return text;
 }
 
-// Hands each line of the file (its first kScannedLineLength characters) to `onLine` until
-// that returns false or the file ends; the file layer ends lines at CR, LF or CR LF and the
-// file at 0x1A. A UTF-8 mark before the first line is no part of it; a UTF-16 file's lines are
-// those of its decoded text (ini_encoding.h). The file is opened read-only and closed before
-// returning; false when it cannot be opened (a missing file included).
-bool ScanLines(std::string_view fullPath, const std::function<bool(std::string_view)>& onLine) {
-    platform::dos::TextFileReader file;
-    if (!file.Open(fullPath)) {
+// Hands each header of the file, in file order, to `onHeader` until that returns false: the
+// header test over lines that end at CR, LF or CR LF, of which the first kScannedLineLength
+// characters are examined. False when the file cannot be read.
+bool ScanHeaders(std::string_view fullPath,
+                 const std::function<bool(std::string_view header)>& onHeader) {
+    const std::optional<std::string> text = ReadText(fullPath);
+    if (!text) {
         return false;
     }
-    std::string line;
-    line.reserve(platform::ini::kScannedLineLength + 3);
-    // The first line with room for a mark before its examined characters.
-    if (!file.ReadLine(line, platform::ini::kScannedLineLength + 3)) {
-        return true;
-    }
-    const platform::ini::TextEncoding encoding = platform::ini::DetectEncoding(line);
-    if (encoding == platform::ini::TextEncoding::kUtf16Le ||
-        encoding == platform::ini::TextEncoding::kUtf16Be) {
-        file.Close();
-        return ScanDecoded(fullPath, onLine);
-    }
-    if (encoding == platform::ini::TextEncoding::kUtf8Marked) {
-        line.erase(0, 3);
-    }
-    line.resize(std::min(line.size(), platform::ini::kScannedLineLength));
-    if (!onLine(line)) {
-        return true;
-    }
-    while (file.ReadLine(line, platform::ini::kScannedLineLength) && onLine(line)) {
-    }
+    platform::ini::ForEachHeaderLine(
+        *text, [&](std::size_t, std::string_view line, platform::ini::HeaderSpan span) {
+            return onHeader(line.substr(span.first, span.last - span.first + 1));
+        });
     return true;
-}
-
-std::string HeaderOf(std::string_view line, const platform::ini::HeaderSpan& span) {
-    return std::string(line.substr(span.first, span.last - span.first + 1));
 }
 
 int Count(std::string_view fullPath) {
     int count = 0;
-    ScanLines(fullPath, [&](std::string_view line) {
-        count += platform::ini::FindSectionHeader(line) ? 1 : 0;
+    ScanHeaders(fullPath, [&](std::string_view) {
+        ++count;
         return true;
     });
     return count;
@@ -98,10 +78,9 @@ std::string Nth(std::string_view fullPath, int n) {
     }
     int seen = 0;
     // The lines after the Nth header would change nothing, so the scan stops there.
-    ScanLines(fullPath, [&](std::string_view line) {
-        const auto span = platform::ini::FindSectionHeader(line);
-        if (span && ++seen == n) {
-            header = HeaderOf(line, *span);
+    ScanHeaders(fullPath, [&](std::string_view h) {
+        if (++seen == n) {
+            header = std::string(h);
             return false;
         }
         return true;
@@ -111,10 +90,8 @@ std::string Nth(std::string_view fullPath, int n) {
 
 std::vector<std::string> All(std::string_view fullPath) {
     std::vector<std::string> headers;
-    ScanLines(fullPath, [&](std::string_view line) {
-        if (const auto span = platform::ini::FindSectionHeader(line)) {
-            headers.push_back(HeaderOf(line, *span));
-        }
+    ScanHeaders(fullPath, [&](std::string_view h) {
+        headers.emplace_back(h);
         return true;
     });
     return headers;

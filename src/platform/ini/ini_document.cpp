@@ -27,12 +27,6 @@ std::size_t EqualsPos(std::string_view line) {
                          : static_cast<std::size_t>(static_cast<const char*>(eq) - line.data());
 }
 
-std::size_t Find(std::string_view text, std::size_t from, char c) {
-    const void* hit = std::memchr(text.data() + from, c, text.size() - from);
-    return hit == nullptr ? text.size()
-                          : static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
-}
-
 // Where the line that holds `pos` ends (before its line end). A byte loop rather than memchr:
 // the next CR may lie far behind the next LF, or not come at all.
 std::size_t LineEndFrom(std::string_view text, std::size_t pos) {
@@ -83,9 +77,6 @@ bool IniDocument::HoldsFile(std::string_view fileBytes) const {
     return encoded && *encoded == fileBytes;
 }
 
-// Only the lines that begin with "[" (after blanks) can be headers, so the walk goes from one
-// "[" to the next and looks at a line only when its "[" stands at the line's start; key lines
-// are left for BodyOf.
 void IniDocument::Index() {
     const std::string_view text = LogicalText(bytes_);
     logicalEnd_ = text.size();
@@ -95,34 +86,18 @@ void IniDocument::Index() {
                    : (firstEnd + 1 < text.size() && text[firstEnd + 1] == '\n') ? "\r\n"
                                                                                 : "\r";
     }
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const std::size_t open = Find(text, pos, '[');
-        if (open == text.size()) {
-            break;
-        }
-        std::size_t start = open;
-        while (start > 0 && IsBlank(text[start - 1])) {
-            --start;
-        }
-        if (start > 0 && text[start - 1] != '\r' && text[start - 1] != '\n') {
-            pos = open + 1;  // within a line
-            continue;
-        }
-        const std::size_t end = LineEndFrom(text, open);
-        const std::string_view content = text.substr(start, end - start);
-        if (const auto span = FindSectionHeader(content)) {
-            const std::string_view name =
-                TrimBlanks(content.substr(span->first + 1, span->last - span->first - 1));
-            Section s{};
-            s.headerStart = static_cast<std::uint32_t>(start);
-            s.nameStart = static_cast<std::uint32_t>(name.data() - bytes_.data());
-            s.nameEnd = static_cast<std::uint32_t>(s.nameStart + name.size());
-            s.hash = NameHash(name);
-            sections_.push_back(s);
-        }
-        pos = end;
-    }
+    // Key lines are left for BodyOf.
+    ForEachHeaderLine(text, [&](std::size_t start, std::string_view line, HeaderSpan span) {
+        const std::string_view name =
+            TrimBlanks(line.substr(span.first + 1, span.last - span.first - 1));
+        Section s{};
+        s.headerStart = static_cast<std::uint32_t>(start);
+        s.nameStart = static_cast<std::uint32_t>(name.data() - bytes_.data());
+        s.nameEnd = static_cast<std::uint32_t>(s.nameStart + name.size());
+        s.hash = NameHash(name);
+        sections_.push_back(s);
+        return true;
+    });
     sections_.shrink_to_fit();
 }
 
