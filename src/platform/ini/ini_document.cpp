@@ -86,6 +86,14 @@ void IniDocument::Index() {
                    : (firstEnd + 1 < text.size() && text[firstEnd + 1] == '\n') ? "\r\n"
                                                                                 : "\r";
     }
+    // Counted first, so that the index is allocated once at its size: growing it by doubling
+    // would touch three times the memory, and that costs more than the walk.
+    std::size_t count = 0;
+    ForEachHeaderLine(text, [&](std::size_t, std::string_view, HeaderSpan) {
+        ++count;
+        return true;
+    });
+    sections_.reserve(count);
     // Key lines are left for BodyOf.
     ForEachHeaderLine(text, [&](std::size_t start, std::string_view line, HeaderSpan span) {
         const std::string_view name =
@@ -98,7 +106,6 @@ void IniDocument::Index() {
         sections_.push_back(s);
         return true;
     });
-    sections_.shrink_to_fit();
 }
 
 IniDocument::Body IniDocument::IndexBody(std::size_t index) const {
