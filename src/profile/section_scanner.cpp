@@ -13,53 +13,92 @@
 namespace profile {
 namespace {
 
-// The file's text as the profile functions see it: a UTF-8 mark skipped, a UTF-16 file
-// decoded (ini_encoding.h), nothing from the first 0x1A on. The file is opened read-only (the
-// default open mode is read-only meanwhile) and closed before returning; nothing when it
-// cannot be opened or read (a missing file included).
-std::optional<std::string> ReadText(std::string_view fullPath) {
-    const int mode = platform::dos::GetFileMode();
-    platform::dos::SetFileMode(platform::dos::FM_READ);
-    platform::dos::UntypedFile file;
-    std::optional<std::string> bytes;
-    if (file.Reset(fullPath)) {
-        // Read into the string itself, growing it should the file have grown meanwhile.
-        bytes.emplace();
-        const auto size = file.FileSize();
-        bytes->resize(size && *size > 0 ? static_cast<std::size_t>(*size) + 1 : 65536);
-        std::size_t got = 0;
-        while (const std::size_t n = file.BlockRead(bytes->data() + got, bytes->size() - got)) {
-            got += n;
-            if (got == bytes->size()) {
-                bytes->resize(bytes->size() * 2);
-            }
+// Hands the header lines of `text` to `onHeader`; false when that asked to stop.
+bool HeadersOf(std::string_view text,
+               const std::function<bool(std::string_view header)>& onHeader) {
+    bool goOn = true;
+    platform::ini::ForEachHeaderLine(
+        text, [&](std::size_t, std::string_view line, platform::ini::HeaderSpan span) {
+            goOn = onHeader(line.substr(span.first, span.last - span.first + 1));
+            return goOn;
+        });
+    return goOn;
+}
+
+// The scan of an open file: block by block, the complete lines of each block examined as they
+// come, so that a scan that stops early reads no further and memory stays at a block or one
+// line. A UTF-8 mark is skipped; a UTF-16 file is read whole and its decoded text scanned
+// (ini_encoding.h). Nothing from the first 0x1A on is read.
+void ScanFile(platform::dos::UntypedFile& file,
+              const std::function<bool(std::string_view header)>& onHeader) {
+    constexpr std::size_t kBlock = 256 * 1024;
+    std::string buffer;
+    std::size_t filled = 0;
+    const auto readBlock = [&] {
+        buffer.resize(filled + kBlock);
+        const std::size_t n = file.BlockRead(buffer.data() + filled, kBlock);
+        filled += n;
+        buffer.resize(filled);
+        return n > 0;
+    };
+    bool more = readBlock();
+    while (more && filled < 3) {
+        more = readBlock();  // enough bytes to tell the encoding
+    }
+    const platform::ini::TextEncoding encoding = platform::ini::DetectEncoding(buffer);
+    if (encoding == platform::ini::TextEncoding::kUtf16Le ||
+        encoding == platform::ini::TextEncoding::kUtf16Be) {
+        while (readBlock()) {
         }
-        bytes->resize(got);
-        file.Close();
+        const std::string text = platform::ini::DecodeFile(std::move(buffer)).text;
+        HeadersOf(platform::ini::LogicalText(text), onHeader);
+        return;
     }
-    platform::dos::SetFileMode(mode);
-    if (!bytes) {
-        return std::nullopt;
+    if (encoding == platform::ini::TextEncoding::kUtf8Marked) {
+        buffer.erase(0, 3);
+        filled -= 3;
     }
-    std::string text = platform::ini::DecodeFile(std::move(*bytes)).text;
-    text.resize(platform::ini::LogicalText(text).size());
-    return text;
+    std::size_t scanned = 0;  // where the part not yet searched for 0x1A begins
+    while (true) {
+        const std::string_view logical =
+            platform::ini::LogicalText(std::string_view(buffer).substr(scanned));
+        const bool ended = !more || scanned + logical.size() < filled;
+        const std::size_t end = scanned + logical.size();
+        // Complete lines only, unless the text ends here: a line may go on in the next block.
+        std::size_t cut = end;
+        if (!ended) {
+            // What was kept from the last block holds no line end.
+            const std::size_t lastEnd =
+                std::string_view(buffer).substr(scanned, end - scanned).find_last_of("\r\n");
+            cut = lastEnd == std::string_view::npos ? 0 : scanned + lastEnd + 1;
+        }
+        if (!HeadersOf(std::string_view(buffer).substr(0, cut), onHeader) || ended) {
+            return;
+        }
+        buffer.erase(0, cut);
+        filled -= cut;
+        scanned = filled;
+        more = readBlock();
+    }
 }
 
 // Hands each header of the file, in file order, to `onHeader` until that returns false: the
 // header test over lines that end at CR, LF or CR LF, of which the first kScannedLineLength
-// characters are examined. False when the file cannot be read.
+// characters are examined. The file is opened read-only (the default open mode is read-only
+// meanwhile) and closed before returning; false when it cannot be opened (a missing file
+// included).
 bool ScanHeaders(std::string_view fullPath,
                  const std::function<bool(std::string_view header)>& onHeader) {
-    const std::optional<std::string> text = ReadText(fullPath);
-    if (!text) {
-        return false;
+    const int mode = platform::dos::GetFileMode();
+    platform::dos::SetFileMode(platform::dos::FM_READ);
+    platform::dos::UntypedFile file;
+    const bool opened = file.Reset(fullPath);
+    if (opened) {
+        ScanFile(file, onHeader);
+        file.Close();
     }
-    platform::ini::ForEachHeaderLine(
-        *text, [&](std::size_t, std::string_view line, platform::ini::HeaderSpan span) {
-            return onHeader(line.substr(span.first, span.last - span.first + 1));
-        });
-    return true;
+    platform::dos::SetFileMode(mode);
+    return opened;
 }
 
 int Count(std::string_view fullPath) {
