@@ -38,7 +38,7 @@ const std::filesystem::path* ProfileHostPaths::Lookup(std::string_view file, boo
     remembered = false;
     DirectoryWatch& watch = DirectoryWatch::Instance();
     const bool watched = watch.Usable();
-    if (!watched || (!IsBare(file) && !IsAbsoluteDos(file))) {
+    const auto unwatched = [&]() -> const std::filesystem::path* {
         // Not watched, or depends on the current drive and directory.
         auto host = dos::DosToHostPath(ProfileDosPath(file));
         if (!host) {
@@ -46,6 +46,9 @@ const std::filesystem::path* ProfileHostPaths::Lookup(std::string_view file, boo
         }
         scratch_ = std::move(*host);
         return &scratch_;
+    };
+    if (!watched || (!IsBare(file) && !IsAbsoluteDos(file))) {
+        return unwatched();
     }
     // The paths belong to one prefix; ResetDosState() forgets it and the next use finds the
     // one now in force.
@@ -60,6 +63,13 @@ const std::filesystem::path* ProfileHostPaths::Lookup(std::string_view file, boo
     if (const auto it = known_.find(file); it != known_.end()) {
         remembered = true;
         return &it->second.host;
+    }
+    if (seenOnce_.find(file) == seenOnce_.end()) {
+        if (seenOnce_.size() >= 64) {
+            seenOnce_.clear();
+        }
+        seenOnce_.emplace(file);
+        return unwatched();
     }
     const std::string dos = ProfileDosPath(file);
     std::vector<dos::LookupStep> first;
@@ -110,6 +120,7 @@ void ProfileHostPaths::Notice(int wd, std::string_view name) {
 
 void ProfileHostPaths::Clear() {
     known_.clear();
+    seenOnce_.clear();
 }
 
 }  // namespace platform::ini

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 // Where the profile functions find a file: a bare name lies in the Windows directory, anything
@@ -24,9 +25,11 @@ class ProfileHostPaths {
     // path of a bare name or an absolute DOS path is remembered, with a watch on every
     // directory its lookup went through, and given again without a system call until an event
     // concerns one of the names looked up (Notice); everywhere else it is looked up on every
-    // call. `remembered` tells whether the path came from memory; when it did not, the path
-    // may lead to another file than before even where it reads the same. The pointer is valid
-    // until the next call.
+    // call. The watches go up at a path's second lookup, not its first: a file read once, as
+    // a program that reads one value and ends reads it, costs no watches (setting one up on a
+    // large directory costs more than reading a large file). `remembered` tells whether the path
+    // came from memory; when it did not, the path may lead to another file than before even where
+    // it reads the same. The pointer is valid until the next call.
     const std::filesystem::path* Lookup(std::string_view file, bool& remembered);
     // An event of the watch: forgets every path whose lookup went through that entry name of
     // that directory (any entry for an empty name; everything for wd -1).
@@ -50,6 +53,7 @@ class ProfileHostPaths {
     };
     std::string prefix_;
     std::unordered_map<std::string, Known, Hash, std::equal_to<>> known_;
+    std::unordered_set<std::string, Hash, std::equal_to<>> seenOnce_;
     std::filesystem::path scratch_;
 };
 

@@ -166,10 +166,13 @@ std::shared_ptr<const IniDocument> ProfileCache::Load(const std::filesystem::pat
     // The watches go up before the file is looked at, so that no change after the look goes
     // unnoticed: the directory's for its names, the file's own for a change through another
     // of its names. A symbolic link could be turned to another file without an event here.
+    // A file loaded for the first time gets none: one read and no more is what many programs
+    // make, and a watch on a large directory costs more than reading a large file. Its next
+    // load looks at the disk again and puts them up.
     struct stat st {};
     int wd = -1;
     int fileWd = -1;
-    if (::lstat(key.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    if (Find(key) != nullptr && ::lstat(key.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
         wd = watch.Watch(host.parent_path());
         fileWd = wd >= 0 ? watch.WatchFile(host) : -1;
         if (fileWd < 0) {
