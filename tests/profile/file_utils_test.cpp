@@ -71,7 +71,8 @@ TEST_F(FileUtilsTest, ExistenceReadOnlyAndEditableFollowTheAttributes) {
 }
 
 TEST_F(FileUtilsTest, AFileOthersOwnIsReadOnlyForAUser) {
-    prefix_.WriteFile(Win("ROOTS.INI"), "[a]\n");  // 0644, not the user's
+    prefix_.WriteFile(Win("ROOTS.INI"), "[a]\n");
+    ASSERT_TRUE(ChmodForAnotherUser(Win("ROOTS.INI"), 0644));  // not the user's
     const int result = RunUnprivileged([] {
         return FileExists("C:\\WINDOWS\\ROOTS.INI") && IsReadOnly("C:\\WINDOWS\\ROOTS.INI") &&
                        !IsEditable("C:\\WINDOWS\\ROOTS.INI")
@@ -209,6 +210,7 @@ TEST_F(FileUtilsTest, CopyFileFailuresLeaveTheDestinationAsItWas) {
 
 TEST_F(FileUtilsTest, CopyFileIntoAnUnwritableDirectoryFailsForAUser) {
     prefix_.WriteFile(Win("SYSTEM.INI"), "[boot]\n");
+    ASSERT_TRUE(ChmodForAnotherUser(prefix_.WindowsDir(), 0755));
     EXPECT_EQ(RunUnprivileged(
                   [] { return CopyFile("C:\\WINDOWS\\SYSTEM.INI", "C:\\WINDOWS\\SYSTEM.BAK"); }),
               0);

@@ -31,7 +31,7 @@ TEST_F(DirListingTest, DrivesAreListedReadyOrNot) {
 
 TEST_F(DirListingTest, ADriveWithAnUnreadableRootIsNotReady) {
     const fs::path root = prefix_.AddDrive('p');
-    ::chmod(root.c_str(), 0700);
+    ASSERT_TRUE(ChmodForAnotherUser(root, 0700));
     EXPECT_EQ(RunUnprivileged([] { return DriveReady('P') ? 1 : 0; }), 0);
     EXPECT_EQ(RunUnprivileged([] { return DiskFree(16) == -1 ? 0 : 1; }), 0);
 }
