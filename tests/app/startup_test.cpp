@@ -10,6 +10,7 @@
 #include "app/main_window.h"
 #include "services/screen.h"
 #include "services/single_instance.h"
+#include "support/private_temp_dirs.h"
 #include "support/temp_prefix.h"
 
 namespace {
@@ -67,7 +68,14 @@ bool AppearsWithin(const std::filesystem::path& path, Program& program) {
     return std::filesystem::exists(path);
 }
 
-TEST(StartupTest, VersionTestAcceptsWindows31AndLater) {
+// Each test has temporary and runtime directories of its own: the lock files and sockets of
+// the copies it runs, including those of a copy killed on purpose, go with them.
+class StartupTest : public ::testing::Test {
+  private:
+    PrivateTempDirs dirs_;
+};
+
+TEST_F(StartupTest, VersionTestAcceptsWindows31AndLater) {
     struct Case {
         unsigned version;  // low byte major, high byte minor
         bool accepted;
@@ -78,7 +86,7 @@ TEST(StartupTest, VersionTestAcceptsWindows31AndLater) {
     }
 }
 
-TEST(StartupTest, ScreenTestNeedsAtLeast640By480) {
+TEST_F(StartupTest, ScreenTestNeedsAtLeast640By480) {
     struct Case {
         QSize size;
         bool accepted;
@@ -94,7 +102,7 @@ TEST(StartupTest, ScreenTestNeedsAtLeast640By480) {
     services::SetScreenSizeOverride(std::nullopt);
 }
 
-TEST(StartupTest, Windows30GetsTheVersionMessageAndNothingElse) {
+TEST_F(StartupTest, Windows30GetsTheVersionMessageAndNothingElse) {
     TempPrefix prefix;
     Program program({{"QUINTELL_WINVER", "3.0"}});
     ASSERT_TRUE(program.Finished());
@@ -106,7 +114,7 @@ TEST(StartupTest, Windows30GetsTheVersionMessageAndNothingElse) {
     EXPECT_FALSE(std::filesystem::exists(SettingsFile(prefix)));
 }
 
-TEST(StartupTest, SmallScreensGetTheVideoModeMessageBeforeAnySettingsAreRead) {
+TEST_F(StartupTest, SmallScreensGetTheVideoModeMessageBeforeAnySettingsAreRead) {
     for (const char* size : {"639x480", "640x479"}) {
         TempPrefix prefix;
         Program program({{"QUINTELL_SCREEN_SIZE", size}});
@@ -121,7 +129,7 @@ TEST(StartupTest, SmallScreensGetTheVideoModeMessageBeforeAnySettingsAreRead) {
     }
 }
 
-TEST(StartupTest, Windows31OnAVgaScreenRuns) {
+TEST_F(StartupTest, Windows31OnAVgaScreenRuns) {
     TempPrefix prefix;
     Program program({{"QUINTELL_WINVER", "3.1"}, {"QUINTELL_SCREEN_SIZE", "640x480"}});
     // Set-up ran: the first run wrote the settings file; the program keeps running.
@@ -132,7 +140,7 @@ TEST(StartupTest, Windows31OnAVgaScreenRuns) {
 
 // The running copy is this test: its own listener and a minimised main window. The program
 // started now must bring that window back and end without a trace.
-TEST(StartupTest, SecondCopyRestoresTheRunningCopysWindowAndEnds) {
+TEST_F(StartupTest, SecondCopyRestoresTheRunningCopysWindowAndEnds) {
     TempPrefix prefix;
     services::SingleInstance running(services::SingleInstance::DefaultServerName());
     ASSERT_TRUE(running.Listen());
@@ -151,7 +159,7 @@ TEST(StartupTest, SecondCopyRestoresTheRunningCopysWindowAndEnds) {
     EXPECT_FALSE(std::filesystem::exists(SettingsFile(prefix)));
 }
 
-TEST(StartupTest, SecondProgramEndsWhileTheFirstRunsOn) {
+TEST_F(StartupTest, SecondProgramEndsWhileTheFirstRunsOn) {
     TempPrefix prefix;
     Program first;
     ASSERT_TRUE(AppearsWithin(SettingsFile(prefix), first));
@@ -167,7 +175,7 @@ TEST(StartupTest, SecondProgramEndsWhileTheFirstRunsOn) {
     EXPECT_TRUE(third.Running());
 }
 
-TEST(StartupTest, OnlyOneCopyCanTakeTheName) {
+TEST_F(StartupTest, OnlyOneCopyCanTakeTheName) {
     TempPrefix prefix;
     const QString name = services::SingleInstance::DefaultServerName();
     {
@@ -181,7 +189,7 @@ TEST(StartupTest, OnlyOneCopyCanTakeTheName) {
     EXPECT_TRUE(next.Listen());
 }
 
-TEST(StartupTest, ACopyThatDiedDoesNotKeepTheNextOneFromRunning) {
+TEST_F(StartupTest, ACopyThatDiedDoesNotKeepTheNextOneFromRunning) {
     TempPrefix prefix;
     {
         Program crashed;
