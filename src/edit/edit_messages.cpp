@@ -1,11 +1,21 @@
 #include "edit/edit_messages.h"
 
+#include <QLoggingCategory>
+#include <QString>
+#include <system_error>
+
 #include "ui/message_dialog.h"
+#include "ui/text_codec.h"
+
+namespace edit {
 
 namespace {
 
+// Warnings only when asked for: the dialog is what the user sees.
+Q_LOGGING_CATEGORY(lcWrite, "quintl.write", QtCriticalMsg)
+
 struct Message {
-    int code;
+    EditError code;
     const char* title;
     const char* text;
 };
@@ -28,15 +38,31 @@ constexpr Message kMessages[] = {
 
 }  // namespace
 
-namespace edit {
-
-int ShowEditError(QWidget* parent, int code) {
+int ShowEditError(QWidget* parent, EditError code) {
     for (const Message& m : kMessages) {
         if (m.code == code) {
             return ui::ShowErrorText(parent, m.title, m.text);
         }
     }
+    // A number outside the table, cast on purpose: the undefined error (0 is in no table).
+    return ui::ShowError(parent, ui::ErrorCode{});
+}
+
+int ShowEditError(QWidget* parent, ui::ErrorCode code) {
     return ui::ShowError(parent, code);
+}
+
+int ShowWriteError(QWidget* parent, std::string_view fullPath,
+                   const platform::ini::WriteFailure& failure) {
+    QString reason = QString::fromUtf8(platform::ini::WriteStepName(failure.step));
+    if (failure.error != 0) {
+        reason += QStringLiteral(": %1 (errno %2)")
+                      .arg(QString::fromStdString(std::generic_category().message(failure.error)))
+                      .arg(failure.error);
+    }
+    qCWarning(lcWrite).noquote()
+        << QStringLiteral("Cannot write %1: %2").arg(ui::BytesToDisplay(fullPath), reason);
+    return ShowEditError(parent, ERR_WRITE_FAILED);
 }
 
 }  // namespace edit

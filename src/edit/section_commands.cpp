@@ -21,8 +21,9 @@ void app::MainWindow::DeleteSection() {
         return;
     }
     // No section chosen: there is nothing to delete, and an empty name addresses none.
-    const bool written =
-        state.Section.empty() || profile::DeleteSectionFrom(state.FullPath, state.Section);
+    const profile::WriteResult written =
+        state.Section.empty() ? profile::WriteResult{}
+                              : profile::DeleteSectionFrom(state.FullPath, state.Section);
     state.Section.Clear();
     state.Key.Clear();
     state.NewValue.Clear();
@@ -32,7 +33,7 @@ void app::MainWindow::DeleteSection() {
     LoadValue();
     UpdateValueButtons();
     if (!written) {
-        edit::ShowEditError(this, ERR_WRITE_FAILED);
+        edit::ShowWriteError(this, state.FullPath, written.failure);
     }
 }
 
@@ -61,7 +62,7 @@ void app::MainWindow::AddSection() {
     const std::string header = edit::Bracketed(state.Section);
 
     // A refused name leaves the file alone and the section of before shown.
-    auto refuse = [&](int code, bool reread) {
+    auto refuse = [&](auto code, bool reread) {
         if (reread) {
             ListSections();
         }
@@ -76,7 +77,7 @@ void app::MainWindow::AddSection() {
         return;
     }
     if (!platform::ini::IsWritableSectionName(state.Section)) {
-        refuse(ERR_SECTION_NAME, false);
+        refuse(edit::ERR_SECTION_NAME, false);
         return;
     }
     // The list may be older than the file, and "[ Colors ]" is the section Colors too.
@@ -87,7 +88,7 @@ void app::MainWindow::AddSection() {
 
     SetControlText(app::ids::IDC_ORIGINAL, "");
     SetControlText(app::ids::IDC_NEWVALUE, "");
-    const bool written = profile::AddSectionTo(state.FullPath, state.Section);
+    const profile::WriteResult written = profile::AddSectionTo(state.FullPath, state.Section);
     ListSections();
     if (sections.SelectEntry(header) < 0) {
         sections.SelectIndex(0);
@@ -96,6 +97,6 @@ void app::MainWindow::AddSection() {
     LoadValue();
     UpdateValueButtons();
     if (!written) {
-        edit::ShowEditError(this, ERR_WRITE_FAILED);
+        edit::ShowWriteError(this, state.FullPath, written.failure);
     }
 }
