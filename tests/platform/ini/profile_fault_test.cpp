@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -353,6 +354,10 @@ std::vector<HostileCase> HostileFiles() {
     }
     files.push_back({"a key repeated 5000 times", keys});
     return files;
+}
+
+void PrintTo(const HostileCase& c, std::ostream* os) {
+    *os << c.what;
 }
 
 // "0x1A in the middle" is case "0x1A_in_the_middle".
