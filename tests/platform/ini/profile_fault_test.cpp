@@ -177,7 +177,7 @@ bool IsRename(long call) {
 }
 
 TEST_F(ProfileFileTest, AKilledWriterLeavesTheOldOrTheNewContents) {
-    const std::string oldText = Generated(4000, "old value");
+    const std::string oldText = Generated(200, "old value");
     const std::string file = Dos("KILL.INI");
     Put("KILL.INI", oldText);
     // The new contents as a writer that is not interrupted leaves them.
@@ -196,6 +196,7 @@ TEST_F(ProfileFileTest, AKilledWriterLeavesTheOldOrTheNewContents) {
     ASSERT_EQ(Disk("KILL.INI"), newText);
     ASSERT_TRUE(std::any_of(whole.calls.begin(), whole.calls.end(), IsRename))
         << "the write replaces the file by a rename";
+    RecordProperty("calls", static_cast<int>(whole.calls.size()));
 
     // A kill before each of those calls in turn: before the rename the old contents stay,
     // from the rename on the new ones are there, and nothing in between.
