@@ -1,6 +1,7 @@
 // Each of the four confirmation switches on its own: the one command it governs asks, and
 // every other command goes ahead without a question.
 #include <QSignalSpy>
+#include <cstdint>
 #include <ostream>
 #include <string>
 
@@ -15,7 +16,8 @@ constexpr std::string_view kFile =
     "[desktop]\r\n"
     "Pattern=(None)\r\n";
 
-enum class Switch { kExit, kSectionDelete, kEntryDelete, kEntrySave };
+using Switch = std::int16_t settings::ProgramSettings::*;
+using P = settings::ProgramSettings;
 
 struct Command {
     const char* name;
@@ -26,17 +28,17 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"save", Switch::kEntrySave, app::ids::IDB_SAVE,
+    {"save", &P::ConfirmOnEntrySave, app::ids::IDB_SAVE,
      "Ready to make selected changes to CONTROL.INI file.  Awaiting user confirmation...",
      "[boot]\r\nshell=winfile.exe\r\nload=\r\n[desktop]\r\nPattern=(None)\r\n"},
-    {"section delete", Switch::kSectionDelete, app::ids::IDB_SECTION_DELETE,
+    {"section delete", &P::ConfirmOnSectionDelete, app::ids::IDB_SECTION_DELETE,
      "Ready to delete boot section.  Awaiting user confirmation...",
      "[desktop]\r\nPattern=(None)\r\n"},
-    {"key delete", Switch::kEntryDelete, app::ids::IDB_KEY_DELETE,
+    {"key delete", &P::ConfirmOnEntryDelete, app::ids::IDB_KEY_DELETE,
      "Ready to delete shell keyname and associated entry string.  Awaiting user "
      "confirmation...",
      "[boot]\r\nload=\r\n[desktop]\r\nPattern=(None)\r\n"},
-    {"exit", Switch::kExit, app::ids::IDB_EXIT, "Are you sure you wish to close", kFile},
+    {"exit", &P::ConfirmOnExit, app::ids::IDB_EXIT, "Are you sure you wish to close", kFile},
 };
 
 struct SwitchCase {
@@ -58,21 +60,7 @@ TEST_P(ConfirmationSwitchTest, OnlyItsOwnCommandAsks) {
         ASSERT_EQ(Selected(app::ids::IDC_SECTIONS), "[boot]");
         ASSERT_EQ(Selected(app::ids::IDC_KEYS), "shell");
         Switches(false, false);
-        settings::ProgramSettings& s = settings::Settings;
-        switch (GetParam().which) {
-            case Switch::kExit:
-                s.ConfirmOnExit = 1;
-                break;
-            case Switch::kSectionDelete:
-                s.ConfirmOnSectionDelete = 1;
-                break;
-            case Switch::kEntryDelete:
-                s.ConfirmOnEntryDelete = 1;
-                break;
-            case Switch::kEntrySave:
-                s.ConfirmOnEntrySave = 1;
-                break;
-        }
+        settings::Settings.*GetParam().which = 1;
         TypeNewValue("winfile.exe");
         const bool asks = command.governedBy == GetParam().which;
         if (asks) {
@@ -96,16 +84,16 @@ TEST_P(ConfirmationSwitchTest, OnlyItsOwnCommandAsks) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Switches, ConfirmationSwitchTest,
-                         ::testing::Values(SwitchCase{"Confirm Exit", Switch::kExit},
-                                           SwitchCase{"Confirm Section Delete",
-                                                      Switch::kSectionDelete},
-                                           SwitchCase{"Confirm Entry Delete", Switch::kEntryDelete},
-                                           SwitchCase{"Confirm Entry Save", Switch::kEntrySave}),
-                         [](const ::testing::TestParamInfo<SwitchCase>& p) {
-                             std::string name = p.param.key;
-                             std::erase(name, ' ');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Switches, ConfirmationSwitchTest,
+    ::testing::Values(SwitchCase{"Confirm Exit", &P::ConfirmOnExit},
+                      SwitchCase{"Confirm Section Delete", &P::ConfirmOnSectionDelete},
+                      SwitchCase{"Confirm Entry Delete", &P::ConfirmOnEntryDelete},
+                      SwitchCase{"Confirm Entry Save", &P::ConfirmOnEntrySave}),
+    [](const ::testing::TestParamInfo<SwitchCase>& p) {
+        std::string name = p.param.key;
+        std::erase(name, ' ');
+        return name;
+    });
 
 }  // namespace
