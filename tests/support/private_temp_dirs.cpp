@@ -39,7 +39,10 @@ PrivateTempDirs::PrivateTempDirs()
     root_ = name.data();
     fs::create_directory(Temp(), ec);
     fs::create_directory(Runtime(), ec);
-    ::chmod(Temp().c_str(), 0700);
+    // As /tmp is: a child that has dropped to another user still reaches the files of a
+    // TempPrefix made in it. The runtime directory is the user's alone.
+    ::chmod(root_.c_str(), 0755);
+    ::chmod(Temp().c_str(), 01777);
     ::chmod(Runtime().c_str(), 0700);
     ::setenv("TMPDIR", Temp().c_str(), 1);
     ::setenv("XDG_RUNTIME_DIR", Runtime().c_str(), 1);

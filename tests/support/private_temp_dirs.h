@@ -4,8 +4,9 @@
 #include <optional>
 #include <string>
 
-// While it lives, TMPDIR and XDG_RUNTIME_DIR name two directories of its own, <Root()>/tmp and
-// <Root()>/runtime (mode 0700), in a new temporary directory: whatever this process and the
+// While it lives, TMPDIR and XDG_RUNTIME_DIR name two directories of its own, <Root()>/tmp
+// (open to all as /tmp is) and <Root()>/runtime (mode 0700, as a session's runtime directory
+// is), in a new temporary directory: whatever this process and the
 // programs it starts leave there (lock files, sockets, Qt's runtime directory) goes with
 // them. On destruction both variables are restored and the directory is removed with
 // everything in it.
