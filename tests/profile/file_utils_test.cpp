@@ -236,6 +236,10 @@ TEST_F(FileUtilsTest, CopyFileIsNeverMoreReadableThanItsSource) {
 // Root gives the copy the original's owner and group. A user who cannot give it the group
 // gives that other group nothing.
 TEST_F(FileUtilsTest, CopyFileTakesTheOwnerAndGroupWherePossible) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root: only root can give a file to another user, and which "
+                        "user the copy belongs to is what this test looks at";
+    }
     prefix_.WriteFile(Win("USER.INI"), "[a]\n");
     ::chmod(Win("USER.INI").c_str(), 0640);
     ASSERT_EQ(::chown(Win("USER.INI").c_str(), 65534, 65534), 0);
