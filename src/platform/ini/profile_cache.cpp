@@ -3,10 +3,12 @@
 #include "platform/ini/ini_watch.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <ctime>
 #include <utility>
 
@@ -33,7 +35,25 @@ bool IsRacy(long long stamp, long long readStart) {
     return d >= -kRacyNanoseconds && d <= 1'000'000'000LL;
 }
 
+// A large file's buffer asks for huge pages before it is first touched: filling it then takes
+// a few page faults instead of one per 4 KiB, which otherwise cost more than the reading.
+void AdviseHugePages(std::string& buffer) {
+    constexpr std::size_t kWorthIt = 4u << 20;
+    if (buffer.capacity() < kWorthIt) {
+        return;
+    }
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto begin = reinterpret_cast<std::uintptr_t>(buffer.data());
+    const std::uintptr_t first = (begin + page - 1) / page * page;
+    const std::uintptr_t last = (begin + buffer.capacity()) / page * page;
+    if (last > first) {
+        (void)::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    }
+}
+
 bool ReadAll(int fd, std::size_t size, std::string& out) {
+    out.reserve(size + 1);
+    AdviseHugePages(out);
     out.resize(size + 1);  // room to see the end without growing
     std::size_t got = 0;
     while (true) {
@@ -109,6 +129,14 @@ void ProfileCache::Forget(const std::filesystem::path& host) {
     }
 }
 
+void ProfileCache::Notice(int wd) {
+    for (auto& e : entries_) {
+        if (e && (wd < 0 || e->wd == wd || e->fileWd == wd)) {
+            e->trusted = false;
+        }
+    }
+}
+
 void ProfileCache::Clear() {
     for (auto& e : entries_) {
         e.reset();
@@ -130,15 +158,6 @@ std::shared_ptr<const IniDocument> ProfileCache::Load(const std::filesystem::pat
     const std::string& key = host.native();
     DirectoryWatch& watch = DirectoryWatch::Instance();
     if (watch.Usable()) {
-        if (watch.Changed()) {
-            watch.Collect([this](int wd) {
-                for (auto& e : entries_) {
-                    if (e && (wd < 0 || e->wd == wd || e->fileWd == wd)) {
-                        e->trusted = false;
-                    }
-                }
-            });
-        }
         if (Entry* e = Find(key); !checkDisk && e != nullptr && e->trusted && e->doc) {
             return e->doc;
         }
@@ -181,7 +200,10 @@ std::shared_ptr<const IniDocument> ProfileCache::Load(const std::filesystem::pat
         struct stat before {};
         struct stat after {};
         std::string bytes;
+        // The size is checked on the open file before anything is read: a huge (or sparse)
+        // file is refused without costing its size in memory.
         const bool ok = ::fstat(fd, &before) == 0 && S_ISREG(before.st_mode) &&
+                        static_cast<std::uint64_t>(before.st_size) <= IniDocument::kMaxSize &&
                         ReadAll(fd, static_cast<std::size_t>(before.st_size), bytes) &&
                         ::fstat(fd, &after) == 0;
         ::close(fd);
@@ -199,7 +221,7 @@ std::shared_ptr<const IniDocument> ProfileCache::Load(const std::filesystem::pat
         Entry& e = Insert(key);
         e.sig = sig;
         e.racy = IsRacy(std::max(Nanoseconds(sig.mtime), Nanoseconds(sig.ctime)), readStart);
-        if (!e.doc || e.doc->Bytes() != bytes) {
+        if (!e.doc || !e.doc->HoldsFile(bytes)) {
             e.doc = std::make_shared<const IniDocument>(std::move(bytes));
         }
         e.wd = wd;
