@@ -236,7 +236,7 @@ std::uint64_t IgnoredSignals(qint64 pid) {
 }
 
 // A write past the file-size limit (a full disk) must fail, not kill the program with SIGXFSZ.
-TEST(StartupTest, TheRunningProgramIgnoresTheFileSizeSignal) {
+TEST_F(StartupTest, TheRunningProgramIgnoresTheFileSizeSignal) {
     TempPrefix prefix;
     Program program;
     ASSERT_TRUE(AppearsWithin(SettingsFile(prefix), program));
