@@ -198,25 +198,31 @@ TEST_F(ProfileFileTest, AKilledWriterLeavesTheOldOrTheNewContents) {
         << "the write replaces the file by a rename";
     RecordProperty("calls", static_cast<int>(whole.calls.size()));
 
-    // A kill before each of those calls in turn: before the rename the old contents stay,
-    // from the rename on the new ones are there, and nothing in between.
+    // A kill before each call in turn, until a write ends before the kill (how many calls a
+    // write makes may vary by one or two from run to run): before the rename the old contents
+    // stay, from the rename on the new ones are there, and nothing in between.
     std::size_t leftOld = 0;
     std::size_t leftNew = 0;
-    for (std::size_t at = 1; at <= whole.calls.size(); ++at) {
+    for (std::size_t at = 1;; ++at) {
         SCOPED_TRACE(::testing::Message()
-                     << "killed on entering call " << at << " of " << whole.calls.size());
+                     << "killed on entering call " << at << " of about " << whole.calls.size());
+        ASSERT_LE(at, whole.calls.size() + 64) << "the write does not end";
         Put("KILL.INI", oldText);
         platform::ini::FlushProfileCache();
         const TracedWrite run = WriteTracedAndKilled(file, at);
-        ASSERT_TRUE(run.killed) << "the kill came after the write had returned";
+        ASSERT_TRUE(run.started);
         const std::string now = Disk("KILL.INI");
+        if (!run.killed) {
+            EXPECT_EQ(now, newText) << "a write that ran to its end";
+            break;
+        }
         ASSERT_TRUE(now == oldText || now == newText) << "torn";
         const bool renamed = std::any_of(run.calls.begin(), run.calls.end() - 1, IsRename);
         EXPECT_EQ(now == newText, renamed);
         (now == oldText ? leftOld : leftNew) += 1;
     }
-    EXPECT_GT(leftOld, 0u);
-    EXPECT_GT(leftNew, 0u);
+    EXPECT_GT(leftOld, 0u) << "no kill landed before the rename";
+    EXPECT_GT(leftNew, 0u) << "no kill landed after the rename";
 }
 
 TEST_F(ProfileFileTest, AChangeByAnotherProgramIsSeenAtOnce) {
