@@ -87,6 +87,9 @@ QValidator::State TypingLimit::validate(QString& input, int& pos) const {
     if (keep == inserted.size()) {
         return Acceptable;
     }
+    if (keep == 0 && head + tail == shown_.size()) {
+        return Invalid;  // nothing fits and nothing was replaced: the text stays unmodified
+    }
     input.remove(head + keep, inserted.size() - keep);
     pos = static_cast<int>(head + keep);
     return Acceptable;

@@ -11,8 +11,10 @@ namespace ui {
 // form in which the text is stored, so that the field never shows more than its field in the
 // file can hold. A paste that would pass the limit goes in as far as it fits, whole
 // characters only, as an edit control with a text limit takes it; the edit still counts as
-// the user's. A longer text the program puts in (Expect, then setText) is shown whole, and
-// typing can then keep or shorten it but not make it longer.
+// the user's. A keystroke or paste of which nothing fits, and that replaces nothing, is
+// refused: the text and its modified flag stay as they were. A longer text the program puts in
+// (Expect, then setText) is shown whole, and typing can then keep or shorten it but not make it
+// longer.
 class TypingLimit : public QValidator {
     Q_OBJECT
 

@@ -16,6 +16,7 @@
 #include "services/screen.h"
 #include "services/single_instance.h"
 #include "support/gui/program_process.h"
+#include "support/private_temp_dirs.h"
 #include "support/temp_prefix.h"
 
 namespace {
@@ -28,7 +29,14 @@ std::filesystem::path SettingsFile(const TempPrefix& prefix) {
     return prefix.WindowsDir() / "QUINTL.INI";
 }
 
-TEST(StartupTest, VersionTestAcceptsWindows31AndLater) {
+// Each test has temporary and runtime directories of its own: the lock files and sockets of
+// the copies it runs, including those of a copy killed on purpose, go with them.
+class StartupTest : public ::testing::Test {
+  private:
+    PrivateTempDirs dirs_;
+};
+
+TEST_F(StartupTest, VersionTestAcceptsWindows31AndLater) {
     struct Case {
         unsigned version;  // low byte major, high byte minor
         bool accepted;
@@ -39,7 +47,7 @@ TEST(StartupTest, VersionTestAcceptsWindows31AndLater) {
     }
 }
 
-TEST(StartupTest, ScreenTestNeedsAtLeast640By480) {
+TEST_F(StartupTest, ScreenTestNeedsAtLeast640By480) {
     struct Case {
         QSize size;
         bool accepted;
@@ -55,7 +63,7 @@ TEST(StartupTest, ScreenTestNeedsAtLeast640By480) {
     services::SetScreenSizeOverride(std::nullopt);
 }
 
-TEST(StartupTest, ScreenTestComparesScreenAndWindowInTheSameUnits) {
+TEST_F(StartupTest, ScreenTestComparesScreenAndWindowInTheSameUnits) {
     struct Case {
         QSize screen;  // in the window's units
         double ratio;
@@ -80,7 +88,7 @@ TEST(StartupTest, ScreenTestComparesScreenAndWindowInTheSameUnits) {
     services::SetScreenSizeOverride(std::nullopt);
 }
 
-TEST(StartupTest, AScaledScreenOnWhichTheWindowFitsRuns) {
+TEST_F(StartupTest, AScaledScreenOnWhichTheWindowFitsRuns) {
     struct Case {
         const char* scale;
         bool runs;
@@ -110,7 +118,7 @@ TEST(StartupTest, AScaledScreenOnWhichTheWindowFitsRuns) {
     }
 }
 
-TEST(StartupTest, Windows30GetsTheVersionMessageAndNothingElse) {
+TEST_F(StartupTest, Windows30GetsTheVersionMessageAndNothingElse) {
     TempPrefix prefix;
     Program program(Launch().Set("QUINTELL_WINVER", "3.0"));
     ASSERT_TRUE(program.Finished());
@@ -122,7 +130,7 @@ TEST(StartupTest, Windows30GetsTheVersionMessageAndNothingElse) {
     EXPECT_FALSE(std::filesystem::exists(SettingsFile(prefix)));
 }
 
-TEST(StartupTest, SmallScreensGetTheVideoModeMessageBeforeAnySettingsAreRead) {
+TEST_F(StartupTest, SmallScreensGetTheVideoModeMessageBeforeAnySettingsAreRead) {
     for (const char* size : {"639x480", "640x479"}) {
         TempPrefix prefix;
         Program program(Launch().Set("QUINTELL_SCREEN_SIZE", size));
@@ -137,7 +145,7 @@ TEST(StartupTest, SmallScreensGetTheVideoModeMessageBeforeAnySettingsAreRead) {
     }
 }
 
-TEST(StartupTest, Windows31OnAVgaScreenRuns) {
+TEST_F(StartupTest, Windows31OnAVgaScreenRuns) {
     TempPrefix prefix;
     Program program(Launch().Set("QUINTELL_WINVER", "3.1").Set("QUINTELL_SCREEN_SIZE", "640x480"));
     // Set-up ran: the first run wrote the settings file; the program keeps running.
@@ -148,7 +156,7 @@ TEST(StartupTest, Windows31OnAVgaScreenRuns) {
 
 // The running copy is this test: its own listener and a minimised main window. The program
 // started now must bring that window back and end without a trace.
-TEST(StartupTest, SecondCopyRestoresTheRunningCopysWindowAndEnds) {
+TEST_F(StartupTest, SecondCopyRestoresTheRunningCopysWindowAndEnds) {
     TempPrefix prefix;
     services::SingleInstance running(services::SingleInstance::DefaultServerName());
     ASSERT_TRUE(running.Listen());
@@ -167,7 +175,7 @@ TEST(StartupTest, SecondCopyRestoresTheRunningCopysWindowAndEnds) {
     EXPECT_FALSE(std::filesystem::exists(SettingsFile(prefix)));
 }
 
-TEST(StartupTest, SecondProgramEndsWhileTheFirstRunsOn) {
+TEST_F(StartupTest, SecondProgramEndsWhileTheFirstRunsOn) {
     TempPrefix prefix;
     Program first;
     ASSERT_TRUE(AppearsWithin(SettingsFile(prefix), first));
@@ -183,7 +191,7 @@ TEST(StartupTest, SecondProgramEndsWhileTheFirstRunsOn) {
     EXPECT_TRUE(third.Running());
 }
 
-TEST(StartupTest, OnlyOneCopyCanTakeTheName) {
+TEST_F(StartupTest, OnlyOneCopyCanTakeTheName) {
     TempPrefix prefix;
     const QString name = services::SingleInstance::DefaultServerName();
     {
@@ -197,7 +205,7 @@ TEST(StartupTest, OnlyOneCopyCanTakeTheName) {
     EXPECT_TRUE(next.Listen());
 }
 
-TEST(StartupTest, ACopyThatDiedDoesNotKeepTheNextOneFromRunning) {
+TEST_F(StartupTest, ACopyThatDiedDoesNotKeepTheNextOneFromRunning) {
     TempPrefix prefix;
     {
         Program crashed;
@@ -228,7 +236,7 @@ std::uint64_t IgnoredSignals(qint64 pid) {
 }
 
 // A write past the file-size limit (a full disk) must fail, not kill the program with SIGXFSZ.
-TEST(StartupTest, TheRunningProgramIgnoresTheFileSizeSignal) {
+TEST_F(StartupTest, TheRunningProgramIgnoresTheFileSizeSignal) {
     TempPrefix prefix;
     Program program;
     ASSERT_TRUE(AppearsWithin(SettingsFile(prefix), program));

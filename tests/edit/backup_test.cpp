@@ -10,9 +10,12 @@
 #include <fstream>
 #include <functional>
 
+#include <QLineEdit>
+
 #include "edit_fixture.h"
 #include "profile/file_utils.h"
 #include "support/unprivileged.h"
+#include "ui/dialog_base.h"
 #include "ui/status_bar.h"
 
 namespace {
@@ -60,6 +63,79 @@ TEST_F(BackupTest, EachBackupReplacesTheLastOne) {
     SaveTyped("notepad.exe");
     EXPECT_EQ(File(), "[boot]\r\nshell=notepad.exe\r\n");
     EXPECT_EQ(File(kControlBak), kSaved);
+}
+
+// Every command that writes copies the file first; when the copy cannot be made and the user
+// answers "&NO", the command writes nothing.
+TEST_F(BackupTest, EveryWritingCommandBacksUpFirst) {
+    constexpr std::string_view kTwo =
+        "[boot]\r\nshell=progman.exe\r\nload=\r\n[desktop]\r\nx=1\r\n";
+    const auto typing = [](std::vector<std::pair<int, std::string>> fields) {
+        return [fields](QDialog& dialog) {
+            auto* base = qobject_cast<ui::DialogBase*>(&dialog);
+            for (const auto& [id, text] : fields) {
+                auto* edit =
+                    base != nullptr ? qobject_cast<QLineEdit*>(base->Control(id)) : nullptr;
+                EXPECT_NE(edit, nullptr) << id;
+                if (edit != nullptr) {
+                    edit->setText(QString::fromStdString(text));
+                }
+            }
+            return 1;
+        };
+    };
+    const struct {
+        const char* name;
+        int button;
+        std::vector<std::pair<int, std::string>> typed;  // into its input dialog, if any
+        std::string_view written;
+    } commands[] = {
+        {"save",
+         app::ids::IDB_SAVE,
+         {},
+         "[boot]\r\nshell=winfile.exe\r\nload=\r\n[desktop]\r\nx=1\r\n"},
+        {"delete section", app::ids::IDB_SECTION_DELETE, {}, "[desktop]\r\nx=1\r\n"},
+        {"add section",
+         app::ids::IDB_SECTION_NEW,
+         {{1002, "fonts"}},
+         "[boot]\r\nshell=progman.exe\r\nload=\r\n[desktop]\r\nx=1\r\n[fonts]\r\n"},
+        {"delete key", app::ids::IDB_KEY_DELETE, {}, "[boot]\r\nload=\r\n[desktop]\r\nx=1\r\n"},
+        {"add key",
+         app::ids::IDB_KEY_NEW,
+         {{1005, "Dev"}, {1006, "x"}},
+         "[boot]\r\nshell=progman.exe\r\nload=\r\nDev=x\r\n[desktop]\r\nx=1\r\n"},
+    };
+    for (const auto& c : commands) {
+        for (const bool copyFails : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << c.name << (copyFails ? ", copy fails" : ""));
+            Open(kTwo);
+            ASSERT_EQ(Selected(app::ids::IDC_KEYS), "shell");
+            Switches(false, true);
+            if (copyFails) {
+                Prefix().MakeDir(HostPath(kControlBak));
+            }
+            TypeNewValue("winfile.exe");
+            if (!c.typed.empty()) {
+                Answers().Answer(typing(c.typed));
+            }
+            if (copyFails) {
+                Answers().Answer(2);  // do not write without a backup
+            }
+            const std::size_t before = DialogCount();
+            Press(c.button);
+            if (copyFails) {
+                ASSERT_EQ(DialogCount(), before + (c.typed.empty() ? 1 : 2));
+                EXPECT_EQ(Title(DialogCount() - 1), "Backup File Creation Error");
+                EXPECT_EQ(File(), kTwo);
+            } else {
+                EXPECT_EQ(DialogCount(), before + (c.typed.empty() ? 0 : 1));
+                EXPECT_EQ(File(kControlBak), kTwo);
+                EXPECT_EQ(File(), c.written);
+            }
+            DeleteWindow();
+            std::filesystem::remove(HostPath(kControlBak));
+        }
+    }
 }
 
 // A private file's backup is as private: 0600 stays 0600, and an older backup left open to

@@ -91,9 +91,11 @@ TEST_F(ConfigureTest, TheFirstRunSettingsOpenTheDialogAsTheyAre) {
 }
 
 TEST_F(ConfigureTest, OkAppliesTheNewFontAtOnceAndSavesEverySetting) {
-    WriteSettings({"Last Path 1=C:\\WINDOWS\\CONTROL.INI", "XPos=-20", "YPos=5", "Confirm Exit=1",
+    WriteSettings({"Last Path 1=C:\\WINDOWS\\CONTROL.INI", "XPos=-50", "YPos=60", "Confirm Exit=1",
                    "Font Style=1", "AutoLoad Context Help=5"});
     StartWindow(true);
+    // Where the user has moved the window to.
+    Window().move(40, 50);
     QApplication::processEvents();
     WholePaintWatcher watcher(*Window().centralWidget());
     // The toolbar button runs the same command as the menu item.
@@ -116,7 +118,8 @@ TEST_F(ConfigureTest, OkAppliesTheNewFontAtOnceAndSavesEverySetting) {
     EXPECT_EQ(Line(file, "Confirm Exit"), "Confirm Exit=0");
     EXPECT_EQ(Line(file, "Confirm Entry Save"), "Confirm Entry Save=0");
     EXPECT_EQ(Line(file, "Backup Extension"), "Backup Extension=2");
-    EXPECT_EQ(Line(file, "XPos"), "XPos=" + std::to_string(settings::Settings.XPos));
+    EXPECT_EQ(Line(file, "XPos"), "XPos=40");
+    EXPECT_EQ(Line(file, "YPos"), "YPos=50");
     EXPECT_EQ(Line(file, "Last Path 1"), "Last Path 1=C:\\WINDOWS\\CONTROL.INI");
     EXPECT_EQ(Line(file, "Confirm Section Delete"), "Confirm Section Delete=1")
         << "keys missing before are written too";

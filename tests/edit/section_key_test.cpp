@@ -295,17 +295,59 @@ TEST_F(SectionKeyTest, ANewKeyThatExistsOrCannotBeStoredIsRefused) {
     }
 }
 
+// The key list was filled before another program added the key; the profile functions take
+// any case and blanks around a name for the same key, so a write would replace its value.
 TEST_F(SectionKeyTest, AKeyAnotherProgramAddedMeanwhileIsNotOverwritten) {
-    ASSERT_TRUE(ChooseSection("windows"));
-    const std::string changed = Inserted(kFile, "load=\r\n", "late=kept\r\n");
-    WriteDosFile(kControlIni, changed);
-    Answers().Answer(Typing({{1005, "late"}, {1006, "lost"}})).Answer(1);
-    Press(app::ids::IDB_KEY_NEW);
-    ASSERT_EQ(DialogCount(), 2u);
-    EXPECT_EQ(Title(1), "Keyname Creation Error");
-    EXPECT_EQ(File(), changed);
-    EXPECT_EQ(Selected(app::ids::IDC_KEYS), "late");
-    EXPECT_EQ(Text(app::ids::IDC_ORIGINAL), "kept");
+    const struct {
+        const char* added;  // the line the other program put after load=
+        const char* typed;
+        const char* listed;  // the key chosen afterwards, as the list shows it
+    } cases[] = {
+        {"late=kept", "late", "late"},     {"late=kept", "LATE", "late"},
+        {"Late=kept", "lATE", "Late"},     {"late=kept", " late ", "late"},
+        {"  late\t=kept", "late", "late"}, {"  LATE =kept", "Late=", "LATE"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.added << " | " << c.typed);
+        WriteDosFile(kControlIni, kFile);
+        ASSERT_TRUE(ChooseFile("CONTROL.INI"));
+        ASSERT_TRUE(ChooseSection("windows"));
+        const std::string changed = Inserted(kFile, "load=\r\n", std::string(c.added) + "\r\n");
+        WriteDosFile(kControlIni, changed);
+        Answers().Answer(Typing({{1005, c.typed}, {1006, "lost"}})).Answer(1);
+        const std::size_t before = DialogCount();
+        Press(app::ids::IDB_KEY_NEW);
+        ASSERT_EQ(DialogCount(), before + 2);
+        EXPECT_EQ(Title(before + 1), "Keyname Creation Error");
+        EXPECT_EQ(File(), changed);
+        EXPECT_EQ(Selected(app::ids::IDC_KEYS), c.listed);
+        EXPECT_EQ(Text(app::ids::IDC_ORIGINAL), "kept");
+    }
+}
+
+TEST_F(SectionKeyTest, ASectionAnotherProgramAddedMeanwhileIsRefused) {
+    const struct {
+        const char* added;  // the header line the other program appended
+        const char* typed;
+    } cases[] = {
+        {"[Fonts]", "Fonts"},   {"[Fonts]", "fonts"},   {"[Fonts]", "[FONTS]"},
+        {"[Fonts]", " fonts "}, {"[ fonts ]", "Fonts"}, {"[\tFONTS]", "fonts"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.added << " | " << c.typed);
+        WriteDosFile(kControlIni, kFile);
+        ASSERT_TRUE(ChooseFile("CONTROL.INI"));
+        ASSERT_TRUE(ChooseSection("windows"));
+        const std::string changed = std::string(kFile) + c.added + "\r\nSize=12\r\n";
+        WriteDosFile(kControlIni, changed);
+        Answers().Answer(Typing({{1002, c.typed}})).Answer(1);
+        const std::size_t before = DialogCount();
+        Press(app::ids::IDB_SECTION_NEW);
+        ASSERT_EQ(DialogCount(), before + 2);
+        EXPECT_EQ(Title(before + 1), "Section Creation Error");
+        EXPECT_EQ(File(), changed);
+        EXPECT_EQ(Selected(app::ids::IDC_SECTIONS), "[windows]");
+    }
 }
 
 TEST_F(SectionKeyTest, CancelledInputChangesNothing) {

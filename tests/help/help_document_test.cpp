@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include "support/temp_prefix.h"
+
 namespace {
 
 const char* const kSample =
@@ -133,15 +135,14 @@ TEST(SearchTopics, FindsTitlesFirstThenTextIgnoringCase) {
 }
 
 TEST(ReadHelpFile, ReportsAMissingOrUnreadableFile) {
-    const auto dir = std::filesystem::path(testing::TempDir()) / "help_document_test";
-    std::filesystem::create_directories(dir);
+    const TempPrefix prefix;  // a directory of this test's own, removed at its end
+    const std::filesystem::path dir = prefix.Root();
     EXPECT_FALSE(help::ReadHelpFile(dir / "NOFILE.HLP").document);
     EXPECT_FALSE(help::ReadHelpFile(dir).document);
     { std::ofstream(dir / "GOOD.HLP") << "@help T\n@topic 3 a A\ntext\n"; }
     const auto good = help::ReadHelpFile(dir / "GOOD.HLP");
     ASSERT_TRUE(good.document) << good.error;
     EXPECT_EQ(good.document->Contents().context, 3u);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -74,7 +74,8 @@ TEST_F(FileUtilsTest, ExistenceReadOnlyAndEditableFollowTheAttributes) {
 }
 
 TEST_F(FileUtilsTest, AFileOthersOwnIsReadOnlyForAUser) {
-    prefix_.WriteFile(Win("ROOTS.INI"), "[a]\n");  // 0644, not the user's
+    prefix_.WriteFile(Win("ROOTS.INI"), "[a]\n");
+    ASSERT_TRUE(ChmodForAnotherUser(Win("ROOTS.INI"), 0644));  // not the user's
     const int result = RunUnprivileged([] {
         return FileExists("C:\\WINDOWS\\ROOTS.INI") && IsReadOnly("C:\\WINDOWS\\ROOTS.INI") &&
                        !IsEditable("C:\\WINDOWS\\ROOTS.INI")
@@ -235,6 +236,10 @@ TEST_F(FileUtilsTest, CopyFileIsNeverMoreReadableThanItsSource) {
 // Root gives the copy the original's owner and group. A user who cannot give it the group
 // gives that other group nothing.
 TEST_F(FileUtilsTest, CopyFileTakesTheOwnerAndGroupWherePossible) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root: only root can give a file to another user, and which "
+                        "user the copy belongs to is what this test looks at";
+    }
     prefix_.WriteFile(Win("USER.INI"), "[a]\n");
     ::chmod(Win("USER.INI").c_str(), 0640);
     ASSERT_EQ(::chown(Win("USER.INI").c_str(), 65534, 65534), 0);
@@ -283,6 +288,7 @@ TEST_F(FileUtilsTest, CopyFileFailuresLeaveTheDestinationAsItWas) {
 
 TEST_F(FileUtilsTest, CopyFileIntoAnUnwritableDirectoryFailsForAUser) {
     prefix_.WriteFile(Win("SYSTEM.INI"), "[boot]\n");
+    ASSERT_TRUE(ChmodForAnotherUser(prefix_.WindowsDir(), 0755));
     EXPECT_EQ(RunUnprivileged(
                   [] { return CopyFile("C:\\WINDOWS\\SYSTEM.INI", "C:\\WINDOWS\\SYSTEM.BAK"); }),
               0);

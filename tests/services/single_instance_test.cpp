@@ -120,6 +120,7 @@ TEST_F(SingleInstanceTest, WithoutAPrivateRuntimeDirectoryAPrivateDirectoryOfThe
         EXPECT_TRUE(fs::is_empty(open));
     }
     // One opened up by hand is closed again before it is used.
+    ScopedEnv env("XDG_RUNTIME_DIR", std::nullopt);
     const fs::path run = services::SingleInstance::RuntimeDirectory().toStdString();
     fs::permissions(run, fs::perms::all);
     EXPECT_EQ(services::SingleInstance::RuntimeDirectory().toStdString(), run.string());

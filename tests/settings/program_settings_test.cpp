@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "platform/ini/profile.h"
@@ -145,6 +146,68 @@ TEST_F(SettingsTest, HandEditedValues) {
     EXPECT_EQ(settings::Settings.BackupFiles, 0);
     EXPECT_EQ(settings::Settings.BackupExtension, 2);
     EXPECT_EQ(settings::RecentPaths[0], "c:\\a.ini");
+}
+
+// Each key reads into its own field and is written from it: a value of its own for each
+// tells any two apart.
+TEST_F(SettingsTest, EachKeyBelongsToItsOwnField) {
+    struct Field {
+        const char* key;
+        std::int16_t settings::ProgramSettings::*field;
+        std::int16_t read;   // from the file
+        std::int16_t saved;  // set before the save
+    };
+    using P = settings::ProgramSettings;
+    const Field fields[] = {
+        {"XRes", &P::XRes, 801, -1},
+        {"YRes", &P::YRes, 602, -2},
+        {"XPos", &P::XPos, 13, -3},
+        {"YPos", &P::YPos, -14, -4},
+        {"Confirm Exit", &P::ConfirmOnExit, 21, 31},
+        {"Confirm Section Delete", &P::ConfirmOnSectionDelete, 22, 32},
+        {"Confirm Entry Delete", &P::ConfirmOnEntryDelete, 23, 33},
+        {"Confirm Entry Save", &P::ConfirmOnEntrySave, 24, 34},
+        {"Backup Files", &P::BackupFiles, 25, 35},
+        {"Backup Extension", &P::BackupExtension, 26, 36},
+        {"Font Style", &P::FontStyle, 27, 37},
+    };
+    prefix_.WriteFile(File(),
+                      "[INI Quintell 1.0x]\r\n"
+                      "Font Style=27\r\n"
+                      "Backup Extension=26\r\n"
+                      "Backup Files=25\r\n"
+                      "Confirm Entry Save=24\r\n"
+                      "Confirm Entry Delete=23\r\n"
+                      "Confirm Section Delete=22\r\n"
+                      "Confirm Exit=21\r\n"
+                      "YPos=-14\r\n"
+                      "XPos=13\r\n"
+                      "YRes=602\r\n"
+                      "XRes=801\r\n");
+    settings::LoadSettings();
+    for (const Field& f : fields) {
+        EXPECT_EQ(settings::Settings.*f.field, f.read) << f.key;
+        settings::Settings.*f.field = f.saved;
+    }
+    prefix_.WriteFile(File(), "");
+    settings::SaveSettings();
+    EXPECT_EQ(Disk(),
+              "[INI Quintell 1.0x]\r\n"
+              "Last Path 1=\r\n"
+              "Last Path 2=\r\n"
+              "Last Path 3=\r\n"
+              "Last Path 4=\r\n"
+              "XRes=-1\r\n"
+              "YRes=-2\r\n"
+              "XPos=-3\r\n"
+              "YPos=-4\r\n"
+              "Confirm Exit=31\r\n"
+              "Confirm Section Delete=32\r\n"
+              "Confirm Entry Delete=33\r\n"
+              "Confirm Entry Save=34\r\n"
+              "Backup Files=35\r\n"
+              "Backup Extension=36\r\n"
+              "Font Style=37\r\n");
 }
 
 // A path cut to the slot would name another file; a slot holds at most 128 characters.

@@ -1,13 +1,21 @@
-// main() of every GUI test program: one QApplication on the offscreen platform for all tests.
+// main() of every GUI test program: one QApplication on the offscreen platform for all tests,
+// with temporary and runtime directories of its own that go when the program ends.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+
+#include "support/private_temp_dirs.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    const PrivateTempDirs dirs;
     ::testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    int result = 0;
+    {
+        QApplication app(argc, argv);
+        result = RUN_ALL_TESTS();
+    }
+    return result;
 }

@@ -1,6 +1,7 @@
 #include "support/unprivileged.h"
 
 #include <grp.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,4 +35,14 @@ int RunUnprivileged(const std::function<int()>& body) {
 
 int RunInChild(const std::function<int()>& body) {
     return Run(body, false);
+}
+
+bool ChmodForAnotherUser(const std::filesystem::path& path, mode_t mode) {
+    mode_t effective = mode & 0777;
+    if (::geteuid() != 0) {
+        const mode_t owner = (mode >> 6) & 07;
+        const mode_t others = mode & 07;
+        effective = (others << 6) | (owner << 3) | others;
+    }
+    return ::chmod(path.c_str(), effective | (mode & 07000)) == 0;
 }

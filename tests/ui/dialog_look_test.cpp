@@ -1,8 +1,11 @@
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "ui/dialog_base.h"
 #include "ui/dialog_centre.h"
@@ -14,11 +17,89 @@ namespace {
 
 using DialogLookTest = UiTest;
 
-const char* const kDialogs[] = {
-    "DIALOG_ERRORMSG",      "DIALOG_ERRORMSG_YESNO", "DIALOG_ERRORMSG_RETRYCANCEL",
-    "DIALOG_CONFIRM_ENTRY", "DIALOG_CONFIRM",        "DIALOG_ABOUT",
-    "DIALOG_NEWSECTION",    "DIALOG_NEWKEY",
+// The dialog resources in dialog units, and the captions they bear.
+struct ControlPlace {
+    int id, x, y, cx, cy;
 };
+struct DialogLayout {
+    const char* name;
+    const char* caption;
+    int cx, cy;
+    std::vector<ControlPlace> controls;  // every control with an id
+};
+
+const DialogLayout kDialogs[] = {
+    {"DIALOG_ERRORMSG",
+     "INI Quintell",
+     194,
+     107,
+     {{1001, 11, 15, 153, 9}, {1002, 11, 37, 173, 36}, {1, 11, 78, 174, 17}}},
+    {"DIALOG_ERRORMSG_YESNO",
+     "INI Quintell",
+     194,
+     107,
+     {{1001, 11, 15, 153, 9}, {1002, 11, 37, 173, 36}, {1, 11, 77, 84, 17}, {2, 101, 77, 83, 17}}},
+    {"DIALOG_ERRORMSG_RETRYCANCEL",
+     "INI Quintell",
+     194,
+     107,
+     {{1001, 11, 15, 153, 9}, {1002, 11, 37, 173, 36}, {1, 11, 77, 84, 17}, {2, 101, 77, 83, 17}}},
+    {"DIALOG_CONFIRM_ENTRY",
+     "INI Quintell Confirmation",
+     263,
+     74,
+     {{1001, 11, 15, 215, 25}, {1, 11, 44, 116, 17}, {2, 135, 44, 116, 17}}},
+    {"DIALOG_CONFIRM",
+     "INI Quintell",
+     180,
+     75,
+     {{1001, 11, 15, 159, 9}, {1002, 11, 27, 159, 9}, {1, 11, 45, 76, 17}, {2, 93, 45, 76, 17}}},
+    {"DIALOG_ABOUT",
+     "About INI Quintell",
+     167,
+     106,
+     {{1001, 11, 15, 124, 9},
+      {1002, 11, 27, 124, 9},
+      {1003, 11, 44, 144, 9},
+      {1004, 11, 57, 144, 9},
+      {1, 11, 76, 145, 17}}},
+    {"DIALOG_NEWSECTION",
+     "INI Quintell",
+     272,
+     77,
+     {{1001, 11, 15, 250, 9}, {1002, 11, 27, 250, 12}, {1, 101, 47, 76, 17}, {2, 185, 47, 76, 17}}},
+    {"DIALOG_NEWKEY",
+     "INI Quintell",
+     272,
+     133,
+     {{1001, 11, 15, 250, 9},
+      {1002, 11, 27, 250, 9},
+      {1003, 11, 42, 250, 9},
+      {1005, 11, 54, 250, 12},
+      {1004, 11, 71, 250, 9},
+      {1006, 11, 83, 250, 12},
+      {1, 101, 103, 76, 17},
+      {2, 185, 103, 76, 17}}},
+};
+
+// The base units of the 11-pixel dialog font in the faces it may come out in: the average
+// width of the 52 letters, rounded, and the line height.
+std::optional<QSize> KnownBaseUnits(const QString& family) {
+    if (family == QLatin1String("Liberation Sans")) {
+        return QSize(6, 12);
+    }
+    if (family == QLatin1String("DejaVu Sans")) {
+        return QSize(7, 13);
+    }
+    return std::nullopt;
+}
+
+// Dialog units to pixels as Windows converts them: x by a quarter of the base width, y by an
+// eighth of the base height, each truncated.
+QRect Pixels(const ControlPlace& p, QSize base) {
+    return QRect(p.x * base.width() / 4, p.y * base.height() / 8, p.cx * base.width() / 4,
+                 p.cy * base.height() / 8);
+}
 
 TEST_F(DialogLookTest, CentringUsesTheClientSize) {
     EXPECT_EQ(ui::CentredTopLeft(QSize(640, 480), QSize(300, 200)), QPoint(170, 140));
@@ -27,38 +108,48 @@ TEST_F(DialogLookTest, CentringUsesTheClientSize) {
 }
 
 TEST_F(DialogLookTest, DialogUnitsConvertFromTheFontAsWindowsDid) {
-    const QSize units = ui::DialogBaseUnits(ui::DialogFont());
-    EXPECT_GT(units.width(), 3);
-    EXPECT_GT(units.height(), 9);
     EXPECT_EQ(ui::DialogUnitsToPixels(QSize(194, 107), QSize(6, 13)), QSize(291, 173));
     EXPECT_EQ(ui::DialogUnitsToPixels(QPoint(11, 37), QSize(6, 13)), QPoint(16, 60));
-    if (QFontInfo(ui::DialogFont()).family() == QLatin1String("Liberation Sans")) {
-        EXPECT_EQ(units, QSize(6, 12));
+    EXPECT_EQ(ui::DialogUnitsToPixels(QSize(272, 133), QSize(7, 13)), QSize(476, 216));
+    const QString family = QFontInfo(ui::DialogFont()).family();
+    const std::optional<QSize> known = KnownBaseUnits(family);
+    if (!known) {
+        GTEST_SKIP() << "the dialog font came out in " << family.toStdString()
+                     << ", whose base units this test does not know";
     }
+    EXPECT_EQ(ui::DialogBaseUnits(ui::DialogFont()), *known);
 }
 
 TEST_F(DialogLookTest, EveryDialogIsSizedPlacedAndFramedAlike) {
-    for (const char* name : kDialogs) {
-        SCOPED_TRACE(name);
-        const ui::DialogTemplate* tmpl = ui::FindDialogTemplate(name);
+    const QString family = QFontInfo(ui::DialogFont()).family();
+    const std::optional<QSize> known = KnownBaseUnits(family);
+    if (!known) {
+        GTEST_SKIP() << "the dialog font came out in " << family.toStdString()
+                     << ", whose base units this test does not know";
+    }
+    const QSize base = *known;
+    for (const DialogLayout& layout : kDialogs) {
+        SCOPED_TRACE(layout.name);
+        const ui::DialogTemplate* tmpl = ui::FindDialogTemplate(layout.name);
         ASSERT_NE(tmpl, nullptr);
         ui::DialogBase dialog(nullptr, tmpl);
         ModalAnswers answers;
-        answers.Answer([tmpl](QDialog& d) {
-            auto& base = static_cast<ui::DialogBase&>(d);
-            const QSize units = base.BaseUnits();
-            EXPECT_EQ(d.size(), ui::DialogUnitsToPixels(QSize(tmpl->cx, tmpl->cy), units));
-            EXPECT_EQ(base.ClientRect(), QRect(QPoint(0, 0), d.size()));
-            EXPECT_EQ(base.FrameRect(), base.ClientRect());
+        answers.Answer([&layout, base](QDialog& d) {
+            auto& dialogBase = static_cast<ui::DialogBase&>(d);
+            EXPECT_EQ(dialogBase.BaseUnits(), base);
+            const QSize size(layout.cx * base.width() / 4, layout.cy * base.height() / 8);
+            EXPECT_EQ(d.size(), size);
+            EXPECT_EQ(dialogBase.ClientRect(), QRect(QPoint(0, 0), size));
+            EXPECT_EQ(dialogBase.FrameRect(), dialogBase.ClientRect());
+            // Half the screen less half the client size, each half truncated.
             const QRect screen = d.screen()->geometry();
-            EXPECT_EQ(d.pos(), screen.topLeft() + ui::CentredTopLeft(screen.size(), d.size()));
-            for (const ui::ControlTemplate& ct : tmpl->controls) {
-                if (ct.id == 0) {
-                    continue;
-                }
-                const QRect expected(ui::DialogUnitsToPixels(QPoint(ct.x, ct.y), units),
-                                     ui::DialogUnitsToPixels(QSize(ct.cx, ct.cy), units));
-                EXPECT_EQ(base.Control(ct.id)->geometry(), expected) << ct.id;
+            EXPECT_EQ(d.pos(), screen.topLeft() + QPoint(screen.width() / 2 - size.width() / 2,
+                                                         screen.height() / 2 - size.height() / 2));
+            EXPECT_EQ(dialogBase.Controls().size(), layout.controls.size());
+            for (const ControlPlace& place : layout.controls) {
+                const QWidget* control = dialogBase.Control(place.id);
+                EXPECT_EQ(control != nullptr ? control->geometry() : QRect(), Pixels(place, base))
+                    << place.id;
             }
 
             const QImage image = d.grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -90,7 +181,7 @@ TEST_F(DialogLookTest, EveryDialogIsSizedPlacedAndFramedAlike) {
             return 2;
         });
         EXPECT_EQ(ui::ExecModal(dialog), 2);
-        EXPECT_EQ(answers.Shown().at(0).title, QString::fromLatin1(tmpl->caption));
+        EXPECT_EQ(answers.Shown().at(0).title, layout.caption);
     }
 }
 

@@ -54,9 +54,13 @@ TEST_F(LinesDialogTest, ConfirmationsShowTheirLineAndAnswerTheButton) {
         std::string line;
     };
     const Case cases[] = {
-        {ui::ConfirmSave, "CONTROL.INI", ui::ConfirmSaveText("CONTROL.INI")},
-        {ui::ConfirmDeleteSection, "drivers", ui::ConfirmDeleteSectionText("drivers")},
-        {ui::ConfirmDeleteKey, "Beep", ui::ConfirmDeleteKeyText("Beep")},
+        {ui::ConfirmSave, "CONTROL.INI",
+         "Ready to make selected changes to CONTROL.INI file.  Awaiting user confirmation..."},
+        {ui::ConfirmDeleteSection, "drivers",
+         "Ready to delete drivers section.  Awaiting user confirmation..."},
+        {ui::ConfirmDeleteKey, "Beep",
+         "Ready to delete Beep keyname and associated entry string.  Awaiting user "
+         "confirmation..."},
     };
     for (const Case& c : cases) {
         for (int button : {1, 2}) {
@@ -152,7 +156,8 @@ TEST_F(LinesDialogTest, LongFileNameIsCutToTheSlotNotPastIt) {
     answers.Answer(1);
     ui::ConfirmSave(nullptr, name);
     const std::string shown = answers.Shown().at(0).texts.at(1001).toStdString();
-    EXPECT_EQ(shown, ui::ConfirmSaveText(name).substr(0, 160));
+    // The 34 characters before the name and 126 of the name fill the 160 of a line.
+    EXPECT_EQ(shown, "Ready to make selected changes to " + std::string(126, 'N'));
 }
 
 TEST_F(LinesDialogTest, NamesShowAsTheirBytesDecodeAndNeverAsMarkup) {

@@ -104,7 +104,7 @@ TEST_F(CurrentDirTest, EntersADirectoryDeepInATree) {
 
 TEST_F(CurrentDirTest, AnUnreadableDirectoryCannotBeEnteredByAUser) {
     const fs::path locked = prefix_.MakeDir(prefix_.DriveC() / "LOCKED");
-    ::chmod(locked.c_str(), 0700);
+    ASSERT_TRUE(ChmodForAnotherUser(locked, 0700));
     const int result = RunUnprivileged([] {
         if (platform::dos::ChangeDir("C:\\LOCKED")) {
             return 1;

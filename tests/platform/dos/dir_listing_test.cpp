@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-
-#include <limits>
+#include <sys/statvfs.h>
 
 #include "platform/dos/dos_fs.h"
 #include "support/temp_prefix.h"
@@ -31,7 +30,7 @@ TEST_F(DirListingTest, DrivesAreListedReadyOrNot) {
 
 TEST_F(DirListingTest, ADriveWithAnUnreadableRootIsNotReady) {
     const fs::path root = prefix_.AddDrive('p');
-    ::chmod(root.c_str(), 0700);
+    ASSERT_TRUE(ChmodForAnotherUser(root, 0700));
     EXPECT_EQ(RunUnprivileged([] { return DriveReady('P') ? 1 : 0; }), 0);
     EXPECT_EQ(RunUnprivileged([] { return DiskFree(16) == -1 ? 0 : 1; }), 0);
 }
@@ -107,8 +106,19 @@ TEST_F(DirListingTest, EntriesDifferingByCaseAreListedOnceAsTheOneTheLookupReach
 
 TEST_F(DirListingTest, FreeSpaceIsCappedAndMissingDrivesGiveMinusOne) {
     const std::int32_t c = DiskFree(3);
-    EXPECT_GT(c, 0);
-    EXPECT_LE(c, std::numeric_limits<std::int32_t>::max());
+    // What the file system offers an ordinary user, as the test reads it itself.
+    struct statvfs fs {};
+    ASSERT_EQ(::statvfs(prefix_.DriveC().c_str(), &fs), 0);
+    const unsigned long long offered =
+        static_cast<unsigned long long>(fs.f_bavail) * static_cast<unsigned long long>(fs.f_frsize);
+    constexpr unsigned long long kMargin = 64ull << 20;  // other programs write meanwhile
+    if (offered > 2147483647ull + kMargin) {
+        EXPECT_EQ(c, 2147483647);
+    } else {
+        EXPECT_GT(c, 0);
+        EXPECT_NEAR(static_cast<double>(c), static_cast<double>(offered),
+                    static_cast<double>(kMargin));
+    }
     EXPECT_EQ(DiskFree(0), c);  // C: is current; the same file system
     EXPECT_EQ(DiskFree(4), -1);
     EXPECT_EQ(DiskFree(27), -1);

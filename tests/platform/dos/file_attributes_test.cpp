@@ -102,8 +102,9 @@ TEST_F(FileKindsTest, ExistenceTestOpensOnlyRegularFiles) {
 TEST_F(FileKindsTest, PermissionsApplyToAnUnprivilegedUser) {
     const fs::path w = prefix_.WindowsDir();
     prefix_.WriteFile(w / "SECRET.INI", "[a]\n");
-    ::chmod((w / "SECRET.INI").c_str(), 0600);  // root's, readable by root only
-    // PLAIN.INI is root's with mode 0644: another user may read it but not write it.
+    // Readable by its owner only; PLAIN.INI another user may read but not write.
+    ASSERT_TRUE(ChmodForAnotherUser(w / "SECRET.INI", 0600));
+    ASSERT_TRUE(ChmodForAnotherUser(w / "PLAIN.INI", 0644));
     const int result = RunUnprivileged([] {
         if (OpenFile("C:\\WINDOWS\\SECRET.INI", OF_EXIST) != -1) {
             return 1;

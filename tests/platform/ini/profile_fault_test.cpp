@@ -1,14 +1,20 @@
 #include <signal.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <cstdint>
 #include <fstream>
-#include <random>
+#include <ostream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "profile/key_list.h"
 #include "profile/section_scanner.h"
@@ -54,7 +60,9 @@ TEST_F(ProfileFileTest, AMissingDirectoryIsNotCreated) {
 TEST_F(ProfileFileTest, ADirectoryThatMayNotBeWrittenKeepsItsFile) {
     const std::string before = "[s]\r\nk=1\r\n";
     Put("OPEN.INI", before);
-    ::chmod(Host("OPEN.INI").c_str(), 0666);  // the file may be written, its directory not
+    // The file may be written, its directory not.
+    ASSERT_TRUE(ChmodForAnotherUser(Host("OPEN.INI"), 0666));
+    ASSERT_TRUE(ChmodForAnotherUser(prefix_.WindowsDir(), 0755));
     const std::string file = Dos("OPEN.INI");
     const int code = RunUnprivileged([&] {
         if (::access(Host("OPEN.INI").c_str(), W_OK) != 0) {
@@ -70,8 +78,8 @@ TEST_F(ProfileFileTest, ADirectoryThatMayNotBeWrittenKeepsItsFile) {
 TEST_F(ProfileFileTest, AFileTheUserMayNotWriteIsNotReplaced) {
     const std::string before = "[s]\r\nk=1\r\n";
     Put("ROOT.INI", before);
-    ::chmod(Host("ROOT.INI").c_str(), 0644);
-    ::chmod(prefix_.WindowsDir().c_str(), 0777);  // the directory would allow the rename
+    ASSERT_TRUE(ChmodForAnotherUser(Host("ROOT.INI"), 0644));
+    ASSERT_TRUE(ChmodForAnotherUser(prefix_.WindowsDir(), 0777));  // it would allow the rename
     const std::string file = Dos("ROOT.INI");
     const int code = RunUnprivileged([&] {
         return platform::ini::WritePrivateProfileString("s", "k", "2", file.c_str()) ? 1 : 0;
@@ -105,8 +113,71 @@ TEST_F(ProfileFileTest, AFailedWriteChangesNothingAtAll) {
     EXPECT_EQ(WindowsDirEntries(), std::vector<std::string>{"FULL.INI"});
 }
 
+// A writer traced system call by system call, so that a kill lands at a known point of the
+// write: on entering its `killAt`-th call (the call is not made). The calls it makes after the
+// write (its exit) are not counted.
+struct TracedWrite {
+    bool started = false;     // the trace could be set up
+    bool killed = false;      // the kill landed before the write returned
+    std::vector<long> calls;  // the calls entered, the one killed at included
+};
+
+TracedWrite WriteTracedAndKilled(const std::string& file, std::size_t killAt) {
+    TracedWrite run;
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        return run;
+    }
+    if (pid == 0) {
+        if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) {
+            ::_exit(125);
+        }
+        ::raise(SIGSTOP);
+        platform::ini::WritePrivateProfileString("Section 0", "Key0", "new", file.c_str());
+        ::_exit(0);
+    }
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status) ||
+        ::ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL) != 0) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        return run;
+    }
+    run.started = true;
+    int deliver = 0;
+    for (;;) {
+        if (::ptrace(PTRACE_SYSCALL, pid, nullptr, deliver) != 0 ||
+            ::waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status)) {
+            break;  // it has ended
+        }
+        deliver = 0;
+        if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
+            deliver = WSTOPSIG(status);  // a signal of its own, passed on
+            continue;
+        }
+        __ptrace_syscall_info info{};
+        if (::ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof info, &info) <= 0 ||
+            info.op != PTRACE_SYSCALL_INFO_ENTRY || info.entry.nr == SYS_exit_group) {
+            continue;
+        }
+        run.calls.push_back(static_cast<long>(info.entry.nr));
+        if (run.calls.size() == killAt) {
+            ::kill(pid, SIGKILL);
+            run.killed = true;
+            break;
+        }
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    return run;
+}
+
+bool IsRename(long call) {
+    return call == SYS_rename || call == SYS_renameat || call == SYS_renameat2;
+}
+
 TEST_F(ProfileFileTest, AKilledWriterLeavesTheOldOrTheNewContents) {
-    const std::string oldText = Generated(4000, "old value");
+    const std::string oldText = Generated(200, "old value");
     const std::string file = Dos("KILL.INI");
     Put("KILL.INI", oldText);
     // The new contents as a writer that is not interrupted leaves them.
@@ -114,24 +185,44 @@ TEST_F(ProfileFileTest, AKilledWriterLeavesTheOldOrTheNewContents) {
     const std::string newText = Disk("KILL.INI");
     ASSERT_NE(newText, oldText);
 
-    std::mt19937 random(12345);
-    std::uniform_int_distribution<int> delay(0, 30000);
-    for (int round = 0; round < 40; ++round) {
+    // The calls of a whole write, traced but not killed.
+    Put("KILL.INI", oldText);
+    platform::ini::FlushProfileCache();
+    const TracedWrite whole = WriteTracedAndKilled(file, SIZE_MAX);
+    if (!whole.started) {
+        GTEST_SKIP() << "this system does not let a test trace its child (ptrace), so a kill "
+                        "cannot be placed within a write";
+    }
+    ASSERT_EQ(Disk("KILL.INI"), newText);
+    ASSERT_TRUE(std::any_of(whole.calls.begin(), whole.calls.end(), IsRename))
+        << "the write replaces the file by a rename";
+    RecordProperty("calls", static_cast<int>(whole.calls.size()));
+
+    // A kill before each call in turn, until a write ends before the kill (how many calls a
+    // write makes may vary by one or two from run to run): before the rename the old contents
+    // stay, from the rename on the new ones are there, and nothing in between.
+    std::size_t leftOld = 0;
+    std::size_t leftNew = 0;
+    for (std::size_t at = 1;; ++at) {
+        SCOPED_TRACE(::testing::Message()
+                     << "killed on entering call " << at << " of about " << whole.calls.size());
+        ASSERT_LE(at, whole.calls.size() + 64) << "the write does not end";
         Put("KILL.INI", oldText);
         platform::ini::FlushProfileCache();
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            platform::ini::WritePrivateProfileString("Section 0", "Key0", "new", file.c_str());
-            ::_exit(0);
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        const TracedWrite run = WriteTracedAndKilled(file, at);
+        ASSERT_TRUE(run.started);
         const std::string now = Disk("KILL.INI");
-        ASSERT_TRUE(now == oldText || now == newText) << "torn after round " << round;
+        if (!run.killed) {
+            EXPECT_EQ(now, newText) << "a write that ran to its end";
+            break;
+        }
+        ASSERT_TRUE(now == oldText || now == newText) << "torn";
+        const bool renamed = std::any_of(run.calls.begin(), run.calls.end() - 1, IsRename);
+        EXPECT_EQ(now == newText, renamed);
+        (now == oldText ? leftOld : leftNew) += 1;
     }
+    EXPECT_GT(leftOld, 0u) << "no kill landed before the rename";
+    EXPECT_GT(leftNew, 0u) << "no kill landed after the rename";
 }
 
 TEST_F(ProfileFileTest, AChangeByAnotherProgramIsSeenAtOnce) {
@@ -272,48 +363,66 @@ std::vector<HostileCase> HostileFiles() {
     return files;
 }
 
-TEST_F(ProfileFileTest, HostileContentIsReadSafelyAndKeptByWrites) {
-    const std::string file = Dos("HOSTILE.INI");
-    for (const HostileCase& c : HostileFiles()) {
-        SCOPED_TRACE(c.what);
-        Put("HOSTILE.INI", c.bytes);
-        for (const char* section : {"s", "t", "k"}) {
-            for (int size : {1, 2, 3, 16, 256}) {
-                Get(section, "k", "def", size, file);  // checks the buffer's bounds
-                Get(section, nullptr, "def", size, file);
-            }
-        }
-        platform::ini::GetPrivateProfileInt("s", "k", 0, file.c_str());
-        const std::vector<std::string> headers = profile::AllSectionHeaders(file);
-        EXPECT_EQ(static_cast<int>(headers.size()), profile::CountSections(file));
-        for (const char* section : {"s", "t"}) {
-            std::vector<std::string> loop;
-            if (profile::SectionHasKeys(file, section)) {
-                profile::LoadKeyList(file, section);
-                for (int n = 1; n <= 6000; ++n) {
-                    std::string name = profile::GetKey(file, section, n);
-                    if (name.empty()) {
-                        break;
-                    }
-                    loop.push_back(std::move(name));
-                }
-                profile::FreeKeyList();
-            }
-            EXPECT_EQ(profile::AllKeyNames(file, section), loop);
-        }
-
-        ASSERT_TRUE(platform::ini::WritePrivateProfileString("s", "added", "1", file.c_str()));
-        const std::string after = Disk("HOSTILE.INI");
-        // Exactly one run of bytes was inserted; everything else is as it was.
-        std::size_t head = 0;
-        while (head < c.bytes.size() && after[head] == c.bytes[head]) {
-            ++head;
-        }
-        const std::size_t added = after.size() - c.bytes.size();
-        EXPECT_EQ(after.substr(head + added), c.bytes.substr(head));
-        EXPECT_NE(after.substr(head, added).find("added=1"), std::string::npos);
-        EXPECT_EQ(Get("s", "added", "", 256, file).text, "1");
-    }
+void PrintTo(const HostileCase& c, std::ostream* os) {
+    *os << c.what;
 }
+
+// "0x1A in the middle" is case "0x1A_in_the_middle".
+std::string HostileName(const ::testing::TestParamInfo<HostileCase>& info) {
+    std::string name = info.param.what;
+    std::replace_if(
+        name.begin(), name.end(),
+        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) == 0; }, '_');
+    return name;
+}
+
+// One file a test, so that the slow ones run side by side.
+class HostileFileTest : public ProfileFileTest,
+                        public ::testing::WithParamInterface<HostileCase> {};
+
+TEST_P(HostileFileTest, IsReadSafelyAndKeptByWrites) {
+    const HostileCase& c = GetParam();
+    const std::string file = Dos("HOSTILE.INI");
+    Put("HOSTILE.INI", c.bytes);
+    for (const char* section : {"s", "t", "k"}) {
+        for (int size : {1, 2, 3, 16, 256}) {
+            Get(section, "k", "def", size, file);  // checks the buffer's bounds
+            Get(section, nullptr, "def", size, file);
+        }
+    }
+    platform::ini::GetPrivateProfileInt("s", "k", 0, file.c_str());
+    const std::vector<std::string> headers = profile::AllSectionHeaders(file);
+    EXPECT_EQ(static_cast<int>(headers.size()), profile::CountSections(file));
+    for (const char* section : {"s", "t"}) {
+        std::vector<std::string> loop;
+        if (profile::SectionHasKeys(file, section)) {
+            profile::LoadKeyList(file, section);
+            for (int n = 1; n <= 6000; ++n) {
+                std::string name = profile::GetKey(file, section, n);
+                if (name.empty()) {
+                    break;
+                }
+                loop.push_back(std::move(name));
+            }
+            profile::FreeKeyList();
+        }
+        EXPECT_EQ(profile::AllKeyNames(file, section), loop);
+    }
+
+    ASSERT_TRUE(platform::ini::WritePrivateProfileString("s", "added", "1", file.c_str()));
+    const std::string after = Disk("HOSTILE.INI");
+    // Exactly one run of bytes was inserted; everything else is as it was.
+    std::size_t head = 0;
+    while (head < c.bytes.size() && after[head] == c.bytes[head]) {
+        ++head;
+    }
+    ASSERT_GT(after.size(), c.bytes.size());
+    const std::size_t added = after.size() - c.bytes.size();
+    EXPECT_EQ(after.substr(head + added), c.bytes.substr(head));
+    EXPECT_NE(after.substr(head, added).find("added=1"), std::string::npos);
+    EXPECT_EQ(Get("s", "added", "", 256, file).text, "1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HostileFileTest, ::testing::ValuesIn(HostileFiles()), HostileName);
 
 }  // namespace

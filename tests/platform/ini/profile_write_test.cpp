@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "platform/ini/line_limit.h"
@@ -43,6 +44,14 @@ const WriteCase kWriteCases[] = {
     {"a new section after a last line without line end", "[a]\r\nx=1"s, Op::kSet, "b", "y", "2",
      "[a]\r\nx=1\r\n[b]\r\ny=2\r\n"s},
     {"new lines take the file's LF", "[a]\nx=1\n"s, Op::kSet, "a", "y", "2", "[a]\nx=1\ny=2\n"s},
+    {"a new key after a last line without line end takes the file's LF", "[a]\nx=1"s, Op::kSet, "a",
+     "y", "2", "[a]\nx=1\ny=2\n"s},
+    {"a new key after a last line without line end takes the file's CR", "[a]\rx=1"s, Op::kSet, "a",
+     "y", "2", "[a]\rx=1\ry=2\r"s},
+    {"a new section after a last line without line end takes the file's LF", "[a]\nx=1"s, Op::kSet,
+     "b", "y", "2", "[a]\nx=1\n[b]\ny=2\n"s},
+    {"a new section after a last line without line end takes the file's CR", "[a]\rx=1"s, Op::kSet,
+     "b", "y", "2", "[a]\rx=1\r[b]\ry=2\r"s},
     {"new lines take the file's CR", "[a]\rx=1\r"s, Op::kSet, "b", "y", "2",
      "[a]\rx=1\r[b]\ry=2\r"s},
     {"a new section goes before 0x1A and what follows stays", "[a]\r\nx=1\r\n\x1A[old]\r\nq=1\r\n"s,
@@ -89,6 +98,11 @@ const WriteCase kWriteCases[] = {
     {"a deleted section between a CR and an LF line keeps the blank line",
      "[a]\r[b]\rk=1\n\n[c]\r"s, Op::kDeleteSection, "b", nullptr, nullptr, "[a]\n\n[c]\r"s},
 };
+
+// A failing case is named by what it tries.
+void PrintTo(const WriteCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class ProfileWriteTest : public ProfileFileTest, public ::testing::WithParamInterface<WriteCase> {};
 

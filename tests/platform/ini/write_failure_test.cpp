@@ -96,8 +96,8 @@ TEST_F(WriteFailureTest, EachFailedWriteTellsItsStepAndErrno) {
         {"a file of another user",
          [&] {
              Put("ROOT.INI", before);
-             ::chmod(Host("ROOT.INI").c_str(), 0644);
-             ::chmod(prefix_.WindowsDir().c_str(), 0777);
+             ChmodForAnotherUser(Host("ROOT.INI"), 0644);
+             ChmodForAnotherUser(prefix_.WindowsDir(), 0777);
          },
          Runner::kUnprivileged,
          [] {
@@ -108,8 +108,8 @@ TEST_F(WriteFailureTest, EachFailedWriteTellsItsStepAndErrno) {
         {"a directory that may not be written",
          [&] {
              Put("OPEN.INI", before);
-             ::chmod(Host("OPEN.INI").c_str(), 0666);
-             ::chmod(prefix_.WindowsDir().c_str(), 0755);
+             ChmodForAnotherUser(Host("OPEN.INI"), 0666);
+             ChmodForAnotherUser(prefix_.WindowsDir(), 0755);
          },
          Runner::kUnprivileged,
          [] {
@@ -117,7 +117,11 @@ TEST_F(WriteFailureTest, EachFailedWriteTellsItsStepAndErrno) {
                                                              "C:\\WINDOWS\\OPEN.INI");
          },
          WriteStep::kCreate, EACCES},
-        {"a file size limit below the new contents", [&] { Put("BIG.INI", before); },
+        {"a file size limit below the new contents",
+         [&] {
+             ::chmod(prefix_.WindowsDir().c_str(), 0755);  // the user's own again
+             Put("BIG.INI", before);
+         },
          Runner::kWithSmallFileLimit,
          [&big] {
              return platform::ini::WritePrivateProfileString("s", "k", big.c_str(),
