@@ -16,6 +16,7 @@
 #include "platform/ini/ini_paths.h"
 #include "platform/ini/ini_text.h"
 #include "platform/ini/profile_cache.h"
+#include "platform/ini/profile_mutex.h"
 
 namespace platform::ini {
 namespace {
@@ -24,8 +25,7 @@ namespace {
 constexpr const char* kWinIni = "WIN.INI";
 
 std::mutex& Lock() {
-    static std::mutex m;
-    return m;
+    return ProfileMutex();
 }
 
 ProfileHostPaths& HostPaths() {

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "platform/ini/ini_document.h"
+
+// A file of the profile functions addressed by its host path, for callers that need to know
+// why a read or a write could not be done (the command-line tool): the same parsed document,
+// the same edits and checks, and the same atomic write as the profile functions, with the
+// reason of a failure instead of a bare false.
+namespace platform::ini {
+
+enum class ProfileStatus {
+    kOk,
+    kMissingFile,       // reads only: the file does not exist
+    kMissingDirectory,  // the directory that holds (or would hold) the file does not exist
+    kUnreadable,        // there, but not a regular file or not readable
+    kTooLarge,          // larger than the engine reads
+    kReadOnly,          // the file has no write permission, or this user may not write it
+    kRefused,           // a name or value would not read back as written
+    kLockTimeout,       // another writer held the file too long
+    kWriteFailed,       // the new contents could not be written (full disk, I/O error, ...)
+};
+
+struct LoadedProfile {
+    ProfileStatus status = ProfileStatus::kOk;
+    std::shared_ptr<const IniDocument> doc;  // set when status is kOk
+    int error = 0;                           // errno behind kUnreadable, where known
+};
+
+// The file as it stands on disk now, as the profile functions see it.
+LoadedProfile LoadProfileFile(const std::filesystem::path& host);
+
+// One change, with the meaning of the profile functions' write: set a key's value (the section
+// is made when missing), delete a key, delete a section with its keys.
+struct ProfileEdit {
+    enum class Kind { kSet, kDeleteKey, kDeleteSection };
+    Kind kind = Kind::kSet;
+    std::string section;
+    std::string key;    // not used by kDeleteSection
+    std::string value;  // used by kSet only
+};
+
+struct BatchResult {
+    ProfileStatus status = ProfileStatus::kOk;
+    bool changed = false;     // the file's contents changed (kOk only)
+    std::size_t refused = 0;  // with kRefused: the index of the first edit refused
+    int error = 0;            // errno behind kWriteFailed or kUnreadable, where known
+};
+
+// Makes every edit, in order, on the file's current contents and writes the result once,
+// atomically, under the writers' lock: either all edits reach the file or none does. Every edit
+// is checked before the file is touched. An edit that changes nothing is no failure; when no
+// edit changes anything the file is not written at all (so an unchanged read-only file is kOk).
+// A file that does not exist is made by the first set; deletes in a missing file change
+// nothing. On any status but kOk the file is as it was.
+BatchResult ApplyProfileEdits(const std::filesystem::path& host,
+                              std::span<const ProfileEdit> edits);
+
+}  // namespace platform::ini
