@@ -2,10 +2,12 @@
 
 #include "ui/message_dialog.h"
 
+namespace edit {
+
 namespace {
 
 struct Message {
-    int code;
+    EditError code;
     const char* title;
     const char* text;
 };
@@ -28,14 +30,17 @@ constexpr Message kMessages[] = {
 
 }  // namespace
 
-namespace edit {
-
-int ShowEditError(QWidget* parent, int code) {
+int ShowEditError(QWidget* parent, EditError code) {
     for (const Message& m : kMessages) {
         if (m.code == code) {
             return ui::ShowErrorText(parent, m.title, m.text);
         }
     }
+    // A number outside the table, cast on purpose: the undefined error (0 is in no table).
+    return ui::ShowError(parent, ui::ErrorCode{});
+}
+
+int ShowEditError(QWidget* parent, ui::ErrorCode code) {
     return ui::ShowError(parent, code);
 }
 

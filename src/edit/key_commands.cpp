@@ -35,7 +35,7 @@ void app::MainWindow::DeleteKey() {
     LoadValue();
     UpdateValueButtons();
     if (!written) {
-        edit::ShowEditError(this, ERR_WRITE_FAILED);
+        edit::ShowEditError(this, edit::ERR_WRITE_FAILED);
     }
 }
 
@@ -66,7 +66,7 @@ void app::MainWindow::AddKey() {
     keys.ReadSelection(before);
 
     // A refused name or value leaves the file alone and the key of before shown.
-    auto refuse = [&](int code) {
+    auto refuse = [&](auto code) {
         keys.SelectEntry(before);
         LoadValue();
         UpdateValueButtons();
@@ -77,11 +77,11 @@ void app::MainWindow::AddKey() {
         return;
     }
     if (!platform::ini::IsWritableKeyName(state.Key)) {
-        refuse(ERR_KEY_NAME);
+        refuse(edit::ERR_KEY_NAME);
         return;
     }
     if (!platform::ini::IsWritableValue(state.NewValue)) {
-        refuse(ERR_VALUE_REFUSED);
+        refuse(edit::ERR_VALUE_REFUSED);
         return;
     }
     // The key list may be older than the file, and " Dev " is the key Dev too: a write would
@@ -116,6 +116,6 @@ void app::MainWindow::AddKey() {
     LoadValue();
     UpdateValueButtons();
     if (!written) {
-        edit::ShowEditError(this, ERR_WRITE_FAILED);
+        edit::ShowEditError(this, edit::ERR_WRITE_FAILED);
     }
 }

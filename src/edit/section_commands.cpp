@@ -32,7 +32,7 @@ void app::MainWindow::DeleteSection() {
     LoadValue();
     UpdateValueButtons();
     if (!written) {
-        edit::ShowEditError(this, ERR_WRITE_FAILED);
+        edit::ShowEditError(this, edit::ERR_WRITE_FAILED);
     }
 }
 
@@ -61,7 +61,7 @@ void app::MainWindow::AddSection() {
     const std::string header = edit::Bracketed(state.Section);
 
     // A refused name leaves the file alone and the section of before shown.
-    auto refuse = [&](int code, bool reread) {
+    auto refuse = [&](auto code, bool reread) {
         if (reread) {
             ListSections();
         }
@@ -76,7 +76,7 @@ void app::MainWindow::AddSection() {
         return;
     }
     if (!platform::ini::IsWritableSectionName(state.Section)) {
-        refuse(ERR_SECTION_NAME, false);
+        refuse(edit::ERR_SECTION_NAME, false);
         return;
     }
     // The list may be older than the file, and "[ Colors ]" is the section Colors too.
@@ -96,6 +96,6 @@ void app::MainWindow::AddSection() {
     LoadValue();
     UpdateValueButtons();
     if (!written) {
-        edit::ShowEditError(this, ERR_WRITE_FAILED);
+        edit::ShowEditError(this, edit::ERR_WRITE_FAILED);
     }
 }

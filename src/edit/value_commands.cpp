@@ -95,7 +95,7 @@ void app::MainWindow::SaveValue() {
             EditedBytes(edit.text(), state.NewValue, decltype(state.NewValue)::kCapacity);
         if (!platform::ini::IsWritableValue(state.NewValue)) {
             // The edit keeps what was typed, so it can be put right.
-            edit::ShowEditError(this, ERR_VALUE_REFUSED);
+            edit::ShowEditError(this, edit::ERR_VALUE_REFUSED);
             return;
         }
     }
@@ -124,7 +124,7 @@ void app::MainWindow::SaveValue() {
     LoadValue();
     UpdateValueButtons();
     if (!written) {
-        edit::ShowEditError(this, ERR_WRITE_FAILED);
+        edit::ShowEditError(this, edit::ERR_WRITE_FAILED);
     }
 }
 

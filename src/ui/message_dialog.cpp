@@ -15,13 +15,14 @@ namespace {
 profile::FixedText<255> MessageTitle;
 profile::FixedText<255> MessageText;
 
+template <typename Code>
 struct Message {
-    int code;
+    Code code;
     const char* title;
     const char* text;
 };
 
-constexpr Message kErrors[] = {
+constexpr Message<ErrorCode> kErrors[] = {
     {ERR_SUPPORT_FILES, "Support File Error",
      "Warning: One or more support file(s) are reported invalid or missing from the INI Quintell "
      "default directory.  Select program features may be unavailable."},
@@ -52,25 +53,26 @@ constexpr Message kErrors[] = {
      "INI Quintell is unable to retrieve text from the Windows clipboard.  The clipboard contains "
      "a bitmap image or other non-text data."},
 };
-constexpr Message kUndefinedError = {0, "Undefined Error",
-                                     "INI Quintell has generated an undefined error condition."};
+constexpr Message<ErrorCode> kUndefinedError = {
+    {}, "Undefined Error", "INI Quintell has generated an undefined error condition."};
 
-constexpr Message kYesNo[] = {
+constexpr Message<QuestionCode> kYesNo[] = {
     {ASK_BACKUP_FAILED, "Backup File Creation Error",
      "INI Quintell is unable to create a backup file for the selected .INI file.  Do you wish to "
      "continue with saving the current changes to the original .INI file?"},
 };
-constexpr Message kRetryCancel[] = {
+constexpr Message<QuestionCode> kRetryCancel[] = {
     {ASK_DISK_RETRY, "Disk Access Error",
      "INI Quintell is unable to access a valid disk in the specified drive.  Do you wish to retry "
      "this disk access attempt?"},
 };
-constexpr Message kUndefinedQuestion = {0, "Undefined Error",
-                                        "Undefined error requiring user action."};
+constexpr Message<QuestionCode> kUndefinedQuestion = {
+    {}, "Undefined Error", "Undefined error requiring user action."};
 
-template <std::size_t N>
-const Message& Lookup(const Message (&table)[N], int code, const Message& otherwise) {
-    for (const Message& m : table) {
+template <typename Code, std::size_t N>
+const Message<Code>& Lookup(const Message<Code> (&table)[N], Code code,
+                            const Message<Code>& otherwise) {
+    for (const Message<Code>& m : table) {
         if (m.code == code) {
             return m;
         }
@@ -101,8 +103,8 @@ void MessageDialog::SetupDialog() {
     }
 }
 
-int ShowError(QWidget* parent, int code) {
-    const Message& m = Lookup(kErrors, code, kUndefinedError);
+int ShowError(QWidget* parent, ErrorCode code) {
+    const auto& m = Lookup(kErrors, code, kUndefinedError);
     Run(parent, "DIALOG_ERRORMSG", m.title, m.text);
     return 1;
 }
@@ -112,13 +114,13 @@ int ShowErrorText(QWidget* parent, std::string_view title, std::string_view text
     return 1;
 }
 
-int AskYesNo(QWidget* parent, int code) {
-    const Message& m = Lookup(kYesNo, code, kUndefinedQuestion);
+int AskYesNo(QWidget* parent, QuestionCode code) {
+    const auto& m = Lookup(kYesNo, code, kUndefinedQuestion);
     return Run(parent, "DIALOG_ERRORMSG_YESNO", m.title, m.text);
 }
 
-int AskRetryCancel(QWidget* parent, int code) {
-    const Message& m = Lookup(kRetryCancel, code, kUndefinedQuestion);
+int AskRetryCancel(QWidget* parent, QuestionCode code) {
+    const auto& m = Lookup(kRetryCancel, code, kUndefinedQuestion);
     return Run(parent, "DIALOG_ERRORMSG_RETRYCANCEL", m.title, m.text);
 }
 

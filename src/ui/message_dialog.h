@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "ui/dialog_base.h"
@@ -8,29 +9,38 @@ class QWidget;
 
 namespace ui {
 
-// Error codes of ShowError.
-constexpr int ERR_SUPPORT_FILES = 1;
-constexpr int ERR_PATH = 2;
-constexpr int ERR_READ_ONLY = 3;
-constexpr int ERR_NOT_ARCHIVE = 4;
-constexpr int ERR_FORMAT = 5;
-constexpr int ERR_DUP_SECTION = 6;
-constexpr int ERR_DUP_KEY = 7;
-constexpr int ERR_BACKUP = 8;
-constexpr int ERR_CLIPBOARD_EMPTY = 9;
-constexpr int ERR_CLIPBOARD_BITMAP = 10;
-// Question codes.
-constexpr int ASK_BACKUP_FAILED = 11;  // AskYesNo
-constexpr int ASK_DISK_RETRY = 13;     // AskRetryCancel
+// The numbered errors of ShowError and questions of AskYesNo and AskRetryCancel. Scoped, so
+// that neither a question nor a status kind nor a bare number passes for an error; the names
+// are brought into `ui` so that callers write ui::ERR_PATH. A number outside the table (cast
+// on purpose) shows the "Undefined Error" row.
+enum class ErrorCode : std::uint16_t {
+    ERR_SUPPORT_FILES = 1,
+    ERR_PATH = 2,
+    ERR_READ_ONLY = 3,
+    ERR_NOT_ARCHIVE = 4,
+    ERR_FORMAT = 5,
+    ERR_DUP_SECTION = 6,
+    ERR_DUP_KEY = 7,
+    ERR_BACKUP = 8,
+    ERR_CLIPBOARD_EMPTY = 9,
+    ERR_CLIPBOARD_BITMAP = 10,
+};
+using enum ErrorCode;
+
+enum class QuestionCode : std::uint16_t {
+    ASK_BACKUP_FAILED = 11,  // AskYesNo
+    ASK_DISK_RETRY = 13,     // AskRetryCancel
+};
+using enum QuestionCode;
 
 // Beep, then show the numbered error with its one OK button. Always answers 1.
-int ShowError(QWidget* parent, int code);
+int ShowError(QWidget* parent, ErrorCode code);
 // The same error dialog with a title and message of the caller's, for errors outside the
 // numbered table. Always answers 1.
 int ShowErrorText(QWidget* parent, std::string_view title, std::string_view text);
 // Beep, then ask; 1 for "&YES" / "&RETRY", 2 for "&NO" / "&CANCEL" (and Escape).
-int AskYesNo(QWidget* parent, int code);
-int AskRetryCancel(QWidget* parent, int code);
+int AskYesNo(QWidget* parent, QuestionCode code);
+int AskRetryCancel(QWidget* parent, QuestionCode code);
 
 // One title line and a wrapping message, taken at set-up from the texts the three operations
 // above last chose. Resources DIALOG_ERRORMSG, DIALOG_ERRORMSG_YESNO, DIALOG_ERRORMSG_RETRYCANCEL.

@@ -33,7 +33,7 @@ StatusBar::StatusBar(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::NoFocus);
 }
 
-void StatusBar::ShowStatus(int kind, std::string_view what) {
+void StatusBar::ShowStatus(StatusKind kind, std::string_view what) {
     switch (kind) {
         case STATUS_READY:
             SetStatusTexts("Ready...", "Please continue.");

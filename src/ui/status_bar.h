@@ -9,12 +9,17 @@
 
 namespace ui {
 
-constexpr int STATUS_READY = 1;
-constexpr int STATUS_PROCESSING = 2;
-constexpr int STATUS_CAUTION_WIN = 3;
-constexpr int STATUS_CAUTION_SYSTEM = 4;
-constexpr int STATUS_CAUTION_BOOT = 5;
-constexpr int STATUS_PENDING = 6;
+// The six kinds of ShowStatus. Scoped, so that no message code or bare number passes for a
+// kind; the names are brought into `ui` so that callers write ui::STATUS_READY.
+enum class StatusKind {
+    STATUS_READY = 1,
+    STATUS_PROCESSING = 2,
+    STATUS_CAUTION_WIN = 3,
+    STATUS_CAUTION_SYSTEM = 4,
+    STATUS_CAUTION_BOOT = 5,
+    STATUS_PENDING = 6,
+};
+using enum StatusKind;
 
 // The sunken one-line strip at the bottom of the main window: a message at the left, a prompt
 // at the right, both drawn in the display font the window hands it. Every change repaints at
@@ -26,8 +31,8 @@ class StatusBar : public QWidget {
     explicit StatusBar(QWidget* parent);
 
     // One of the six kinds; `what` (bytes) completes kinds 2 and 6, the left text then cut at
-    // 81 characters. Any other kind changes nothing.
-    void ShowStatus(int kind, std::string_view what = {});
+    // 81 characters. Any other kind (a number cast on purpose) changes nothing.
+    void ShowStatus(StatusKind kind, std::string_view what = {});
     // The caution for WIN.INI, SYSTEM.INI or BOOT.INI (name only, any case); nothing otherwise.
     void ShowCaution(std::string_view fileName);
     // Both texts (bytes, each cut at 255), repainted at once.

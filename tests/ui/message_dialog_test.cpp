@@ -4,12 +4,35 @@
 #include <QTest>
 #include <functional>
 
+#include "ui/status_bar.h"
 #include "ui_test_support.h"
 
 namespace {
 
 using MessageDialogTest = UiTest;
 
+// Each operation takes its own kind of code: a question, a status kind or a bare number does not
+// compile where an error is meant, nor the other way round.
+template <typename Code>
+concept ShowsError = requires(QWidget* w, Code c) {
+    ui::ShowError(w, c);
+};
+template <typename Code>
+concept AsksYesNo = requires(QWidget* w, Code c) {
+    ui::AskYesNo(w, c);
+};
+template <typename Code>
+concept AsksRetryCancel = requires(QWidget* w, Code c) {
+    ui::AskRetryCancel(w, c);
+};
+static_assert(ShowsError<ui::ErrorCode> && AsksYesNo<ui::QuestionCode> &&
+              AsksRetryCancel<ui::QuestionCode>);
+static_assert(!ShowsError<ui::QuestionCode> && !ShowsError<ui::StatusKind> && !ShowsError<int>);
+static_assert(!AsksYesNo<ui::ErrorCode> && !AsksYesNo<ui::StatusKind> && !AsksYesNo<int>);
+static_assert(!AsksRetryCancel<ui::ErrorCode> && !AsksRetryCancel<int>);
+
+// The tables below hold bare numbers, so that one table covers the three operations and the
+// numbers that no table lists; each call casts to the operation's own code type on purpose.
 using Operation = std::function<int(QWidget*, int)>;
 
 struct MessageCase {
@@ -21,42 +44,48 @@ struct MessageCase {
 
 Operation OperationNamed(const std::string& name) {
     if (name == "ShowError") {
-        return ui::ShowError;
+        return [](QWidget* parent, int code) {
+            return ui::ShowError(parent, static_cast<ui::ErrorCode>(code));
+        };
     }
     if (name == "AskYesNo") {
-        return ui::AskYesNo;
+        return [](QWidget* parent, int code) {
+            return ui::AskYesNo(parent, static_cast<ui::QuestionCode>(code));
+        };
     }
-    return ui::AskRetryCancel;
+    return [](QWidget* parent, int code) {
+        return ui::AskRetryCancel(parent, static_cast<ui::QuestionCode>(code));
+    };
 }
 
 const MessageCase kCases[] = {
-    {"ShowError", ui::ERR_SUPPORT_FILES, "Support File Error",
+    {"ShowError", int(ui::ERR_SUPPORT_FILES), "Support File Error",
      "Warning: One or more support file(s) are reported invalid or missing from the INI Quintell "
      "default directory.  Select program features may be unavailable."},
-    {"ShowError", ui::ERR_PATH, "Target .INI Path Error",
+    {"ShowError", int(ui::ERR_PATH), "Target .INI Path Error",
      "The selected .INI file cannot be found in the specified directory path.  Please select the "
      "desired file using the drop-down drive, directory, and filename listbox controls."},
-    {"ShowError", ui::ERR_READ_ONLY, "Target .INI Attribute Error",
+    {"ShowError", int(ui::ERR_READ_ONLY), "Target .INI Attribute Error",
      "The target .INI file is tagged with the \"Read Only\" attribute and cannot be edited by INI "
      "Quintell at this time.  The file attribute can be reset from File Manager."},
-    {"ShowError", ui::ERR_NOT_ARCHIVE, "Target .INI Attribute Error",
+    {"ShowError", int(ui::ERR_NOT_ARCHIVE), "Target .INI Attribute Error",
      "The target .INI file has a non-Archive file attribute tag and cannot be edited by INI "
      "Quintell at this time.  The file attribute can be reset from File Manager."},
-    {"ShowError", ui::ERR_FORMAT, "Target .INI Format Error",
+    {"ShowError", int(ui::ERR_FORMAT), "Target .INI Format Error",
      "The selected file does not contain any recognized .INI sections or keynames.  Please make "
      "sure the file is a valid Windows or Windows application .INI file before making changes."},
-    {"ShowError", ui::ERR_DUP_SECTION, "Section Creation Error",
+    {"ShowError", int(ui::ERR_DUP_SECTION), "Section Creation Error",
      "The selected new section already exists in the target file.  INI Quintell is unable to "
      "create duplicate sections in the same file.  Please select a different section name."},
-    {"ShowError", ui::ERR_DUP_KEY, "Keyname Creation Error",
+    {"ShowError", int(ui::ERR_DUP_KEY), "Keyname Creation Error",
      "The selected new keyname already exists in the target section.  INI Quintell is unable to "
      "create duplicate keynames in the same section.  Please select a different keyname."},
-    {"ShowError", ui::ERR_BACKUP, "Backup File Creation Error",
+    {"ShowError", int(ui::ERR_BACKUP), "Backup File Creation Error",
      "INI Quintell is unable to create a backup file for the selected .INI file."},
-    {"ShowError", ui::ERR_CLIPBOARD_EMPTY, "Clipboard Pasting Error",
+    {"ShowError", int(ui::ERR_CLIPBOARD_EMPTY), "Clipboard Pasting Error",
      "INI Quintell is unable to retrieve text from the Windows clipboard.  The clipboard may be "
      "empty, or containing non-text data."},
-    {"ShowError", ui::ERR_CLIPBOARD_BITMAP, "Clipboard Pasting Error",
+    {"ShowError", int(ui::ERR_CLIPBOARD_BITMAP), "Clipboard Pasting Error",
      "INI Quintell is unable to retrieve text from the Windows clipboard.  The clipboard contains "
      "a bitmap image or other non-text data."},
     {"ShowError", 0, "Undefined Error", "INI Quintell has generated an undefined error condition."},
@@ -64,12 +93,12 @@ const MessageCase kCases[] = {
      "INI Quintell has generated an undefined error condition."},
     {"ShowError", 99, "Undefined Error",
      "INI Quintell has generated an undefined error condition."},
-    {"AskYesNo", ui::ASK_BACKUP_FAILED, "Backup File Creation Error",
+    {"AskYesNo", int(ui::ASK_BACKUP_FAILED), "Backup File Creation Error",
      "INI Quintell is unable to create a backup file for the selected .INI file.  Do you wish to "
      "continue with saving the current changes to the original .INI file?"},
     {"AskYesNo", 12, "Undefined Error", "Undefined error requiring user action."},
     {"AskYesNo", 13, "Undefined Error", "Undefined error requiring user action."},
-    {"AskRetryCancel", ui::ASK_DISK_RETRY, "Disk Access Error",
+    {"AskRetryCancel", int(ui::ASK_DISK_RETRY), "Disk Access Error",
      "INI Quintell is unable to access a valid disk in the specified drive.  Do you wish to retry "
      "this disk access attempt?"},
     {"AskRetryCancel", 14, "Undefined Error", "Undefined error requiring user action."},

@@ -4,9 +4,18 @@
 #include <memory>
 #include <string>
 
+#include "ui/message_dialog.h"
 #include "ui_test_support.h"
 
 namespace {
+
+// Only a status kind is a status kind: neither a message code nor a bare number compiles here.
+template <typename Kind>
+concept ShowsStatus = requires(ui::StatusBar& bar, Kind k) {
+    bar.ShowStatus(k);
+};
+static_assert(ShowsStatus<ui::StatusKind>);
+static_assert(!ShowsStatus<ui::ErrorCode> && !ShowsStatus<ui::QuestionCode> && !ShowsStatus<int>);
 
 class StatusBarTest : public UiTest {
   protected:
@@ -24,7 +33,7 @@ class StatusBarTest : public UiTest {
 };
 
 struct KindCase {
-    int kind;
+    ui::StatusKind kind;
     std::string what;
     std::string left;
     std::string right;
@@ -48,15 +57,15 @@ TEST_F(StatusBarTest, EachKindShowsItsTwoTexts) {
     };
     for (const KindCase& c : cases) {
         bar_->ShowStatus(c.kind, c.what);
-        EXPECT_EQ(bar_->LeftText(), c.left) << c.kind << " " << c.what;
-        EXPECT_EQ(bar_->RightText(), c.right) << c.kind << " " << c.what;
+        EXPECT_EQ(bar_->LeftText(), c.left) << static_cast<int>(c.kind) << " " << c.what;
+        EXPECT_EQ(bar_->RightText(), c.right) << static_cast<int>(c.kind) << " " << c.what;
     }
 }
 
 TEST_F(StatusBarTest, UnknownKindsChangeNothing) {
     bar_->ShowStatus(ui::STATUS_PENDING, "CONTROL.INI");
     for (int kind : {0, 7, -1, 100}) {
-        bar_->ShowStatus(kind, "anything");
+        bar_->ShowStatus(static_cast<ui::StatusKind>(kind), "anything");
         EXPECT_EQ(bar_->LeftText(), "Changes pending to CONTROL.INI...") << kind;
         EXPECT_EQ(bar_->RightText(), "Awaiting confirmation.") << kind;
     }
