@@ -31,7 +31,9 @@ ParsedArguments ParseArguments(std::span<const std::string> words) {
             optionsEnded = true;
             continue;
         }
-        const auto [name, inlineValue] = SplitOption(word);
+        const auto split = SplitOption(word);
+        const std::string_view name = split.first;
+        const std::optional<std::string_view> inlineValue = split.second;
         const auto takeValue = [&](std::optional<std::string>& into) {
             if (inlineValue) {
                 into = std::string(*inlineValue);
