@@ -1,10 +1,18 @@
 #include "edit/edit_messages.h"
 
+#include <QLoggingCategory>
+#include <QString>
+#include <system_error>
+
 #include "ui/message_dialog.h"
+#include "ui/text_codec.h"
 
 namespace edit {
 
 namespace {
+
+// Warnings only when asked for: the dialog is what the user sees.
+Q_LOGGING_CATEGORY(lcWrite, "quintl.write", QtCriticalMsg)
 
 struct Message {
     EditError code;
@@ -42,6 +50,19 @@ int ShowEditError(QWidget* parent, EditError code) {
 
 int ShowEditError(QWidget* parent, ui::ErrorCode code) {
     return ui::ShowError(parent, code);
+}
+
+int ShowWriteError(QWidget* parent, std::string_view fullPath,
+                   const platform::ini::WriteFailure& failure) {
+    QString reason = QString::fromUtf8(platform::ini::WriteStepName(failure.step));
+    if (failure.error != 0) {
+        reason += QStringLiteral(": %1 (errno %2)")
+                      .arg(QString::fromStdString(std::generic_category().message(failure.error)))
+                      .arg(failure.error);
+    }
+    qCWarning(lcWrite).noquote()
+        << QStringLiteral("Cannot write %1: %2").arg(ui::BytesToDisplay(fullPath), reason);
+    return ShowEditError(parent, ERR_WRITE_FAILED);
 }
 
 }  // namespace edit

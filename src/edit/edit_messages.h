@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
+#include "platform/ini/write_failure.h"
 #include "ui/message_dialog.h"
 
 class QWidget;
@@ -24,5 +26,11 @@ using enum EditError;
 int ShowEditError(QWidget* parent, EditError code);
 // ui::ShowError, so that a command refusing with either kind of code makes one call.
 int ShowEditError(QWidget* parent, ui::ErrorCode code);
+
+// A write to `fullPath` that the profile functions could not make: shows ERR_WRITE_FAILED and
+// logs the file, the step that failed and its errno under the logging category "quintl.write",
+// which is off unless turned on (QT_LOGGING_RULES="quintl.write=true"). Always answers 1.
+int ShowWriteError(QWidget* parent, std::string_view fullPath,
+                   const platform::ini::WriteFailure& failure);
 
 }  // namespace edit

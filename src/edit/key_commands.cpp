@@ -22,8 +22,9 @@ void app::MainWindow::DeleteKey() {
         return;
     }
     // No key chosen: there is nothing to delete (an empty key name addresses no key).
-    const bool written =
-        state.Key.empty() || profile::DeleteKeyFrom(state.FullPath, state.Section, state.Key);
+    const profile::WriteResult written =
+        state.Key.empty() ? profile::WriteResult{}
+                          : profile::DeleteKeyFrom(state.FullPath, state.Section, state.Key);
     state.Key.Clear();
     state.NewValue.Clear();
     state.OriginalValue.Clear();
@@ -35,7 +36,7 @@ void app::MainWindow::DeleteKey() {
     LoadValue();
     UpdateValueButtons();
     if (!written) {
-        edit::ShowEditError(this, edit::ERR_WRITE_FAILED);
+        edit::ShowWriteError(this, state.FullPath, written.failure);
     }
 }
 
@@ -106,7 +107,7 @@ void app::MainWindow::AddKey() {
     state.OriginalValue = state.NewValue.view();
     SetControlText(app::ids::IDC_ORIGINAL, "");
     SetControlText(app::ids::IDC_NEWVALUE, "");
-    const bool written =
+    const profile::WriteResult written =
         profile::AddKeyTo(state.FullPath, state.Section, state.Key, state.NewValue);
     const std::string added(state.Key.view());
     ListKeys();
@@ -116,6 +117,6 @@ void app::MainWindow::AddKey() {
     LoadValue();
     UpdateValueButtons();
     if (!written) {
-        edit::ShowEditError(this, edit::ERR_WRITE_FAILED);
+        edit::ShowWriteError(this, state.FullPath, written.failure);
     }
 }

@@ -21,8 +21,9 @@ void app::MainWindow::DeleteSection() {
         return;
     }
     // No section chosen: there is nothing to delete, and an empty name addresses none.
-    const bool written =
-        state.Section.empty() || profile::DeleteSectionFrom(state.FullPath, state.Section);
+    const profile::WriteResult written =
+        state.Section.empty() ? profile::WriteResult{}
+                              : profile::DeleteSectionFrom(state.FullPath, state.Section);
     state.Section.Clear();
     state.Key.Clear();
     state.NewValue.Clear();
@@ -32,7 +33,7 @@ void app::MainWindow::DeleteSection() {
     LoadValue();
     UpdateValueButtons();
     if (!written) {
-        edit::ShowEditError(this, edit::ERR_WRITE_FAILED);
+        edit::ShowWriteError(this, state.FullPath, written.failure);
     }
 }
 
@@ -87,7 +88,7 @@ void app::MainWindow::AddSection() {
 
     SetControlText(app::ids::IDC_ORIGINAL, "");
     SetControlText(app::ids::IDC_NEWVALUE, "");
-    const bool written = profile::AddSectionTo(state.FullPath, state.Section);
+    const profile::WriteResult written = profile::AddSectionTo(state.FullPath, state.Section);
     ListSections();
     if (sections.SelectEntry(header) < 0) {
         sections.SelectIndex(0);
@@ -96,6 +97,6 @@ void app::MainWindow::AddSection() {
     LoadValue();
     UpdateValueButtons();
     if (!written) {
-        edit::ShowEditError(this, edit::ERR_WRITE_FAILED);
+        edit::ShowWriteError(this, state.FullPath, written.failure);
     }
 }

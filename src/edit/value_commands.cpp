@@ -110,7 +110,7 @@ void app::MainWindow::SaveValue() {
 
     // An untouched value is the one read when the key was loaded: writing it back could only
     // cut a value longer than the field, or undo what another program wrote since.
-    bool written = true;
+    profile::WriteResult written;
     if (modified) {
         written = profile::SaveValueTo(state.FullPath, state.Section, state.Key, state.NewValue);
     } else if (profile::UsesWinIniFunctions(state.FullPath)) {
@@ -124,7 +124,7 @@ void app::MainWindow::SaveValue() {
     LoadValue();
     UpdateValueButtons();
     if (!written) {
-        edit::ShowEditError(this, edit::ERR_WRITE_FAILED);
+        edit::ShowWriteError(this, state.FullPath, written.failure);
     }
 }
 

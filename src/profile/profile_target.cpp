@@ -26,11 +26,17 @@ void Broadcast(std::string_view section, bool fontsToo) {
     }
 }
 
+// The profile function's result with the reason of a failure, taken before anything else can
+// write.
+WriteResult Result(bool ok) {
+    return ok ? WriteResult{} : WriteResult{false, platform::ini::LastWriteFailure()};
+}
+
 // One write by the ProfileTarget rule (a null key or value as the profile functions take it),
 // then the notices when WIN.INI was changed.
-bool WriteAndTell(std::string_view fullPath, std::string_view section,
-                  std::optional<std::string_view> key, std::optional<std::string_view> value,
-                  bool fontsToo) {
+WriteResult WriteAndTell(std::string_view fullPath, std::string_view section,
+                         std::optional<std::string_view> key, std::optional<std::string_view> value,
+                         bool fontsToo) {
     const bool winIni = UsesWinIniFunctions(fullPath);
     const std::string path(fullPath);
     const std::string name(section);
@@ -41,10 +47,11 @@ bool WriteAndTell(std::string_view fullPath, std::string_view section,
     const bool ok =
         winIni ? platform::ini::WriteProfileString(name.c_str(), k, v)
                : platform::ini::WritePrivateProfileString(name.c_str(), k, v, path.c_str());
+    const WriteResult result = Result(ok);
     if (ok && winIni) {
         Broadcast(section, fontsToo);
     }
-    return ok;
+    return result;
 }
 
 }  // namespace
@@ -73,25 +80,26 @@ std::string ReadValue(std::string_view fullPath, std::string_view section, std::
     return buffer;
 }
 
-bool SaveValueTo(std::string_view fullPath, std::string_view section, std::string_view key,
-                 std::string_view value) {
+WriteResult SaveValueTo(std::string_view fullPath, std::string_view section, std::string_view key,
+                        std::string_view value) {
     return WriteAndTell(fullPath, section, key, value, true);
 }
 
-bool DeleteKeyFrom(std::string_view fullPath, std::string_view section, std::string_view key) {
+WriteResult DeleteKeyFrom(std::string_view fullPath, std::string_view section,
+                          std::string_view key) {
     return WriteAndTell(fullPath, section, key, std::nullopt, true);
 }
 
-bool DeleteSectionFrom(std::string_view fullPath, std::string_view section) {
+WriteResult DeleteSectionFrom(std::string_view fullPath, std::string_view section) {
     return WriteAndTell(fullPath, section, std::nullopt, std::nullopt, true);
 }
 
-bool AddKeyTo(std::string_view fullPath, std::string_view section, std::string_view key,
-              std::string_view value) {
+WriteResult AddKeyTo(std::string_view fullPath, std::string_view section, std::string_view key,
+                     std::string_view value) {
     return WriteAndTell(fullPath, section, key, value, false);
 }
 
-bool AddSectionTo(std::string_view fullPath, std::string_view section) {
+WriteResult AddSectionTo(std::string_view fullPath, std::string_view section) {
     const bool winIni = UsesWinIniFunctions(fullPath);
     const std::string name(section);
     const std::string path(fullPath);
@@ -100,10 +108,11 @@ bool AddSectionTo(std::string_view fullPath, std::string_view section) {
                                  name.c_str(), kPlaceholderKey.data(), "0")
                            : platform::ini::WritePrivateProfileStringThenDelete(
                                  name.c_str(), kPlaceholderKey.data(), "0", path.c_str());
+    const WriteResult result = Result(ok);
     if (ok && winIni) {
         Broadcast(section, false);
     }
-    return ok;
+    return result;
 }
 
 }  // namespace profile

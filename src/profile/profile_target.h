@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ini/write_failure.h"
+
 // Which profile functions address a file: WIN.INI of the Windows directory (IsWinIni) goes
 // through the WIN.INI functions without a file name, every other file through the private
 // functions with its full path. The writes of the editing commands live here, together with
@@ -29,21 +31,31 @@ bool UsesWinIniFunctions(std::string_view fullPath);
 // A value read as LoadValue reads it: at most 255 characters, empty when missing.
 std::string ReadValue(std::string_view fullPath, std::string_view section, std::string_view key);
 
-// The writes of the editing commands. Each returns what the profile function returned, and
-// broadcasts only when the target is WIN.INI and the write succeeded.
+// What an editing write gave: true when it succeeded; otherwise false with the step and errno
+// that failed it, so that the window can tell why.
+struct WriteResult {
+    bool ok = true;
+    platform::ini::WriteFailure failure;  // step kNone when ok
+    explicit operator bool() const { return ok; }
+};
+
+// The writes of the editing commands. Each returns what the profile function returned (with
+// the reason of a failure), and broadcasts only when the target is WIN.INI and the write
+// succeeded.
 // Save value: WM_WININICHANGE, then WM_FONTCHANGE when the section is "fonts" (blanks around
 // the name aside, as the profile functions compare it).
-bool SaveValueTo(std::string_view fullPath, std::string_view section, std::string_view key,
-                 std::string_view value);
+WriteResult SaveValueTo(std::string_view fullPath, std::string_view section, std::string_view key,
+                        std::string_view value);
 // Delete key, delete section: broadcast like a saved value.
-bool DeleteKeyFrom(std::string_view fullPath, std::string_view section, std::string_view key);
-bool DeleteSectionFrom(std::string_view fullPath, std::string_view section);
+WriteResult DeleteKeyFrom(std::string_view fullPath, std::string_view section,
+                          std::string_view key);
+WriteResult DeleteSectionFrom(std::string_view fullPath, std::string_view section);
 // New key: WM_WININICHANGE only.
-bool AddKeyTo(std::string_view fullPath, std::string_view section, std::string_view key,
-              std::string_view value);
+WriteResult AddKeyTo(std::string_view fullPath, std::string_view section, std::string_view key,
+                     std::string_view value);
 // New section: a placeholder key written and deleted again, which leaves the header alone;
 // one WM_WININICHANGE after both.
-bool AddSectionTo(std::string_view fullPath, std::string_view section);
+WriteResult AddSectionTo(std::string_view fullPath, std::string_view section);
 
 // The key the new-section write uses and removes again.
 inline constexpr std::string_view kPlaceholderKey = "null key null key";

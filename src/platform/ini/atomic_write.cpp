@@ -2,6 +2,7 @@
 
 #include "platform/dos/host_access.h"
 #include "platform/ini/ini_text.h"
+#include "platform/ini/write_failure.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,6 +17,11 @@ namespace platform::ini {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Notes the step that failed with its errno, before any clean-up can change errno.
+void Note(WriteStep step, int error = errno) {
+    detail::RecordWriteFailure(step, error);
+}
 
 class Fd {
   public:
@@ -93,18 +99,26 @@ Outcome WriteThrough(const fs::path& temp, const fs::path& dir, std::string_view
     if (raw < 0) {
         const bool unsupported =
             unnamed && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL);
-        return unsupported ? Outcome::kUnsupported : Outcome::kFailed;
+        if (unsupported) {
+            return Outcome::kUnsupported;
+        }
+        Note(WriteStep::kCreate);
+        return Outcome::kFailed;
     }
     Fd fd(raw);
     bool named = !unnamed;
-    const auto fail = [&] {
+    const auto fail = [&](WriteStep step) {
+        Note(step);
         if (named) {
             ::unlink(temp.c_str());
         }
         return Outcome::kFailed;
     };
-    if (!WriteAll(fd.get(), bytes) || ::fchmod(fd.get(), mode) != 0) {
-        return fail();
+    if (!WriteAll(fd.get(), bytes)) {
+        return fail(WriteStep::kWrite);
+    }
+    if (::fchmod(fd.get(), mode) != 0) {
+        return fail(WriteStep::kPermissions);
     }
     if (old != nullptr && (old->st_uid != ::geteuid() || old->st_gid != ::getegid())) {
         // Only root may give the file back to its owner; anyone else keeps the new owner.
@@ -113,17 +127,21 @@ Outcome WriteThrough(const fs::path& temp, const fs::path& dir, std::string_view
         }
     }
     if (::fsync(fd.get()) != 0) {
-        return fail();
+        return fail(WriteStep::kSync);
     }
     if (unnamed) {
         const std::string procPath = Concat({"/proc/self/fd/", std::to_string(fd.get())});
         if (::linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) != 0) {
-            return errno == EEXIST ? Outcome::kFailed : Outcome::kUnsupported;
+            if (errno != EEXIST) {
+                return Outcome::kUnsupported;
+            }
+            Note(WriteStep::kLink);
+            return Outcome::kFailed;
         }
         named = true;
     }
     if (!fd.Close()) {
-        return fail();
+        return fail(WriteStep::kClose);
     }
     return Outcome::kDone;
 }
@@ -157,12 +175,19 @@ bool WriteFileAtomically(const fs::path& target, std::string_view bytes) {
     const bool exists = ::stat(file.c_str(), &old) == 0;
     if (exists) {
         if (!S_ISREG(old.st_mode)) {
+            Note(WriteStep::kCheck, S_ISDIR(old.st_mode) ? EISDIR : EINVAL);
             return false;
         }
-        if ((old.st_mode & 0222) == 0 || ::access(file.c_str(), W_OK) != 0) {
+        if ((old.st_mode & 0222) == 0) {
+            Note(WriteStep::kCheck, EACCES);  // refused even where root could write it
+            return false;
+        }
+        if (::access(file.c_str(), W_OK) != 0) {
+            Note(WriteStep::kCheck);
             return false;
         }
     } else if (errno != ENOENT) {
+        Note(WriteStep::kCheck);
         return false;
     }
     const mode_t mode = exists ? (old.st_mode & 07777) : (0666 & ~dos::detail::ProcessUmask());
@@ -176,6 +201,7 @@ bool WriteFileAtomically(const fs::path& target, std::string_view bytes) {
         return false;
     }
     if (::rename(temp.c_str(), file.c_str()) != 0) {
+        Note(WriteStep::kRename);
         ::unlink(temp.c_str());
         return false;
     }

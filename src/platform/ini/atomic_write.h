@@ -10,7 +10,8 @@ namespace platform::ini {
 // disk and are renamed over the file. A symbolic link is followed (the file it leads to is
 // replaced, the link stays); the file keeps its permissions and, where allowed, its owner. A
 // file without any write permission, or one the user may not write, is refused. On failure
-// the result is false, the file is as it was and no temporary file remains.
+// the result is false, the file is as it was, no temporary file remains and LastWriteFailure
+// (write_failure.h) tells the step that failed.
 bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes);
 
 // The file a chain of symbolic links leads to (the path itself when it is none); it need not

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "platform/ini/ini_text.h"
 #include "platform/ini/profile_cache.h"
 #include "platform/ini/profile_mutex.h"
+#include "platform/ini/write_failure.h"
 
 namespace platform::ini {
 namespace {
@@ -154,27 +156,37 @@ int ReadInt(const char* section, const char* key, int def, const char* file) {
 // old contents to the final ones in one atomic step.
 bool Write(const char* section, const char* key, const char* value, const char* file,
            bool thenDelete = false) {
-    if (section == nullptr || file == nullptr || *file == '\0') {
+    detail::ClearWriteFailure();
+    const auto refused = [] {
+        detail::RecordWriteFailure(WriteStep::kRefused, 0);
         return false;
+    };
+    if (section == nullptr || file == nullptr || *file == '\0') {
+        return refused();
     }
     const bool adds = key != nullptr && value != nullptr;
     if (key != nullptr && !(adds ? IsWritableKeyName(key) : CanNameKey(key))) {
-        return false;
+        return refused();
     }
     if (adds && (!IsWritableSectionName(section) || !IsWritableValue(value))) {
-        return false;
+        return refused();
     }
     const auto host = dos::DosToHostPath(ProfileDosPath(file));
     if (!host) {
+        detail::RecordWriteFailure(WriteStep::kPath, ENOENT);
         return false;  // a directory on the way is missing
     }
     std::lock_guard<std::mutex> guard(Lock());
     ProfileCache& cache = ProfileCache::Instance();
+    errno = 0;
     std::shared_ptr<const IniDocument> doc = cache.Load(*host, /*checkDisk=*/true);
     if (doc == nullptr) {
+        const int readError = errno;  // of the read that failed, when a call failed
         struct stat st {};
         if (::stat(host->c_str(), &st) == 0) {
-            return false;  // there, but unreadable: writing would lose what it holds
+            // There, but unreadable: writing would lose what it holds.
+            detail::RecordWriteFailure(WriteStep::kRead, S_ISDIR(st.st_mode) ? EISDIR : readError);
+            return false;
         }
         if (!adds) {
             return true;  // nothing to delete

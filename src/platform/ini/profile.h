@@ -17,7 +17,7 @@
 // not read back as written (a line break, an empty key, "=" in a key, a key beginning with ";"
 // or "[", a section whose header would not be recognised, blanks around a value); the file is
 // then as it was. A key that a file holds under a name no write would make ("[x" of "[x=1")
-// can still be deleted.
+// can still be deleted. LastWriteFailure (write_failure.h) then tells why a write failed.
 
 namespace platform::ini {
 

@@ -15,6 +15,7 @@
 #include "platform/ini/ini_edit.h"
 #include "platform/ini/profile_cache.h"
 #include "platform/ini/profile_mutex.h"
+#include "platform/ini/write_failure.h"
 
 namespace platform::ini {
 namespace {
@@ -103,6 +104,7 @@ BatchResult ReadModifyWrite(const fs::path& host, std::span<const ProfileEdit> e
     if (loaded.status == ProfileStatus::kMissingFile) {
         loaded.doc = std::make_shared<const IniDocument>(std::string());
     } else if (loaded.status != ProfileStatus::kOk) {
+        detail::RecordWriteFailure(WriteStep::kRead, loaded.error);
         result.status = loaded.status;
         result.error = loaded.error;
         return result;
@@ -139,13 +141,13 @@ BatchResult ReadModifyWrite(const fs::path& host, std::span<const ProfileEdit> e
 
     if (const auto st = dos::detail::StatFollow(host);
         st && dos::detail::IsReadOnlyHost(host, *st)) {
+        detail::RecordWriteFailure(WriteStep::kCheck, EACCES);
         result.status = ProfileStatus::kReadOnly;
         return result;
     }
-    errno = 0;
     if (!WriteFileAtomically(host, *latest)) {
         result.status = ProfileStatus::kWriteFailed;
-        result.error = errno;
+        result.error = LastWriteFailure().error;
         return result;
     }
     // The old document goes before the new one is indexed, so that a large file is held twice
@@ -174,8 +176,10 @@ LoadedProfile LoadProfileFile(const fs::path& host) {
 }
 
 BatchResult ApplyProfileEdits(const fs::path& host, std::span<const ProfileEdit> edits) {
+    detail::ClearWriteFailure();
     for (std::size_t i = 0; i < edits.size(); ++i) {
         if (!Acceptable(edits[i])) {
+            detail::RecordWriteFailure(WriteStep::kRefused, 0);
             BatchResult refused;
             refused.status = ProfileStatus::kRefused;
             refused.refused = i;
@@ -183,6 +187,7 @@ BatchResult ApplyProfileEdits(const fs::path& host, std::span<const ProfileEdit>
         }
     }
     if (!DirectoryExists(host)) {
+        detail::RecordWriteFailure(WriteStep::kPath, ENOENT);
         BatchResult missing;
         missing.status = ProfileStatus::kMissingDirectory;
         return missing;

@@ -57,7 +57,8 @@ struct BatchResult {
 // is checked before the file is touched. An edit that changes nothing is no failure; when no
 // edit changes anything the file is not written at all (so an unchanged read-only file is kOk).
 // A file that does not exist is made by the first set; deletes in a missing file change
-// nothing. On any status but kOk the file is as it was.
+// nothing. On any status but kOk the file is as it was, and LastWriteFailure() (write_failure.h)
+// tells the failed step as it does after a profile write.
 BatchResult ApplyProfileEdits(const std::filesystem::path& host,
                               std::span<const ProfileEdit> edits);
 
