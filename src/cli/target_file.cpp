@@ -30,6 +30,7 @@ void UsePrefix(const std::optional<std::string>& prefix) {
 }
 
 ResolvedTarget ResolveTarget(std::string_view file) {
+    std::string fromHost;
     ResolvedTarget r;
     if (file.empty()) {
         r.why = "empty file name";
@@ -42,15 +43,16 @@ ResolvedTarget ResolveTarget(std::string_view file) {
             r.why = ec.message();
             return r;
         }
-        // The profile functions address it by its DOS path; reads and writes then meet the
-        // same file whichever way it was named.
+        // The profile functions address it by its DOS path; the host path is then the one
+        // they find for it, so that the tool's reads and writes and theirs meet the same file
+        // and the same cached copy.
         auto dos = platform::dos::HostToDosPath(host);
         if (!dos) {
             r.why = "no drive of the prefix holds this path";
             return r;
         }
-        r.file = TargetFile{std::move(*dos), std::move(host)};
-        return r;
+        fromHost = std::move(*dos);
+        file = fromHost;
     }
     const std::string dos(file);
     auto host = platform::dos::DosToHostPath(platform::ini::ProfileDosPath(dos));
