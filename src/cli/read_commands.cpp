@@ -1,6 +1,7 @@
 #include <climits>
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/commands.h"
@@ -106,7 +107,12 @@ ExitCode RunSections(const Arguments& args, const TargetFile& file, Streams io) 
         return code;
     }
     for (const auto& s : loaded.doc->Sections()) {
-        io.out << loaded.doc->SectionName(s) << '\n';
+        // A name with a zero byte cannot be asked for by any command, so it is not listed,
+        // as the key list leaves such keys out.
+        const std::string_view section = loaded.doc->SectionName(s);
+        if (section.find('\0') == std::string_view::npos) {
+            io.out << section << '\n';
+        }
     }
     return ExitCode::kOk;
 }

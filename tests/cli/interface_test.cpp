@@ -112,6 +112,18 @@ TEST_F(CliTest, LongValueReadsWhole) {
     EXPECT_EQ(RunCli({"keys", "B.INI", "t"}).out, keys);
 }
 
+// A section whose name holds a zero byte cannot be named on a command line: it is not listed,
+// and writes keep its bytes.
+TEST_F(CliTest, SectionWithAZeroByteIsNotListedAndKeptByWrites) {
+    const std::string odd("[a\0b]\nk=1\n", 10);
+    Put("A.INI", "[one]\nx=1\n" + odd + "[two]\ny=2\n");
+    const CliRun r = RunCli({"sections", "A.INI"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "one\ntwo\n");
+    ASSERT_EQ(RunCli({"set", "A.INI", "two", "y", "3"}).exitCode, 0);
+    EXPECT_EQ(Disk("A.INI"), "[one]\nx=1\n" + odd + "[two]\ny=3\n");
+}
+
 // Starts and answers with no display and no Qt platform in its environment.
 TEST_F(CliTest, AnswersWithoutADisplay) {
     Put("A.INI", "[s]\nk=v\n");
