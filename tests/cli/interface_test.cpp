@@ -29,6 +29,19 @@ TEST_F(CliTest, FileIsABareNameADosPathOrAHostPath) {
     EXPECT_EQ(Entries(), std::vector<std::string>{"A.INI"}) << "no second spelling was made";
 }
 
+// A link named on the command line stays a link; the file it leads to changes.
+TEST_F(CliTest, WriteThroughALinkChangesTheFileItLeadsTo) {
+    const fs::path target = prefix_.Root() / "real" / "x.ini";
+    prefix_.WriteFile(target, "[s]\nk=v\n");
+    fs::create_symlink(target, Host("LINK.INI"));
+    ASSERT_EQ(RunCli({"set", "LINK.INI", "s", "k", "bare"}).exitCode, 0);
+    EXPECT_EQ(prefix_.ReadFile(target), "[s]\nk=bare\n");
+    ASSERT_EQ(RunCli({"set", Host("LINK.INI").string(), "s", "j", "host"}).exitCode, 0);
+    EXPECT_EQ(prefix_.ReadFile(target), "[s]\nk=bare\nj=host\n");
+    EXPECT_TRUE(fs::is_symlink(Host("LINK.INI")));
+    EXPECT_EQ(RunCli({"get", Host("LINK.INI").string(), "s", "j"}).out, "host\n");
+}
+
 // A host path relative to the working directory, outside the Windows directory.
 TEST_F(CliTest, RelativeHostPathIsTakenFromTheWorkingDirectory) {
     const fs::path dir = prefix_.MakeDir(prefix_.Root() / "work");
