@@ -13,7 +13,7 @@ std::span<const ExitCodeInfo> ExitCodeTable() {
         {ExitCode::kReadOnly, "the file is read-only"},
         {ExitCode::kTooLarge, "the file is too large"},
         {ExitCode::kUnreadable, "the file cannot be read or is not a regular file"},
-        {ExitCode::kWriteFailed, "the file could not be written (full disk, I/O error)"},
+        {ExitCode::kWriteFailed, "the file, or standard output, could not be written"},
         {ExitCode::kLockTimeout, "another writer held the file too long"},
         {ExitCode::kBadInput, "a line on standard input could not be taken"},
         {ExitCode::kUnchanged, "with --changed-exit: the file was already as asked"},

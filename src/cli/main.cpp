@@ -13,5 +13,10 @@ int main(int argc, char** argv) {
     const std::vector<std::string> words(argv + 1, argv + argc);
     const int code = cli::Run(words, std::cin, std::cout, std::cerr);
     std::cout.flush();
-    return std::cout.good() ? code : cli::ToInt(cli::ExitCode::kWriteFailed);
+    if (!std::cout.good()) {
+        // What was asked for did not reach the reader: no script may take it as an answer.
+        std::cerr << "quintl-ini: standard output: write error\n";
+        return cli::ToInt(cli::ExitCode::kWriteFailed);
+    }
+    return code;
 }

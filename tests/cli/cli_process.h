@@ -21,6 +21,7 @@ struct CliOptions {
     std::optional<rlim_t> fileSizeLimit;      // RLIMIT_FSIZE of the child
     std::vector<std::string> unsetVariables;  // removed from the child's environment
     bool asNobody = false;                    // drop to user and group 65534 when root
+    std::string stdoutPath;                   // standard output to this file instead
 };
 
 CliRun RunCli(const std::vector<std::string>& args, const CliOptions& options = {});

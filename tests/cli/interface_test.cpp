@@ -184,6 +184,22 @@ TEST_F(CliTest, HelpAndManPageListTheSameExitCodes) {
     }
 }
 
+// An answer that cannot be written out is a failure, not a silent success.
+TEST_F(CliTest, OutputThatCannotBeWrittenFails) {
+    if (!fs::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full";
+    }
+    Put("A.INI", "[s]\nk=" + std::string(100'000, 'v') + "\n");
+    CliOptions options;
+    options.stdoutPath = "/dev/full";
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"get", "A.INI", "s", "k"}, {"dump", "A.INI"}, {"--help"}}) {
+        const CliRun r = RunCli(args, options);
+        EXPECT_EQ(r.exitCode, 9) << args[0];
+        EXPECT_NE(r.err.find("write error"), std::string::npos) << r.err;
+    }
+}
+
 TEST_F(CliTest, VersionAndHelpNeedNoFile) {
     const CliRun version = RunCli({"--version"});
     EXPECT_EQ(version.exitCode, 0);
