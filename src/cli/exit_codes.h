@@ -18,7 +18,7 @@ enum class ExitCode : int {
     kReadOnly = 6,      // the file may not be written
     kTooLarge = 7,      // the file is larger than the engine reads
     kUnreadable = 8,    // the file cannot be read, or is not a regular file
-    kWriteFailed = 9,   // the new contents could not be written (full disk, I/O error)
+    kWriteFailed = 9,   // the file or standard output could not be written
     kLockTimeout = 10,  // another writer held the file too long
     kBadInput = 11,     // a line on standard input could not be taken
     kUnchanged = 12,    // with --changed-exit: the file was already as asked
