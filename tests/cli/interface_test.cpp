@@ -1,6 +1,7 @@
 // How the tool is called: file names, the prefix, get's options, the help, the man page, and
 // running without a display.
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -147,6 +148,20 @@ TEST_F(CliTest, AnswersWithoutADisplay) {
     }());
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "v\n");
+}
+
+// The tool is the engine alone: no Qt library is among what it needs to start.
+TEST_F(CliTest, NeedsNoQtLibrary) {
+    const fs::path out = prefix_.Root() / "needed.txt";
+    const std::string command =
+        "readelf -d '" + CliExecutable().string() + "' > '" + out.string() + "' 2>/dev/null";
+    if (std::system(command.c_str()) != 0) {
+        GTEST_SKIP() << "readelf cannot read the executable";
+    }
+    std::ifstream in(out);
+    const std::string needed(std::istreambuf_iterator<char>(in), {});
+    EXPECT_NE(needed.find("(NEEDED)"), std::string::npos) << needed;
+    EXPECT_EQ(needed.find("libQt"), std::string::npos) << needed;
 }
 
 std::string ReadText(const fs::path& p) {
