@@ -1,8 +1,14 @@
 #include "app/drop_down_list.h"
 
+#include <QApplication>
 #include <QListView>
+#include <QProxyStyle>
+#include <QScreen>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <algorithm>
 
+#include "app/accessible_list.h"
 #include "app/entry_list_model.h"
 
 namespace app {
@@ -14,9 +20,29 @@ unsigned char Fold(char c) {
     return (u >= 'a' && u <= 'z') ? static_cast<unsigned char>(u - 'a' + 'A') : u;
 }
 
+// A list that drops below its box, as a list box, rather than a menu laid over the box at the
+// chosen entry, which some styles do and which ignores any height given.
+class DroppingListStyle : public QProxyStyle {
+  public:
+    // Over the application's own style, whatever it is.
+    DroppingListStyle() : QProxyStyle(QApplication::style()->name()) {}
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == QStyle::SH_ComboBox_Popup) {
+            return 0;
+        }
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
 }  // namespace
 
 DropDownList::DropDownList(QWidget* parent) : QComboBox(parent), model_(new EntryListModel(this)) {
+    InstallAccessibleList();
+    auto* style = new DroppingListStyle;
+    style->setParent(this);
+    setStyle(style);
     setModel(model_);
     // Long lists: no pass over every entry to size the box or the drop-down.
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -120,6 +146,43 @@ void DropDownList::AppendAll(std::vector<std::string> entries) {
     }
     model_->Replace(std::move(all));
     setCurrentIndex(selected);
+}
+
+void DropDownList::SetDroppedHeight(int pixels) {
+    droppedHeight_ = std::max(0, pixels);
+    if (droppedHeight_ > 0) {
+        // Enough rows for the box's own pass over the entries; the height is set when it drops.
+        setMaxVisibleItems(std::max(1, droppedHeight_ / std::max(1, fontMetrics().height()) + 1));
+    }
+}
+
+void DropDownList::showPopup() {
+    QComboBox::showPopup();
+    QWidget* popup = view()->window();
+    if (droppedHeight_ <= 0 || popup == this || !popup->isVisible()) {
+        return;
+    }
+    QRect place(mapToGlobal(QPoint(0, height())), QSize(width(), droppedHeight_));
+    // Like any list that drops, it opens upwards when the screen ends below it.
+    if (const QScreen* shown = screen()) {
+        const QRect area = shown->availableGeometry();
+        if (place.bottom() > area.bottom() &&
+            mapToGlobal(QPoint(0, 0)).y() - droppedHeight_ >= area.top()) {
+            place.moveBottom(mapToGlobal(QPoint(0, 0)).y() - 1);
+        }
+    }
+    popup->setGeometry(place);
+    // A vertical scroll bar only, as the lists' style asks; long entries are cut at the edge.
+    view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    view()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    if (currentIndex() >= 0) {
+        view()->scrollTo(model_->index(currentIndex(), 0));
+    }
+}
+
+void DropDownList::wheelEvent(QWheelEvent* event) {
+    // An open list gets the wheel in its own view; over the closed box it changes nothing.
+    event->ignore();
 }
 
 int DropDownList::Count() const {

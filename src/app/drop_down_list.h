@@ -15,6 +15,10 @@ class EntryListModel;
 // the display rules of ui/text_codec.h. Add keeps the list in case-insensitive order (an
 // entry goes after every entry equal to it); Append puts an entry at the end. Selecting
 // from code never emits activated(), so a list's handler runs only for the user's choice.
+//
+// The list drops below the box at its own height, with a scroll bar for the entries beyond
+// it. The mouse wheel scrolls an open list and does nothing to a closed one: turning it over
+// the box never chooses another entry.
 class DropDownList : public QComboBox {
     Q_OBJECT
 
@@ -28,6 +32,13 @@ class DropDownList : public QComboBox {
     // Same result as Add, resp. Append, of each entry in turn, in O(n log n).
     void AddAll(std::vector<std::string> entries);
     void AppendAll(std::vector<std::string> entries);
+
+    // The height of the dropped list in pixels, the box excluded. 0 (the start) leaves the
+    // style's own height.
+    void SetDroppedHeight(int pixels);
+    int DroppedHeight() const { return droppedHeight_; }
+
+    void showPopup() override;
 
     int Count() const;
     void SelectIndex(int index);  // -1 removes the selection
@@ -54,10 +65,14 @@ class DropDownList : public QComboBox {
     static bool CaseLess(std::string_view a, std::string_view b);
     static bool CaseEqual(std::string_view a, std::string_view b);
 
+  protected:
+    void wheelEvent(QWheelEvent* event) override;
+
   private:
     int SortedPosition(std::string_view entry) const;
 
     EntryListModel* model_;
+    int droppedHeight_ = 0;
 };
 
 }  // namespace app

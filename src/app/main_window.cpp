@@ -8,6 +8,8 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QSessionManager>
+#include <QShortcut>
+#include <QStyle>
 
 #include "app/client_area.h"
 #include "app/command_ids.h"
@@ -42,13 +44,13 @@ constexpr ControlSpec kControls[] = {
     {app::ids::IDB_EXIT, Kind::Button, 10, 5, 27, 21, 1, "Exit"},
     {app::ids::IDB_CONFIGURE, Kind::Button, 40, 5, 27, 21, 2, "Configuration"},
     {app::ids::IDB_HELP, Kind::Button, 70, 5, 27, 21, 3, "Help contents"},
-    {app::ids::IDC_DRIVES, Kind::List, 137, 5, 50, 70, 0, "Drives"},
+    {app::ids::IDC_DRIVES, Kind::List, 137, 5, 50, 70, 0, "Drive"},
     {app::ids::IDB_DRIVE_RESET, Kind::Button, 190, 5, 27, 21, 4, "Reset drive"},
-    {app::ids::IDC_DIRS, Kind::List, 227, 5, 100, 110, 0, "Directories"},
+    {app::ids::IDC_DIRS, Kind::List, 227, 5, 100, 110, 0, "Directory"},
     {app::ids::IDB_DIR_REFRESH, Kind::Button, 330, 5, 27, 21, 5, "Refresh directories"},
-    {app::ids::IDC_FILES, Kind::List, 367, 5, 120, 110, 0, "Files"},
+    {app::ids::IDC_FILES, Kind::List, 367, 5, 120, 110, 0, "File"},
     {app::ids::IDB_FILE_REFRESH, Kind::Button, 490, 5, 27, 21, 6, "Refresh files"},
-    {app::ids::IDC_PATH, Kind::Static, 13, 56, 460, 15, 0, "Current path/filename"},
+    {app::ids::IDC_PATH, Kind::Static, 13, 56, 460, 15, 0, "Current Path/Filename"},
     {app::ids::IDB_FILE_HELP, Kind::Button, 490, 52, 27, 21, 7, "Help on this file"},
     {app::ids::IDC_SECTIONS, Kind::List, 10, 92, 417, 100, 0, "Section"},
     {app::ids::IDB_SECTION_HELP, Kind::Button, 430, 92, 27, 21, 7, "Help on this section"},
@@ -57,8 +59,8 @@ constexpr ControlSpec kControls[] = {
     {app::ids::IDC_KEYS, Kind::List, 10, 132, 417, 100, 0, "Keyname"},
     {app::ids::IDB_KEY_DELETE, Kind::Button, 460, 132, 27, 21, 8, "Delete key"},
     {app::ids::IDB_KEY_NEW, Kind::Button, 490, 132, 27, 21, 9, "New key with value"},
-    {app::ids::IDC_ORIGINAL, Kind::Static, 13, 176, 495, 15, 0, "Original entry string/value"},
-    {app::ids::IDC_NEWVALUE, Kind::Edit, 10, 212, 417, 21, 0, "New entry string/value"},
+    {app::ids::IDC_ORIGINAL, Kind::Static, 13, 176, 495, 15, 0, "Original Entry String/Value"},
+    {app::ids::IDC_NEWVALUE, Kind::Edit, 10, 212, 417, 21, 0, "New Entry String/Value"},
     {app::ids::IDB_PASTE, Kind::Button, 430, 212, 27, 21, 10, "Paste value from the clipboard"},
     {app::ids::IDB_RESTORE, Kind::Button, 460, 212, 27, 21, 11, "Restore the original value"},
     {app::ids::IDB_SAVE, Kind::Button, 490, 212, 27, 21, 12, "Save the new value"},
@@ -84,6 +86,7 @@ MainWindow::MainWindow() {
     const QSize screen = services::ScreenSize();
     screenWidth_ = screen.width();
     screenHeight_ = screen.height();
+    screenPixelRatio_ = services::ScreenPixelRatio();
 
     client_ = new ClientArea(this, [this](QPainter& dc) { Paint(dc); });
     client_->setFixedSize(kClientWidth, kClientHeight);
@@ -106,7 +109,10 @@ MainWindow::~MainWindow() {
 }
 
 bool MainWindow::ScreenAccepted() const {
-    return screenWidth_ >= 640 && screenHeight_ >= 480;
+    // The outer size: the client area and menu bar below a caption.
+    const int caption = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    const QSize window(MAIN_WIDTH, MAIN_HEIGHT + menuBar()->sizeHint().height() + caption);
+    return services::ScreenFits(QSize(screenWidth_, screenHeight_), screenPixelRatio_, window);
 }
 
 QAction* MainWindow::AddMenuCommand(QMenu& menu, const QString& text, int id) {
@@ -145,15 +151,14 @@ void MainWindow::CreateControls() {
                 list->setAccessibleName(name);
                 list->setFocusPolicy(Qt::StrongFocus);
                 list->setGeometry(spec.x, spec.y, spec.width, list->sizeHint().height());
-                // The dropped list is about the given height.
-                const int row = list->fontMetrics().height() + 2;
-                list->setMaxVisibleItems(std::max(1, (spec.height - list->height()) / row));
+                list->SetDroppedHeight(spec.height);
                 lists_[static_cast<std::size_t>(spec.id - app::ids::IDC_DRIVES)] = list;
                 break;
             }
             case Kind::Static: {
                 auto* label = new QLabel(client_);
-                label->setAccessibleName(name);
+                // Read by what it shows; the caption painted above it is its description.
+                label->setAccessibleDescription(name);
                 label->setTextFormat(Qt::PlainText);
                 label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
                 label->setFocusPolicy(Qt::NoFocus);
@@ -178,7 +183,7 @@ void MainWindow::CreateControls() {
     }
     // Last of the children, without id; placed by the set-up.
     status_ = new ui::StatusBar(client_);
-    status_->setAccessibleName(QStringLiteral("Status"));
+    status_->setAccessibleDescription(QStringLiteral("Status"));
     status_->setFocusPolicy(Qt::NoFocus);
 }
 
@@ -200,6 +205,10 @@ void MainWindow::ConnectControls() {
             Dispatch(id, 0);
         }
     });
+    // F1 opens the program's help at its contents, as the Help menu's "&Contents" does.
+    auto* helpKey = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(helpKey, &QShortcut::activated, this,
+            [this] { Dispatch(app::ids::CM_HELP_CONTENTS, 0); });
     connect(qApp, &QGuiApplication::commitDataRequest, this,
             [this](QSessionManager& manager) { CommitData(manager); });
 }

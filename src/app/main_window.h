@@ -73,7 +73,8 @@ class MainWindow : public QMainWindow {
     // declined. closeEvent, CM_EXIT and the session manager's question all run it.
     bool CloseQuery();
 
-    // Screen size taken at construction and the screen test made with it.
+    // Screen size taken at construction (in the window's units) and the screen test made with
+    // it: at least 640 x 480 of the screen's own pixels, and room for the whole window.
     int ScreenWidth() const { return screenWidth_; }
     int ScreenHeight() const { return screenHeight_; }
     bool ScreenAccepted() const;
@@ -149,6 +150,7 @@ class MainWindow : public QMainWindow {
 
     int screenWidth_ = 0;
     int screenHeight_ = 0;
+    double screenPixelRatio_ = 1.0;
     ui::GdiRect clientRect_;
     ui::GdiRect toolbarRect_;
     ui::GdiRect bodyRect_;

@@ -17,7 +17,7 @@
 namespace services {
 
 HelpWindow::HelpWindow(help::HelpDocument document, QWidget* owner)
-    : QWidget(owner, Qt::Window),
+    : QWidget(nullptr, Qt::Window),
       document_(std::move(document)),
       title_(new QLabel(this)),
       browser_(new QTextBrowser(this)),
@@ -27,6 +27,10 @@ HelpWindow::HelpWindow(help::HelpDocument document, QWidget* owner)
       searchText_(new QLineEdit(this)),
       search_(new QPushButton(tr("&Search"), this)) {
     setAttribute(Qt::WA_DeleteOnClose);
+    if (owner != nullptr) {
+        // Not a child of the owner, or its modal dialogs would block this window too.
+        connect(owner, &QObject::destroyed, this, [this] { delete this; });
+    }
     setWindowTitle(QString::fromUtf8(document_.title));
     resize(640, 520);
 
@@ -84,8 +88,11 @@ HelpWindow::HelpWindow(help::HelpDocument document, QWidget* owner)
         searchText_->setFocus();
         searchText_->selectAll();
     });
+    auto* closeKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(closeKey, &QShortcut::activated, this, &QWidget::close);
 
-    Go({&document_.Contents(), {}, {}});
+    back_->setEnabled(false);
+    forward_->setEnabled(false);
 }
 
 void HelpWindow::ShowContents() {
@@ -108,8 +115,10 @@ bool HelpWindow::FollowLink(const QString& target) {
         return false;
     }
     // A link from search results selects the word in the topic it opens.
-    const Place& here = places_[current_];
-    Go({topic, {}, here.topic ? QString() : here.search});
+    const QString word = !places_.empty() && places_[current_].topic == nullptr
+                             ? places_[current_].search
+                             : QString();
+    Go({topic, {}, word});
     return true;
 }
 
@@ -137,7 +146,7 @@ void HelpWindow::Forward() {
 }
 
 const help::HelpTopic* HelpWindow::CurrentTopic() const {
-    return places_[current_].topic;
+    return places_.empty() ? nullptr : places_[current_].topic;
 }
 
 QString HelpWindow::CurrentTitle() const {

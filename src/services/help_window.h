@@ -16,6 +16,14 @@ namespace services {
 
 // The window that shows one help file: the topic's title above its text, links between
 // topics, back and forward through the topics seen, the contents, and a search for a word.
+// Escape closes it.
+//
+// It is a top-level window of its own, as the system's help was a program of its own: the
+// owner's modal dialogs do not block it, so a user can look up a message while its box is on
+// screen. It is deleted with its owner all the same.
+//
+// It opens showing nothing: the first topic it is sent to starts its history, so Back never
+// leads to a page the user did not see.
 class HelpWindow : public QWidget {
     Q_OBJECT
 
@@ -30,10 +38,11 @@ class HelpWindow : public QWidget {
     void Search(const QString& word);         // a page listing the topics that contain it
     void Back();
     void Forward();
-    bool CanGoBack() const { return current_ > 0; }
+    bool CanGoBack() const { return !places_.empty() && current_ > 0; }
     bool CanGoForward() const { return current_ + 1 < places_.size(); }
 
-    // The topic shown, or null while search results are shown.
+    // The topic shown, or null while search results (or, before the first topic, nothing) are
+    // shown.
     const help::HelpTopic* CurrentTopic() const;
     QString CurrentTitle() const;
     QTextBrowser& Browser() { return *browser_; }

@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "ui/accessible_widgets.h"
+
 namespace ui {
 
 namespace {
@@ -26,6 +28,7 @@ BitButton::BitButton(QWidget* parent, int id, int x, int y, int disabledId, int 
       normalBitmap_(LoadBitmap(normalId)),
       pressedBitmap_(LoadBitmap(pressedId)),
       focusedBitmap_(LoadBitmap(focusedId)) {
+    InstallAccessibleWidgets();
     // Tab reaches the button; a click gives it the focus itself, as the press handler does.
     setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);  // every pixel is painted
@@ -39,6 +42,12 @@ BitButton::~BitButton() = default;
 void BitButton::SetDescription(const QString& text) {
     setAccessibleName(text);
     setToolTip(text);
+}
+
+void BitButton::Click() {
+    if (isEnabled()) {
+        PostCommand();
+    }
 }
 
 void BitButton::paintEvent(QPaintEvent* /*event*/) {

@@ -26,6 +26,10 @@ class BitButton : public QWidget {
     // What the button does, in words: its accessible name and tooltip.
     void SetDescription(const QString& text);
 
+    // Fires the command as a click does, when the button is enabled; nothing otherwise.
+    // Assistive technology presses the button through this.
+    void Click();
+
   signals:
     void command(int id);
 

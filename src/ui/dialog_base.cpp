@@ -3,12 +3,15 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <algorithm>
 
 #include "ui/dialog_centre.h"
 #include "ui/gdi_draw.h"
@@ -69,8 +72,24 @@ void DialogBase::Build(const ui::DialogTemplate& tmpl) {
     setWindowTitle(QString::fromLatin1(tmpl.caption));
     setFixedSize(ui::DialogUnitsToPixels(QSize(tmpl.cx, tmpl.cy), baseUnits_));
     QButtonGroup* radioGroup = nullptr;
+    bool hasDefault = false;
     for (const ui::ControlTemplate& ct : tmpl.controls) {
+        hasDefault = hasDefault || ct.kind == ui::ControlKind::DefaultPushButton;
+    }
+    int group = 0;
+    for (const ui::ControlTemplate& ct : tmpl.controls) {
+        group += ct.group ? 1 : 0;
         QWidget* control = MakeControl(ct, radioGroup);
+        if (auto* button = qobject_cast<QPushButton*>(control); button != nullptr && !hasDefault) {
+            // Qt would make the focused button the default; a dialog without one shows none.
+            button->setAutoDefault(false);
+        }
+        if (ct.kind == ui::ControlKind::CheckBox) {
+            // A check box without a tab stop is left out of Tab; the arrow keys reach it.
+            control->setFocusPolicy(ct.tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+            control->installEventFilter(this);
+            checkBoxes_.emplace_back(control, group);
+        }
         const QPoint place = ui::DialogUnitsToPixels(QPoint(ct.x, ct.y), baseUnits_);
         if (ct.kind == ui::ControlKind::Icon) {
             control->move(place);
@@ -82,6 +101,7 @@ void DialogBase::Build(const ui::DialogTemplate& tmpl) {
         if (ct.id != 0) {
             control->setProperty("controlId", ct.id);
             controls_[ct.id] = control;
+            order_.push_back(control);
         }
     }
 }
@@ -185,6 +205,114 @@ void DialogBase::done(int result) {
 
 void DialogBase::reject() {
     done(2);
+}
+
+bool DialogBase::PressMnemonic(const QString& letter) {
+    const QKeySequence wanted = QKeySequence(QStringLiteral("Alt+") + letter.toUpper());
+    std::vector<QAbstractButton*> matches;
+    std::size_t next = 0;  // the first match after the focused control, in template order
+    for (QWidget* control : order_) {
+        if (control == focusWidget()) {
+            next = matches.size();
+        }
+        auto* button = qobject_cast<QAbstractButton*>(control);
+        if (button != nullptr && button->isEnabled() && button->isVisible() &&
+            QKeySequence::mnemonic(button->text()) == wanted) {
+            matches.push_back(button);
+        }
+    }
+    if (matches.empty()) {
+        return false;
+    }
+    if (matches.size() > 1) {
+        // A letter that two controls share ("&OK" and "B&old-Italic") only moves the focus
+        // from one to the next; Space then presses the one chosen.
+        QAbstractButton* target = matches[next % matches.size()];
+        if (target == focusWidget()) {
+            target = matches[(next + 1) % matches.size()];
+        }
+        target->setFocus(Qt::ShortcutFocusReason);
+        return true;
+    }
+    QAbstractButton* button = matches.front();
+    if (qobject_cast<QPushButton*>(button) == nullptr) {
+        button->setFocus(Qt::ShortcutFocusReason);
+    }
+    button->click();
+    return true;
+}
+
+bool DialogBase::MoveInGroup(QWidget* from, int step) {
+    const auto here = std::find_if(checkBoxes_.begin(), checkBoxes_.end(),
+                                   [from](const auto& entry) { return entry.first == from; });
+    if (here == checkBoxes_.end()) {
+        return false;
+    }
+    std::vector<QWidget*> members;
+    std::size_t index = 0;
+    for (const auto& [box, group] : checkBoxes_) {
+        if (group == here->second) {
+            if (box == from) {
+                index = members.size();
+            }
+            members.push_back(box);
+        }
+    }
+    // From the focused box on, both ways round, to the next one that can take the focus.
+    const std::size_t n = members.size();
+    for (std::size_t k = 1; k < n; ++k) {
+        const std::size_t next = step > 0 ? (index + k) % n : (index + n - k) % n;
+        if (members[next]->isEnabled() && members[next]->isVisible()) {
+            members[next]->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool DialogBase::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            int step = 0;
+            switch (key->key()) {
+                case Qt::Key_Up:
+                case Qt::Key_Left:
+                    step = -1;
+                    break;
+                case Qt::Key_Down:
+                case Qt::Key_Right:
+                    step = 1;
+                    break;
+                default:
+                    break;
+            }
+            if (step != 0) {
+                MoveInGroup(qobject_cast<QWidget*>(watched), step);
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void DialogBase::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        mods == Qt::NoModifier) {
+        if (auto* focused = qobject_cast<QPushButton*>(focusWidget());
+            focused != nullptr && focused->isEnabled()) {
+            focused->click();
+            return;
+        }
+    }
+    // Only keys that reach the dialog get here: an edit field keeps its letters.
+    const QString text = event->text();
+    if ((mods & ~Qt::ShiftModifier) == Qt::NoModifier && text.size() == 1 &&
+        text.at(0).isLetterOrNumber() && PressMnemonic(text)) {
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void DialogBase::paintEvent(QPaintEvent* event) {

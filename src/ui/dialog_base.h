@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QRect>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "ui/dialog_template.h"
 
@@ -15,9 +17,16 @@ namespace ui {
 // its client size when it is set up, light grey with black text drawn straight on the grey
 // (edit fields stay white), and a one-pixel raised edge painted on the client area's border.
 //
-// Buttons close the dialog with their id; Escape closes it with 2; Enter chooses the default
-// push button (or the focused push button). Closing with 1 transfers the controls' data back
+// Buttons close the dialog with their id; Escape closes it with 2; Enter chooses the focused
+// push button, else the default one. Closing with 1 transfers the controls' data back
 // (TransferOut); any other id transfers nothing.
+//
+// Keys as the dialog manager had them: while the focus is not in an edit field, a button's
+// mnemonic letter alone presses it (N in a yes/no question), as Alt with the letter does (a
+// letter two controls share moves the focus between them instead); a
+// check box without a tab stop is reached by the arrow keys from the others of its group. In a
+// dialog whose template has no default push button, no button is drawn as the default, not
+// even the focused one.
 class DialogBase : public QDialog {
     Q_OBJECT
 
@@ -54,10 +63,14 @@ class DialogBase : public QDialog {
     virtual void TransferOut() {}
 
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void Build(const ui::DialogTemplate& tmpl);
     QWidget* MakeControl(const ui::ControlTemplate& ct, QButtonGroup*& radioGroup);
+    bool PressMnemonic(const QString& letter);
+    bool MoveInGroup(QWidget* from, int step);
 
     QSize baseUnits_;
     QRect clientRect_;
@@ -65,6 +78,9 @@ class DialogBase : public QDialog {
     bool setUp_ = false;
     bool valid_ = false;
     std::map<int, QWidget*> controls_;
+    std::vector<QWidget*> order_;  // the controls with an id, in template order
+    // Check boxes in template order with the number of the group each belongs to.
+    std::vector<std::pair<QWidget*, int>> checkBoxes_;
 };
 
 }  // namespace ui

@@ -31,9 +31,9 @@ struct ControlTemplate {
     const char* text;    // shown text or placeholder; mnemonics with '&'
     int x, y, cx, cy;    // dialog units
     bool group = false;  // starts a group: a radio button here opens a new exclusive group
-    // The resource's tab-stop bit. Edits and push buttons always take Tab; check boxes and radio
-    // groups follow Qt's rule (every check box, the checked button of a radio group), which
-    // also lets Tab reach the boxes the original reached only by arrow keys.
+    // The resource's tab-stop bit. Edits and push buttons always take Tab; a check box takes it
+    // only with this bit (the arrow keys reach the others of its group); a radio group follows
+    // Qt's rule, Tab reaching its checked button.
     bool tabStop = false;
 };
 

@@ -25,6 +25,11 @@ int ExecModal(QDialog& dialog) {
     if (auto* base = qobject_cast<DialogBase*>(&dialog); base != nullptr && !base->IsValid()) {
         return 2;  // a dialog that could not be made counts as cancelled
     }
+    // Modal to its own window, not to the whole program: the help windows, which are windows
+    // of their own, stay usable while a dialog waits.
+    if (dialog.parentWidget() != nullptr) {
+        dialog.setWindowModality(Qt::WindowModal);
+    }
     if (Handler()) {
         // Copy: the handler may install another one while it runs.
         const ModalHandler handler = Handler();

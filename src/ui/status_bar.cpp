@@ -1,9 +1,11 @@
 #include "ui/status_bar.h"
 
+#include <QAccessible>
 #include <QFontMetrics>
 #include <QPainter>
 
 #include "platform/dos/ascii_case.h"
+#include "ui/accessible_widgets.h"
 #include "ui/gdi_draw.h"
 #include "ui/text_codec.h"
 #include "ui/text_cut.h"
@@ -31,6 +33,7 @@ StatusBar::StatusBar(QWidget* parent) : QWidget(parent) {
     setPalette(pal);
     setAutoFillBackground(true);
     setFocusPolicy(Qt::NoFocus);
+    InstallAccessibleWidgets();
 }
 
 void StatusBar::ShowStatus(StatusKind kind, std::string_view what) {
@@ -78,6 +81,9 @@ void StatusBar::SetStatusTexts(std::string_view left, std::string_view right) {
     rightText_ = ui::CutText(right, kTextCapacity);
     // Only the inside: the one-pixel frame is drawn when the whole strip is repainted.
     repaint(innerRect_);
+    // A screen reader reads the strip by its name, the text shown.
+    QAccessibleEvent changed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
 }
 
 void StatusBar::SetStatusFont(const QFont& font) {

@@ -109,9 +109,13 @@ TEST_F(MainWindowTest, ControlsStandAtTheirPlacesAndCarryNames) {
         EXPECT_FALSE(w.Button(id).accessibleName().isEmpty()) << id;
         EXPECT_EQ(w.Button(id).toolTip(), w.Button(id).accessibleName()) << id;
     }
-    for (int id : {IDC_DRIVES, IDC_DIRS, IDC_FILES, IDC_SECTIONS, IDC_KEYS, IDC_NEWVALUE, IDC_PATH,
-                   IDC_ORIGINAL}) {
+    for (int id : {IDC_DRIVES, IDC_DIRS, IDC_FILES, IDC_SECTIONS, IDC_KEYS, IDC_NEWVALUE}) {
         EXPECT_FALSE(Control(id)->accessibleName().isEmpty()) << id;
+    }
+    // The two static texts are read by what they show; their captions describe them.
+    for (int id : {IDC_PATH, IDC_ORIGINAL}) {
+        EXPECT_TRUE(Control(id)->accessibleName().isEmpty()) << id;
+        EXPECT_FALSE(Control(id)->accessibleDescription().isEmpty()) << id;
     }
 }
 

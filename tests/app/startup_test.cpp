@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QTest>
 #include <filesystem>
+#include <fstream>
 
 #include "app/app.h"
 #include "app/main_window.h"
@@ -92,6 +93,60 @@ TEST(StartupTest, ScreenTestNeedsAtLeast640By480) {
         EXPECT_EQ(window.ScreenAccepted(), c.accepted) << c.size.width() << "x" << c.size.height();
     }
     services::SetScreenSizeOverride(std::nullopt);
+}
+
+TEST(StartupTest, ScreenTestComparesScreenAndWindowInTheSameUnits) {
+    struct Case {
+        QSize screen;  // in the window's units
+        double ratio;
+        QSize window;
+        bool accepted;
+    };
+    const QSize window(530, 330);
+    for (const Case& c :
+         {Case{{640, 480}, 1.0, window, true}, Case{{640, 400}, 2.0, window, true},
+          Case{{640, 400}, 1.0, window, false}, Case{{426, 266}, 3.0, window, false},
+          Case{{640, 320}, 2.0, window, false}, Case{{512, 384}, 1.25, window, false},
+          Case{{854, 534}, 1.5, window, true}, Case{{320, 240}, 2.0, {300, 200}, true},
+          Case{{0, 0}, 2.0, window, false}}) {
+        EXPECT_EQ(services::ScreenFits(c.screen, c.ratio, c.window), c.accepted)
+            << c.screen.width() << "x" << c.screen.height() << " at " << c.ratio;
+    }
+    // The window's own test: a 1280 x 800 screen at scale 2.
+    services::SetScreenSizeOverride(QSize(640, 400), 2.0);
+    EXPECT_TRUE(app::MainWindow().ScreenAccepted());
+    services::SetScreenSizeOverride(QSize(640, 400), 1.0);
+    EXPECT_FALSE(app::MainWindow().ScreenAccepted());
+    services::SetScreenSizeOverride(std::nullopt);
+}
+
+TEST(StartupTest, AScaledScreenOnWhichTheWindowFitsRuns) {
+    struct Case {
+        const char* scale;
+        bool runs;
+    };
+    for (const Case c : {Case{"2", true}, Case{"3", false}}) {
+        TempPrefix prefix;
+        const std::filesystem::path config = prefix.Root() / "screen.json";
+        {
+            std::ofstream out(config);
+            out << R"({"screens": [{"name": "scaled", "x": 0, "y": 0, "width": 1280,)"
+                << R"( "height": 800, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+        }
+        Program program({{"QT_QPA_PLATFORM",
+                          QStringLiteral("offscreen:configfile=") + QString::fromStdString(config)},
+                         {"QT_SCALE_FACTOR", c.scale},
+                         {"QUINTELL_SCREEN_SIZE", ""}});
+        if (c.runs) {
+            EXPECT_TRUE(AppearsWithin(SettingsFile(prefix), program)) << c.scale;
+            EXPECT_TRUE(program.Running()) << c.scale;
+            EXPECT_EQ(program.Errors().find("Video Mode Error"), std::string::npos) << c.scale;
+        } else {
+            ASSERT_TRUE(program.Finished()) << c.scale;
+            EXPECT_NE(program.Errors().find("Video Mode Error"), std::string::npos) << c.scale;
+            EXPECT_FALSE(std::filesystem::exists(SettingsFile(prefix))) << c.scale;
+        }
+    }
 }
 
 TEST(StartupTest, Windows30GetsTheVersionMessageAndNothingElse) {

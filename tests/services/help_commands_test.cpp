@@ -2,8 +2,10 @@
 // files the program ships, copied into the test's own prefix.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QTest>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -137,6 +139,17 @@ TEST_F(HelpCommandsTest, ContentsOpensTheProgramHelpFromTheMenuAndTheButton) {
         Press(command);
         EXPECT_EQ(ShownContext(kProgramHelp), 1u) << command;
     }
+}
+
+TEST_F(HelpCommandsTest, F1InTheMainWindowOpensTheProgramHelpsContents) {
+    StartWindow(true);
+    profile::IniHelpPath = kReference;
+    profile::ProgramHelpPath = kProgramHelp;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    QWidget* focused = QApplication::focusWidget();
+    QTest::keyClick(focused != nullptr ? focused : &Window(), Qt::Key_F1);
+    EXPECT_EQ(ShownContext(kProgramHelp), 1u);
+    EXPECT_EQ(services::FindHelpWindow(kReference), nullptr);
 }
 
 TEST_F(HelpCommandsTest, AMissingProgramHelpIsReportedInAMessageBox) {

@@ -7,14 +7,19 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QWidget>
+#include <QWindow>
 #include <memory>
 
 #include "services/help_render.h"
 #include "services/help_window.h"
+#include "support/gui/modal_answers.h"
 #include "support/temp_prefix.h"
+#include "ui/dialog_base.h"
+#include "ui/modal.h"
 
 namespace {
 
@@ -153,7 +158,8 @@ TEST_F(HelpEngineTest, TheWindowBelongsToItsOwner) {
     auto owner = std::make_unique<QWidget>();
     ASSERT_TRUE(WinHelp(owner.get(), kHelpFile, HELP_CONTENTS, 0));
     QPointer<services::HelpWindow> window = Window();
-    EXPECT_EQ(window->parentWidget(), owner.get());
+    // A window of its own, so the owner's dialogs do not block it; it goes with its owner.
+    EXPECT_EQ(window->parentWidget(), nullptr);
     EXPECT_TRUE(window->isWindow());
     owner.reset();
     EXPECT_TRUE(window.isNull());
@@ -204,6 +210,51 @@ TEST_F(HelpEngineTest, LinksBackForwardContentsAndSearch) {
 
     w.Search(QStringLiteral("zebra"));
     EXPECT_TRUE(w.Browser().toPlainText().contains("No topic contains"));
+}
+
+TEST_F(HelpEngineTest, TheFirstTopicShownHasNoBack) {
+    ASSERT_TRUE(WinHelp(nullptr, kHelpFile, HELP_CONTEXT, 42));
+    services::HelpWindow& w = *Window();
+    EXPECT_FALSE(w.CanGoBack());
+    EXPECT_FALSE(Button(w, "helpBack").isEnabled());
+    Button(w, "helpBack").click();
+    EXPECT_EQ(w.CurrentTopic()->context, 42u);
+    // The topics the user did see are the history.
+    Button(w, "helpContents").click();
+    ASSERT_TRUE(Button(w, "helpBack").isEnabled());
+    Button(w, "helpBack").click();
+    EXPECT_EQ(w.CurrentTopic()->context, 42u);
+    EXPECT_FALSE(Button(w, "helpBack").isEnabled());
+}
+
+TEST_F(HelpEngineTest, EscapeClosesTheWindow) {
+    ASSERT_TRUE(WinHelp(nullptr, kHelpFile, HELP_CONTENTS, 0));
+    QPointer<services::HelpWindow> window = Window();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.data()));
+    QTest::keyClick(window->findChild<QLineEdit*>(QStringLiteral("helpSearchText")),
+                    Qt::Key_Escape);
+    EXPECT_TRUE(window.isNull() || !window->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(Window(), nullptr);
+}
+
+TEST_F(HelpEngineTest, TheWindowStaysUsableWhileADialogOfItsOwnerIsUp) {
+    QWidget owner;
+    owner.show();
+    ASSERT_TRUE(WinHelp(&owner, kHelpFile, HELP_CONTEXT, 42));
+    services::HelpWindow& w = *Window();
+    ModalAnswers answers;
+    answers.Answer([&w](QDialog&) {
+        // Through the window system, where a modal dialog's block applies.
+        QPushButton& contents = Button(w, "helpContents");
+        const QPoint at = contents.mapTo(&w, contents.rect().center());
+        QTest::mouseClick(w.windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+        return 2;
+    });
+    ui::DialogBase dialog(&owner, ui::FindDialogTemplate("DIALOG_CONFIRM"));
+    EXPECT_EQ(ui::ExecModal(dialog), 2);
+    EXPECT_EQ(w.CurrentTopic()->context, 10u);
 }
 
 TEST(HelpRender, EscapesTextAndMakesLinksAnchors) {

@@ -1,0 +1,74 @@
+// Every message the program can show has its topic in the program help, reached from the
+// messages topic: a user who meets a message finds what it means and what to do.
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <string>
+#include <vector>
+
+#include "edit/edit_messages.h"
+#include "help/help_document.h"
+#include "support/gui/modal_answers.h"
+#include "ui/message_dialog.h"
+
+namespace {
+
+std::string TopicText(const help::HelpTopic& topic) {
+    std::string text;
+    for (const help::HelpBlock& block : topic.blocks) {
+        for (const help::HelpSpan& span : block.spans) {
+            text += span.text;
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+TEST(MessageHelpTest, EveryMessageHasATopicLinkedFromTheMessagesTopic) {
+    ModalAnswers answers;
+    std::vector<int> shown;
+    for (int code = 1; code <= 10; ++code) {
+        answers.Answer(1);
+        ui::ShowError(nullptr, static_cast<ui::ErrorCode>(code));
+    }
+    answers.Answer(2);
+    ui::AskYesNo(nullptr, ui::ASK_BACKUP_FAILED);
+    answers.Answer(2);
+    ui::AskRetryCancel(nullptr, ui::ASK_DISK_RETRY);
+    for (int code = 20; code <= 23; ++code) {
+        answers.Answer(1);
+        edit::ShowEditError(nullptr, static_cast<edit::EditError>(code));
+    }
+
+    const auto parsed = help::ReadHelpFile(QUINTL_SOURCE_DIR "/res/help/QUINTL.HLP");
+    ASSERT_TRUE(parsed.document);
+    const help::HelpDocument& doc = *parsed.document;
+    const help::HelpTopic* messages = doc.FindTarget("messages");
+    ASSERT_NE(messages, nullptr);
+    std::vector<const help::HelpTopic*> linked;
+    for (const help::HelpBlock& block : messages->blocks) {
+        for (const help::HelpSpan& span : block.spans) {
+            if (const help::HelpTopic* t =
+                    span.target.empty() ? nullptr : doc.FindTarget(span.target)) {
+                linked.push_back(t);
+            }
+        }
+    }
+
+    ASSERT_EQ(answers.Shown().size(), 16u);
+    for (const ModalAnswers::Dialog& dialog : answers.Shown()) {
+        const std::string title = dialog.texts.at(1001).toStdString();
+        // The first sentence, as the help quotes it (with one blank after a full stop).
+        const QString message = dialog.texts.at(1002);
+        const std::string sentence =
+            message.left(message.indexOf(QStringLiteral(".  ")) + 1).toStdString();
+        bool found = false;
+        for (const help::HelpTopic* topic : linked) {
+            found = found || (topic->title.rfind(title, 0) == 0 &&
+                              TopicText(*topic).find(sentence) != std::string::npos);
+        }
+        EXPECT_TRUE(found) << title << ": " << sentence;
+    }
+}
+
+}  // namespace
