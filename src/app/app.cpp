@@ -2,15 +2,54 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
+#include <vector>
 
+#include "app/command_line.h"
 #include "app/main_window.h"
+#include "app/when_no_dialog.h"
 #include "platform/dos/system_info.h"
+#include "quintl/app_info.h"
 #include "services/single_instance.h"
+#include "services/termination.h"
+#include "ui/modal.h"
 
 namespace app {
+
+namespace {
+
+// With QUINTELL_AUTO_ANSWER set (tests of the real program), every dialog is answered "no" or
+// "cancel" as soon as it comes up, and its title and texts go to standard error.
+void InstallAutoAnswer() {
+    ui::SetModalHandler([](QDialog& dialog) {
+        dialog.show();  // fills in its texts
+        QString text = dialog.windowTitle() + QStringLiteral(":");
+        for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+            if (!label->text().isEmpty()) {
+                text += u' ' + label->text();
+            }
+        }
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+        std::fflush(stderr);
+        dialog.hide();
+        return 2;
+    });
+}
+
+void SetApplicationNames() {
+    QApplication::setApplicationName(QStringLiteral("QUINTL"));
+    QApplication::setApplicationVersion(QStringLiteral(QUINTL_VERSION));
+    QApplication::setOrganizationName(QStringLiteral("INI Quintell"));
+    QApplication::setOrganizationDomain(QStringLiteral("iniquintell.github.io"));
+    // The desktop matches the window to its entry by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(QUINTL_DESKTOP_ID));
+}
+
+}  // namespace
 
 bool VersionAccepted(unsigned version) {
     const unsigned major = version & 0xFFu;
@@ -29,8 +68,28 @@ void ShowStopBox(const QString& title, const QString& text) {
 }
 
 int Run(int argc, char** argv) {
-    // The window system comes first: the message boxes need it. The command line is not read.
-    QApplication framework(argc, argv);
+    // Read before the window system starts: --help and --version need no display.
+    const CommandLine commandLine = ParseCommandLine(argc, argv);
+    if (commandLine.exitCode) {
+        return *commandLine.exitCode;
+    }
+
+    services::SingleInstance::SettleRuntimeDirectory();
+
+    // The window system comes first: the message boxes need it. It sees only the options it
+    // may take.
+    std::vector<QByteArray> qtStorage = commandLine.qtArguments;
+    std::vector<char*> qtArgv;
+    for (QByteArray& argument : qtStorage) {
+        qtArgv.push_back(argument.data());
+    }
+    qtArgv.push_back(nullptr);
+    int qtArgc = static_cast<int>(qtStorage.size());
+    QApplication framework(qtArgc, qtArgv.data());
+    SetApplicationNames();
+    if (!qEnvironmentVariableIsEmpty("QUINTELL_AUTO_ANSWER")) {
+        InstallAutoAnswer();
+    }
 
     if (!VersionAccepted(platform::dos::GetVersion())) {
         ShowStopBox(QStringLiteral("Windows Version Error"),
@@ -38,13 +97,11 @@ int Run(int argc, char** argv) {
         return 0;
     }
 
-    QApplication::setApplicationName(QStringLiteral("QUINTL"));
-
     services::SingleInstance instance(services::SingleInstance::DefaultServerName());
     if (!instance.Listen()) {
-        // Another copy runs: it comes to the front, and this copy ends even when it did not
-        // answer.
-        instance.HandOver();
+        // Another copy runs: it opens the file and comes to the front, and this copy ends
+        // even when it did not answer.
+        instance.HandOver(commandLine.file);
         return 0;
     }
 
@@ -55,12 +112,33 @@ int Run(int argc, char** argv) {
         return 0;
     }
     QObject::connect(&instance, &services::SingleInstance::activationRequested, &window,
-                     &MainWindow::RestoreAndRaise);
+                     [&window](const QByteArray& file) {
+                         window.RestoreAndRaise();
+                         if (!file.isEmpty()) {
+                             WhenNoDialogIsUp(&window, [&window, file] {
+                                 window.OpenNamedFile(file.toStdString());
+                             });
+                         }
+                     });
     QObject::connect(&window, &MainWindow::quitRequested, &framework, &QCoreApplication::quit,
                      Qt::QueuedConnection);
+    services::TerminationWatch termination;
+    QObject::connect(&termination, &services::TerminationWatch::terminationRequested, &window,
+                     [&window] {
+                         // The session will not wait for an answer: open dialogs are cancelled.
+                         if (QWidget* modal = QApplication::activeModalWidget()) {
+                             if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+                                 dialog->reject();
+                             }
+                         }
+                         WhenNoDialogIsUp(&window, [&window] { window.EndWithoutAsking(); });
+                     });
 
     window.SetupWindow();
     window.show();
+    if (!commandLine.file.isEmpty()) {
+        window.OpenNamedFile(commandLine.file.toStdString());
+    }
     QApplication::exec();
     return 0;
 }

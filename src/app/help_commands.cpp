@@ -2,7 +2,6 @@
 #include "app/command_ids.h"
 #include "app/main_window.h"
 #include "help/known_names.h"
-#include "profile/file_utils.h"
 #include "profile/support_paths.h"
 #include "services/help_engine.h"
 
@@ -19,7 +18,7 @@ int KnownSectionOf(int fileNumber, std::string_view section) {
 }  // namespace
 
 void MainWindow::UpdateHelpButtons() {
-    if (!profile::FileExists(profile::IniHelpPath)) {
+    if (!services::HelpFileExists(profile::IniHelpPath.c_str())) {
         EnableControl(app::ids::IDB_FILE_HELP, false);
         EnableControl(app::ids::IDB_SECTION_HELP, false);
         return;

@@ -72,6 +72,10 @@ class MainWindow : public QMainWindow {
     // The close query: true when the window may close (settings saved), false when the user
     // declined. closeEvent, CM_EXIT and the session manager's question all run it.
     bool CloseQuery();
+    // The end of the session without leave to ask (SIGTERM): the close query without its
+    // confirmation, the settings saved, and the window destroyed. Run only while no dialog
+    // is up.
+    void EndWithoutAsking();
 
     // Screen size taken at construction (in the window's units) and the screen test made with
     // it: at least 640 x 480 of the screen's own pixels, and room for the whole window.
@@ -90,6 +94,15 @@ class MainWindow : public QMainWindow {
     void DriveSelected();
     void DirectorySelected();
     void FileSelected();
+    // The part of FileSelected after the choice is read: opens FileName in the current
+    // directory of FullPath's drive.
+    void OpenChosenFile();
+    // Opens a file named from outside the window (the command line, another start of the
+    // program) as if the user had chosen it: its drive, directory and name chosen in the three
+    // lists, then as FileSelected. A DOS path or an absolute host path, as bytes
+    // (browse::NamedFileDosPath); one that names no existing file on a drive gets the path
+    // message, and the window stays as it was.
+    void OpenNamedFile(std::string_view file);
     void RefillDrives();
     void RefillDirectories(bool selectFirst);
     void RefillFiles(bool selectFirst);

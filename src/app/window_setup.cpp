@@ -89,6 +89,15 @@ bool MainWindow::RunCloseQuery(bool mayAsk) {
     return true;
 }
 
+void MainWindow::EndWithoutAsking() {
+    if (destroyed_) {
+        return;
+    }
+    RunCloseQuery(false);
+    DestroyHandler();
+    close();
+}
+
 void MainWindow::CommitData(QSessionManager& manager) {
     if (destroyed_) {
         return;

@@ -129,8 +129,12 @@ void app::MainWindow::DirectorySelected() {
 }
 
 void app::MainWindow::FileSelected() {
+    List(IDC_FILES).ReadSelection(State().FileName);
+    OpenChosenFile();
+}
+
+void app::MainWindow::OpenChosenFile() {
     app::EditorState& state = State();
-    List(IDC_FILES).ReadSelection(state.FileName);
     if (!state.FullPath.empty()) {
         platform::dos::SetCurrentDrive(state.FullPath.view().front());
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include "profile/fixed_text.h"
@@ -14,11 +16,21 @@ extern profile::FixedText<129> ProgramHelpPath;  // the program's directory + "Q
 extern profile::FixedText<129> IniHelpPath;      // the program's directory + "QNTREF.HLP"
 
 // Fills the four paths. A path that would be longer than kMaxPathLength is left empty rather
-// than cut into a different path; so are the help paths when the program's own file lies on
-// no drive.
+// than cut into a different path. When the program's own file lies on no drive, or its
+// directory would make the help paths too long, they are the bare file names.
+//
+// The help paths are what the program shows; the files are read where they are installed
+// (InstalledHelpFile), whatever drives the prefix holds.
 void ComputeSupportPaths();
 // The same from given answers of the platform: the Windows directory and the full path of the
 // program's own file.
+// It leaves the installed help files as they were.
 void ComputeSupportPaths(std::string_view windowsDir, std::string_view moduleFileName);
+
+// The host file that a help path stands for when it is ProgramHelpPath or IniHelpPath as the
+// last ComputeSupportPaths() made them: QUINTL.HLP or QNTREF.HLP in the program's data
+// directory, found relative to the executable (QUINTL_DATA_FROM_BIN; the build tree mirrors
+// the install layout). nullopt for any other path, which is then a DOS path like any other.
+std::optional<std::filesystem::path> InstalledHelpFile(std::string_view helpPath);
 
 }  // namespace profile

@@ -9,6 +9,7 @@
 
 #include "help/help_document.h"
 #include "platform/dos/dos_path.h"
+#include "profile/support_paths.h"
 #include "services/help_window.h"
 #include "ui/modal.h"
 
@@ -64,7 +65,12 @@ OpenHelpFile* Find(const std::string& dosPath, const std::optional<std::filesyst
     return nullptr;
 }
 
+// The program's own help files are read where they are installed; any other help file is
+// found through the drives.
 std::optional<std::filesystem::path> Resolve(const char* helpFile) {
+    if (const auto installed = profile::InstalledHelpFile(helpFile)) {
+        return HostKey(*installed);
+    }
     const auto host = platform::dos::DosToHostPath(helpFile);
     if (!host) {
         return std::nullopt;
@@ -185,6 +191,15 @@ void ReportHelpProblem(QWidget* owner, const QString& text) {
     } else {
         DefaultReport(owner, title, text);
     }
+}
+
+bool HelpFileExists(const char* helpFile) {
+    if (helpFile == nullptr || *helpFile == '\0') {
+        return false;
+    }
+    const auto host = Resolve(helpFile);
+    std::error_code ec;
+    return host && std::filesystem::is_regular_file(*host, ec);
 }
 
 HelpWindow* FindHelpWindow(const char* helpFile) {

@@ -6,7 +6,8 @@
 class QWidget;
 
 // The help engine: one help window per help file, opened at a topic given by its context
-// number. Help files are named by their DOS paths, as the program holds them.
+// number. Help files are named by their DOS paths, as the program holds them; the program's
+// own two are read where they are installed (profile::InstalledHelpFile).
 namespace services {
 
 constexpr unsigned HELP_CONTEXT = 1;   // data: the topic's context number
@@ -16,6 +17,10 @@ constexpr unsigned HELP_CONTENTS = 3;  // data: unused, 0
 // Runs one help command on a help file. False when the file cannot be shown (it is
 // missing or not a help file; the user has been told) or the command is unknown.
 bool WinHelp(QWidget* owner, const char* helpFile, unsigned command, unsigned long data);
+
+// True when the help file can be found: ProgramHelpPath and IniHelpPath where the program's
+// help is installed, any other name through the drives. Says nothing about its contents.
+bool HelpFileExists(const char* helpFile);
 
 // How the engine tells the user about a file it cannot show or a topic that does not
 // exist. The default puts up a message box through ui::ExecModal; tests may install their

@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCryptographicHash>
@@ -10,6 +12,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QThread>
+#include <array>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
@@ -19,10 +22,12 @@ namespace services {
 namespace {
 
 constexpr char kActivate[] = "activate\n";
+constexpr char kOpen[] = "open ";
 constexpr char kDone[] = "done\n";
 constexpr int kConnectMs = 2000;
 constexpr int kReplyMs = 5000;
 constexpr int kRetryMs = 20;
+constexpr int kLockAttempts = 8;
 
 // Where the prefix lies, by the same rule as the DOS layer, but without creating it: a copy
 // that only hands over must leave no trace.
@@ -41,14 +46,66 @@ std::filesystem::path PrefixLocation() {
     return ec ? path.lexically_normal() : canonical;
 }
 
+// A directory (not a link to one) of this user that nobody else may enter or write.
+bool IsPrivateDirectory(const QByteArray& path) {
+    struct stat st {};
+    return ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
+           (st.st_mode & 077) == 0;
+}
+
+// The fallback for a session without XDG_RUNTIME_DIR. A home shared between machines holds
+// one directory per machine: a lock says nothing about a copy running elsewhere.
+QByteArray FallbackDirectory() {
+    QByteArray cache = qgetenv("XDG_CACHE_HOME");
+    if (cache.isEmpty() || !cache.startsWith('/')) {
+        const QByteArray home = qgetenv("HOME");
+        if (!home.startsWith('/')) {
+            return {};
+        }
+        cache = home + "/.cache";
+    }
+    std::array<char, 256> host{};
+    if (::gethostname(host.data(), host.size() - 1) != 0 || host[0] == '\0') {
+        host = {'l', 'o', 'c', 'a', 'l'};
+    }
+    const QByteArray parent = cache + "/ini-quintell";
+    const QByteArray dir = parent + "/run-" + QByteArray(host.data()).replace('/', '_');
+    std::error_code ec;
+    std::filesystem::create_directories(parent.toStdString(), ec);
+    if (::mkdir(dir.constData(), 0700) != 0 && errno != EEXIST) {
+        return {};
+    }
+    struct stat st {};
+    if (::lstat(dir.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
+        (st.st_mode & 077) != 0) {
+        ::chmod(dir.constData(), 0700);  // ours, but opened up by hand: close it again
+    }
+    return IsPrivateDirectory(dir) ? dir : QByteArray();
+}
+
+// The peer is the same user: nobody else may hand this copy a file to open.
+bool SameUser(const QLocalSocket& socket) {
+    struct ucred cred {};
+    socklen_t length = sizeof cred;
+    return ::getsockopt(static_cast<int>(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &cred,
+                        &length) == 0 &&
+           length == sizeof cred && cred.uid == ::getuid();
+}
+
 }  // namespace
 
 SingleInstance::SingleInstance(QString serverName, QObject* parent)
-    : QObject(parent), serverName_(std::move(serverName)) {}
+    : QObject(parent), serverName_(std::move(serverName)), directory_(RuntimeDirectory()) {}
 
 SingleInstance::~SingleInstance() {
+    if (server_ != nullptr) {
+        server_->close();  // removes the socket file
+    }
     if (lockFd_ >= 0) {
-        ::close(lockFd_);  // releases the lock; the file stays for the next copy
+        // Removed while still held: a copy that opened the old file finds it gone and starts
+        // over with a new one, so two copies never hold two different locks.
+        ::unlink(QFile::encodeName(LockPath()).constData());
+        ::close(lockFd_);
     }
 }
 
@@ -56,14 +113,42 @@ QString SingleInstance::DefaultServerName() {
     const QByteArray prefix = QByteArray::fromStdString(PrefixLocation().string());
     const QByteArray digest =
         QCryptographicHash::hash(prefix, QCryptographicHash::Sha256).toHex().left(20);
-    return QStringLiteral("quintell-%1-%2").arg(getuid()).arg(QString::fromLatin1(digest));
+    return QStringLiteral("quintell-%1").arg(QString::fromLatin1(digest));
 }
 
-bool SingleInstance::HandOver() {
+QString SingleInstance::RuntimeDirectory() {
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (runtime.startsWith('/') && IsPrivateDirectory(runtime)) {
+        return QFile::decodeName(runtime);
+    }
+    return QFile::decodeName(FallbackDirectory());
+}
+
+QString SingleInstance::SettleRuntimeDirectory() {
+    const QString directory = RuntimeDirectory();
+    if (!directory.isEmpty() && qgetenv("XDG_RUNTIME_DIR") != QFile::encodeName(directory)) {
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(directory));
+    }
+    return directory;
+}
+
+QString SingleInstance::LockPath() const {
+    return directory_.isEmpty() ? QString()
+                                : directory_ + u'/' + serverName_ + QStringLiteral(".lock");
+}
+
+QString SingleInstance::SocketPath() const {
+    return directory_.isEmpty() ? QString() : directory_ + u'/' + serverName_;
+}
+
+bool SingleInstance::HandOver(const QByteArray& file) {
+    if (directory_.isEmpty()) {
+        return false;
+    }
     QLocalSocket socket;
     // The lock's holder may be a moment away from listening.
     for (int waited = 0;; waited += kRetryMs) {
-        socket.connectToServer(serverName_);
+        socket.connectToServer(SocketPath());
         if (socket.waitForConnected(kConnectMs)) {
             break;
         }
@@ -73,9 +158,11 @@ bool SingleInstance::HandOver() {
         }
         QThread::msleep(kRetryMs);
     }
-    socket.write(kActivate);
+    // Percent-encoded: a host file name is bytes and may hold a line break.
+    socket.write(file.isEmpty() ? QByteArray(kActivate)
+                                : QByteArray(kOpen) + file.toPercentEncoding("/") + '\n');
     socket.waitForBytesWritten(kConnectMs);
-    // The running copy answers once its window is up front; this copy ends either way.
+    // The running copy answers once it has taken the request; this copy ends either way.
     while (!socket.canReadLine() && socket.waitForReadyRead(kReplyMs)) {
     }
     socket.disconnectFromServer();
@@ -83,11 +170,17 @@ bool SingleInstance::HandOver() {
 }
 
 bool SingleInstance::Listen() {
+    if (directory_.isEmpty()) {
+        return true;
+    }
     if (lockFd_ < 0) {
-        const QByteArray lockPath = QFile::encodeName(
-            QDir(QDir::tempPath()).filePath(serverName_ + QStringLiteral(".lock")));
-        const int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (fd >= 0) {
+        const QByteArray lockPath = QFile::encodeName(LockPath());
+        for (int attempt = 0; attempt < kLockAttempts && lockFd_ < 0; ++attempt) {
+            const int fd =
+                ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+            if (fd < 0) {
+                return true;  // no lock can be made: run unguarded
+            }
             int locked = -1;
             do {
                 locked = ::flock(fd, LOCK_EX | LOCK_NB);
@@ -98,30 +191,53 @@ bool SingleInstance::Listen() {
                 if (held) {
                     return false;  // another copy runs, or is starting
                 }
-            } else {
-                lockFd_ = fd;
+                return true;
             }
+            // The lock counts only on the file that still bears the name: the copy before
+            // may have removed it between our open and our lock.
+            struct stat opened {};
+            struct stat named {};
+            if (::fstat(fd, &opened) == 0 && ::stat(lockPath.constData(), &named) == 0 &&
+                opened.st_dev == named.st_dev && opened.st_ino == named.st_ino) {
+                lockFd_ = fd;
+            } else {
+                ::close(fd);
+            }
+        }
+        if (lockFd_ < 0) {
+            return true;
         }
     }
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     connect(server_, &QLocalServer::newConnection, this, &SingleInstance::AcceptConnections);
     // Whatever is left on the name is from a copy that has ended: the lock was free.
-    QLocalServer::removeServer(serverName_);
-    server_->listen(serverName_);
+    QLocalServer::removeServer(SocketPath());
+    server_->listen(SocketPath());
     return true;
 }
 
 void SingleInstance::AcceptConnections() {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        if (!SameUser(*socket)) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         auto handle = [this, socket] {
             while (socket->canReadLine()) {
-                if (socket->readLine() == kActivate) {
-                    emit activationRequested();
-                    socket->write(kDone);
-                    socket->flush();
+                const QByteArray line = socket->readLine();
+                if (line == kActivate) {
+                    emit activationRequested({});
+                } else if (line.startsWith(kOpen) && line.endsWith('\n')) {
+                    emit activationRequested(QByteArray::fromPercentEncoding(
+                        line.mid(sizeof kOpen - 1, line.size() - sizeof kOpen)));
+                } else {
+                    continue;
                 }
+                socket->write(kDone);
+                socket->flush();
             }
         };
         connect(socket, &QLocalSocket::readyRead, this, handle);

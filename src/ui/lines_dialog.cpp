@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <array>
 
+#include "quintl/app_info.h"
 #include "ui/modal.h"
 #include "ui/text_codec.h"
 #include "ui/text_cut.h"
@@ -91,8 +92,8 @@ int ConfirmExit(QWidget* parent) {
 void ShowAbout(QWidget* parent) {
     LineTexts lines;
     lines[0] = "INI Quintell for Windows";
-    lines[1] = "Version 1.0 for Linux and Qt";
-    lines[2] = "Free software, share and enjoy";
+    lines[1] = "Version " QUINTL_VERSION " for Linux and Qt";
+    lines[2] = "Free software, MIT licence";
     lines[3] = "The INI Quintell developers";
     RunLines(parent, "DIALOG_ABOUT", lines, 4);
 }

@@ -67,25 +67,29 @@ TEST_F(AccessibilityTest, PictureButtonsArePushButtonsWithAPressAction) {
     auto found = Walk();
     app::MainWindow& w = Window();
     w.Button(IDB_HELP).setFocus(Qt::TabFocusReason);
-    int disabled = 0;
-    for (int id = IDB_EXIT; id <= IDB_SAVE; ++id) {
-        ui::BitButton& button = w.Button(id);
-        ASSERT_EQ(found.count(&button), 1u) << id;
-        QAccessibleInterface* i = found[&button];
-        EXPECT_EQ(i->role(), QAccessible::Button) << id;
-        EXPECT_EQ(Name(i), button.accessibleName()) << id;
-        EXPECT_FALSE(Name(i).isEmpty()) << id;
-        ASSERT_NE(i->actionInterface(), nullptr) << id;
-        const QStringList actions = i->actionInterface()->actionNames();
-        EXPECT_EQ(actions.contains(QAccessibleActionInterface::pressAction()), button.isEnabled())
-            << id;
-        EXPECT_EQ(i->state().disabled, !button.isEnabled()) << id;
-        EXPECT_TRUE(i->state().focusable) << id;
-        EXPECT_EQ(i->state().focused, id == IDB_HELP) << id;
-        disabled += button.isEnabled() ? 0 : 1;
+    // Browsing, every button is on; with editing switched off (as while no file is chosen)
+    // the buttons from File Help to Save are off, so the disabled state is tried too.
+    for (const bool editing : {true, false}) {
+        if (!editing) {
+            w.DisableEditing();
+        }
+        for (int id = IDB_EXIT; id <= IDB_SAVE; ++id) {
+            ui::BitButton& button = w.Button(id);
+            ASSERT_EQ(found.count(&button), 1u) << id;
+            QAccessibleInterface* i = found[&button];
+            const bool enabled = editing || id < IDB_FILE_HELP;
+            ASSERT_EQ(button.isEnabled(), enabled) << id;
+            EXPECT_EQ(i->role(), QAccessible::Button) << id;
+            EXPECT_EQ(Name(i), button.accessibleName()) << id;
+            EXPECT_FALSE(Name(i).isEmpty()) << id;
+            ASSERT_NE(i->actionInterface(), nullptr) << id;
+            const QStringList actions = i->actionInterface()->actionNames();
+            EXPECT_EQ(actions.contains(QAccessibleActionInterface::pressAction()), enabled) << id;
+            EXPECT_EQ(i->state().disabled, !enabled) << id;
+            EXPECT_TRUE(i->state().focusable) << id;
+            EXPECT_EQ(i->state().focused, id == IDB_HELP) << id;
+        }
     }
-    // With no value changed the value buttons are off: the disabled state is tried too.
-    EXPECT_GT(disabled, 0);
 }
 
 TEST_F(AccessibilityTest, ThePressActionFiresTheButtonsCommandOnlyWhileEnabled) {

@@ -11,61 +11,17 @@
 #include "app/main_window.h"
 #include "services/screen.h"
 #include "services/single_instance.h"
+#include "support/gui/program_process.h"
 #include "support/temp_prefix.h"
 
 namespace {
 
-const QString kProgram = QStringLiteral(QUINTL_BINARY_DIR "/src/quintl");
-constexpr int kDeadlineMs = 30000;  // only a bound for a hung program, never a speed check
-
-// The real program on the offscreen platform and the test's prefix; its start-up boxes
-// answer themselves and report on standard error.
-class Program {
-  public:
-    explicit Program(std::initializer_list<std::pair<QString, QString>> env = {}) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QStringLiteral("QUINTELL_AUTO_ANSWER"), QStringLiteral("1"));
-        for (const auto& [name, value] : env) {
-            environment.insert(name, value);
-        }
-        process_.setProcessEnvironment(environment);
-        process_.start(kProgram, {});
-        EXPECT_TRUE(process_.waitForStarted(kDeadlineMs)) << kProgram.toStdString();
-    }
-    ~Program() {
-        if (process_.state() != QProcess::NotRunning) {
-            process_.kill();
-            process_.waitForFinished(kDeadlineMs);
-        }
-    }
-
-    // Waits for the end while the test's own event loop keeps running.
-    bool Finished() {
-        return QTest::qWaitFor([this] { return process_.state() == QProcess::NotRunning; },
-                               kDeadlineMs);
-    }
-    bool Running() const { return process_.state() == QProcess::Running; }
-    void Kill() {
-        process_.kill();  // SIGKILL: nothing of the program's own clean-up runs
-        process_.waitForFinished(kDeadlineMs);
-    }
-    int ExitCode() const { return process_.exitCode(); }
-    bool NormalExit() const { return process_.exitStatus() == QProcess::NormalExit; }
-    std::string Errors() { return process_.readAllStandardError().toStdString(); }
-
-  private:
-    QProcess process_;
-};
+using Program = ProgramProcess;
+using Launch = ProgramProcess::Options;
+constexpr int kDeadlineMs = ProgramProcess::kDeadlineMs;
 
 std::filesystem::path SettingsFile(const TempPrefix& prefix) {
     return prefix.WindowsDir() / "QUINTL.INI";
-}
-
-bool AppearsWithin(const std::filesystem::path& path, Program& program) {
-    (void)QTest::qWaitFor([&] { return std::filesystem::exists(path) || !program.Running(); },
-                          kDeadlineMs);
-    return std::filesystem::exists(path);
 }
 
 TEST(StartupTest, VersionTestAcceptsWindows31AndLater) {
@@ -133,10 +89,11 @@ TEST(StartupTest, AScaledScreenOnWhichTheWindowFitsRuns) {
             out << R"({"screens": [{"name": "scaled", "x": 0, "y": 0, "width": 1280,)"
                 << R"( "height": 800, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
         }
-        Program program({{"QT_QPA_PLATFORM",
-                          QStringLiteral("offscreen:configfile=") + QString::fromStdString(config)},
-                         {"QT_SCALE_FACTOR", c.scale},
-                         {"QUINTELL_SCREEN_SIZE", ""}});
+        Program program(Launch()
+                            .Set("QT_QPA_PLATFORM", QStringLiteral("offscreen:configfile=") +
+                                                        QString::fromStdString(config))
+                            .Set("QT_SCALE_FACTOR", c.scale)
+                            .Set("QUINTELL_SCREEN_SIZE", ""));
         if (c.runs) {
             EXPECT_TRUE(AppearsWithin(SettingsFile(prefix), program)) << c.scale;
             EXPECT_TRUE(program.Running()) << c.scale;
@@ -151,7 +108,7 @@ TEST(StartupTest, AScaledScreenOnWhichTheWindowFitsRuns) {
 
 TEST(StartupTest, Windows30GetsTheVersionMessageAndNothingElse) {
     TempPrefix prefix;
-    Program program({{"QUINTELL_WINVER", "3.0"}});
+    Program program(Launch().Set("QUINTELL_WINVER", "3.0"));
     ASSERT_TRUE(program.Finished());
     EXPECT_TRUE(program.NormalExit());
     EXPECT_EQ(program.ExitCode(), 0);
@@ -164,7 +121,7 @@ TEST(StartupTest, Windows30GetsTheVersionMessageAndNothingElse) {
 TEST(StartupTest, SmallScreensGetTheVideoModeMessageBeforeAnySettingsAreRead) {
     for (const char* size : {"639x480", "640x479"}) {
         TempPrefix prefix;
-        Program program({{"QUINTELL_SCREEN_SIZE", size}});
+        Program program(Launch().Set("QUINTELL_SCREEN_SIZE", size));
         ASSERT_TRUE(program.Finished());
         EXPECT_EQ(program.ExitCode(), 0);
         EXPECT_NE(
@@ -178,7 +135,7 @@ TEST(StartupTest, SmallScreensGetTheVideoModeMessageBeforeAnySettingsAreRead) {
 
 TEST(StartupTest, Windows31OnAVgaScreenRuns) {
     TempPrefix prefix;
-    Program program({{"QUINTELL_WINVER", "3.1"}, {"QUINTELL_SCREEN_SIZE", "640x480"}});
+    Program program(Launch().Set("QUINTELL_WINVER", "3.1").Set("QUINTELL_SCREEN_SIZE", "640x480"));
     // Set-up ran: the first run wrote the settings file; the program keeps running.
     EXPECT_TRUE(AppearsWithin(SettingsFile(prefix), program));
     EXPECT_TRUE(program.Running());

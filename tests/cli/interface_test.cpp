@@ -180,7 +180,7 @@ TEST_F(CliTest, HelpAndManPageListTheSameExitCodes) {
     for (std::sregex_iterator it(codes.begin(), codes.end(), helpLine), end; it != end; ++it) {
         helpCodes.insert(std::stoi((*it)[1]));
     }
-    const std::string man = ReadText(fs::path(QUINTL_SOURCE_DIR) / "doc" / "quintl-ini.1");
+    const std::string man = ReadText(fs::path(QUINTL_SOURCE_DIR) / "linux" / "quintl-ini.1");
     const std::string status = man.substr(man.find(".SH \"EXIT STATUS\""));
     std::set<int> manCodes;
     const std::regex manLine(R"(\.TP\n\.B (\d+)\n)");

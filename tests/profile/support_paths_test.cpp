@@ -4,6 +4,7 @@
 
 #include "platform/dos/dos_path.h"
 #include "platform/dos/system_info.h"
+#include "quintl/app_info.h"
 #include "support/temp_prefix.h"
 
 namespace fs = std::filesystem;
@@ -55,15 +56,40 @@ TEST(SupportPaths, PathsThatWouldNotFitAreLeftEmpty) {
     ComputeSupportPaths("C:\\WINDOWS", dir + "QUINTL.EXE");
     EXPECT_EQ(ProgramHelpPath, dir + "QUINTL.HLP");  // 128
     EXPECT_EQ(IniHelpPath, dir + "QNTREF.HLP");
-    ComputeSupportPaths("C:\\WINDOWS", "Z:\\" + std::string(115, 'D') + "\\QUINTL.EXE");
-    EXPECT_TRUE(ProgramHelpPath.empty());  // 129 would be cut into another name
-    EXPECT_TRUE(IniHelpPath.empty());
-    ComputeSupportPaths("C:\\WINDOWS", "Z:\\" + std::string(130, 'D') + "\\Q.EXE");
-    EXPECT_TRUE(ProgramHelpPath.empty());
-    ComputeSupportPaths("c:\\windows", "");  // the program lies on no drive
-    EXPECT_EQ(WinIniPath, "C:\\WINDOWS\\WIN.INI");
-    EXPECT_TRUE(ProgramHelpPath.empty());
-    EXPECT_TRUE(IniHelpPath.empty());
+    ComputeSupportPaths("C:\\" + std::string(117, 'W'), "Z:\\QUINTL.EXE");
+    EXPECT_EQ(WinIniPath, "C:\\" + std::string(117, 'W') + "\\WIN.INI");  // 128
+    EXPECT_TRUE(SettingsPath.empty());  // 131 would be cut into another name
+}
+
+// A help path that would not fit, or a program on no drive, leaves the bare file names: what
+// the program shows of files it reads where they are installed.
+TEST(SupportPaths, HelpPathsWithoutADriveAreTheBareNames) {
+    for (const std::string& module : {"Z:\\" + std::string(115, 'D') + "\\QUINTL.EXE",
+                                      "Z:\\" + std::string(130, 'D') + "\\Q.EXE", std::string()}) {
+        ComputeSupportPaths("c:\\windows", module);
+        EXPECT_EQ(WinIniPath, "C:\\WINDOWS\\WIN.INI");
+        EXPECT_EQ(ProgramHelpPath, "QUINTL.HLP") << module;
+        EXPECT_EQ(IniHelpPath, "QNTREF.HLP") << module;
+    }
+}
+
+// The help files are read from the data directory beside the executable's, by the install
+// layout's relative path, whatever the drives: here a prefix without Z: holds no drive for
+// the executable at all.
+TEST(SupportPaths, TheHelpFilesAreReadWhereTheyAreInstalled) {
+    TempPrefix prefix;
+    fs::remove(prefix.Prefix() / "dosdevices" / "z:");
+    ComputeSupportPaths();
+    EXPECT_EQ(ProgramHelpPath, "QUINTL.HLP");
+    const fs::path data = (fs::read_symlink("/proc/self/exe").parent_path() / QUINTL_DATA_FROM_BIN)
+                              .lexically_normal();
+    EXPECT_EQ(InstalledHelpFile(ProgramHelpPath.view()), data / "QUINTL.HLP");
+    EXPECT_EQ(InstalledHelpFile(IniHelpPath.view()), data / "QNTREF.HLP");
+    EXPECT_TRUE(fs::is_regular_file(data / "QUINTL.HLP"));
+    EXPECT_TRUE(fs::is_regular_file(data / "QNTREF.HLP"));
+    // Any other name is a DOS path like any other.
+    EXPECT_EQ(InstalledHelpFile("C:\\QUINTL\\QUINTL.HLP"), std::nullopt);
+    EXPECT_EQ(InstalledHelpFile(""), std::nullopt);
 }
 
 }  // namespace

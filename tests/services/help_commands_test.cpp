@@ -163,4 +163,24 @@ TEST_F(HelpCommandsTest, AMissingProgramHelpIsReportedInAMessageBox) {
     EXPECT_EQ(services::FindHelpWindow("C:\\QUINTL\\NOHELP.HLP"), nullptr);
 }
 
+// The help the program ships, as the set-up finds it: read from the data directory beside the
+// executable's, also in a prefix whose drives do not reach the executable at all.
+TEST_F(HelpCommandsTest, TheInstalledHelpOpensWithoutADriveForTheProgram) {
+    std::filesystem::remove(Prefix().Prefix() / "dosdevices" / "z:");
+    StartWindow();
+    const std::string programHelp = profile::ProgramHelpPath.str();
+    const std::string reference = profile::IniHelpPath.str();
+    ASSERT_EQ(programHelp, "QUINTL.HLP");
+    Press(app::ids::CM_HELP_CONTENTS);
+    EXPECT_EQ(ShownContext(programHelp.c_str()), 1u);
+
+    ASSERT_TRUE(OpenFile("C:\\WINDOWS\\SYSTEM.INI"));
+    ASSERT_TRUE(ChooseSection("386Enh"));
+    EXPECT_TRUE(Enabled(app::ids::IDB_FILE_HELP));
+    Press(app::ids::IDB_SECTION_HELP);
+    EXPECT_EQ(ShownContext(reference.c_str()), 301u);
+    services::WinHelp(nullptr, programHelp.c_str(), services::HELP_QUIT, 0);
+    services::WinHelp(nullptr, reference.c_str(), services::HELP_QUIT, 0);
+}
+
 }  // namespace

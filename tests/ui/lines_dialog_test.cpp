@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QTest>
 
+#include "quintl/app_info.h"
 #include "ui/modal.h"
 #include "ui_test_support.h"
 
@@ -129,6 +130,8 @@ TEST_F(LinesDialogTest, AboutBoxShowsFourLines) {
         EXPECT_FALSE(shown.texts.at(id).isEmpty()) << id;
         EXPECT_FALSE(shown.texts.at(id).startsWith("Line")) << id;
     }
+    EXPECT_EQ(shown.texts.at(1002), "Version " QUINTL_VERSION " for Linux and Qt");
+    EXPECT_TRUE(shown.texts.at(1003).contains("MIT licence"));  // as LICENSE and the package
     EXPECT_EQ(shown.texts.at(1), "&OK");
 }
 

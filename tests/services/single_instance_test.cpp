@@ -1,0 +1,206 @@
+// Where the single-copy lock and socket live, who may talk to the running copy, and what the
+// running copy is handed.
+#include "services/single_instance.h"
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/temp_prefix.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kDeadlineMs = 30000;  // a bound for a hang, not a speed check
+
+// Sets an environment variable for one test, or removes it, and puts it back afterwards.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
+        if (const char* old = std::getenv(name)) {
+            saved_ = old;
+        }
+        value ? ::setenv(name, value->c_str(), 1) : ::unsetenv(name);
+    }
+    ~ScopedEnv() { saved_ ? ::setenv(name_, saved_->c_str(), 1) : ::unsetenv(name_); }
+
+  private:
+    const char* name_;
+    std::optional<std::string> saved_;
+};
+
+fs::perms Perms(const fs::path& path) {
+    return fs::symlink_status(path).permissions() & fs::perms::mask;
+}
+
+// Entries of the shared temporary directory left by copies for this prefix.
+std::vector<std::string> LeftInTmp(const QString& name) {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(QDir::tempPath().toStdString())) {
+        if (entry.path().filename().string().find(name.toStdString()) != std::string::npos) {
+            found.push_back(entry.path().string());
+        }
+    }
+    return found;
+}
+
+class SingleInstanceTest : public ::testing::Test {
+  protected:
+    fs::path Dir(const char* name) const {
+        const fs::path dir = prefix_.Root() / name;
+        fs::create_directories(dir);
+        fs::permissions(dir, fs::perms::owner_all);
+        return dir;
+    }
+    TempPrefix prefix_;
+};
+
+TEST_F(SingleInstanceTest, LockAndSocketLiveInTheRuntimeDirectoryAndGoWithTheCopy) {
+    const fs::path runtime = Dir("runtime");
+    ScopedEnv env("XDG_RUNTIME_DIR", runtime.string());
+    const QString name = services::SingleInstance::DefaultServerName();
+    {
+        services::SingleInstance running(name);
+        ASSERT_TRUE(running.Listen());
+        EXPECT_EQ(running.LockPath().toStdString(),
+                  (runtime / (name.toStdString() + ".lock")).string());
+        EXPECT_EQ(running.SocketPath().toStdString(), (runtime / name.toStdString()).string());
+        EXPECT_TRUE(fs::is_regular_file(running.LockPath().toStdString()));
+        EXPECT_TRUE(fs::is_socket(running.SocketPath().toStdString()));
+        EXPECT_EQ(Perms(running.LockPath().toStdString()),
+                  fs::perms::owner_read | fs::perms::owner_write);
+
+        services::SingleInstance second(name);
+        EXPECT_FALSE(second.Listen());
+        EXPECT_TRUE(LeftInTmp(name).empty());
+    }
+    EXPECT_TRUE(fs::is_empty(runtime));  // nothing piles up, prefix after prefix
+    services::SingleInstance next(name);
+    EXPECT_TRUE(next.Listen());
+}
+
+// Without a runtime directory of its own, the user's cache holds a directory closed to others.
+TEST_F(SingleInstanceTest, WithoutAPrivateRuntimeDirectoryAPrivateDirectoryOfTheUserServes) {
+    const fs::path cache = Dir("cache");
+    const fs::path open = Dir("open");
+    fs::permissions(open, fs::perms::all);  // as /tmp: everyone may write
+    ScopedEnv cacheEnv("XDG_CACHE_HOME", cache.string());
+    const fs::path ours = Dir("ours");
+    ::symlink(ours.c_str(), (prefix_.Root() / "link").c_str());
+    for (const std::optional<std::string>& runtime :
+         {std::optional<std::string>(), std::optional<std::string>(""),
+          std::optional<std::string>(open.string()), std::optional<std::string>("relative"),
+          std::optional<std::string>((prefix_.Root() / "link").string()),
+          std::optional<std::string>((prefix_.Root() / "missing").string())}) {
+        SCOPED_TRACE(runtime.value_or("(unset)"));
+        ScopedEnv env("XDG_RUNTIME_DIR", runtime);
+        const QString dir = services::SingleInstance::RuntimeDirectory();
+        ASSERT_EQ(fs::path(dir.toStdString()).parent_path(), cache / "ini-quintell");
+        EXPECT_EQ(fs::path(dir.toStdString()).filename().string().rfind("run-", 0), 0u);
+        EXPECT_EQ(Perms(dir.toStdString()), fs::perms::owner_all);
+
+        services::SingleInstance running(services::SingleInstance::DefaultServerName());
+        ASSERT_TRUE(running.Listen());
+        EXPECT_EQ(fs::path(running.LockPath().toStdString()).parent_path(), dir.toStdString());
+        EXPECT_TRUE(fs::is_empty(open));
+    }
+    // One opened up by hand is closed again before it is used.
+    const fs::path run = services::SingleInstance::RuntimeDirectory().toStdString();
+    fs::permissions(run, fs::perms::all);
+    EXPECT_EQ(services::SingleInstance::RuntimeDirectory().toStdString(), run.string());
+    EXPECT_EQ(Perms(run), fs::perms::owner_all);
+}
+
+TEST_F(SingleInstanceTest, TheRunningCopyIsHandedTheFileInItsBytes) {
+    ScopedEnv env("XDG_RUNTIME_DIR", Dir("runtime").string());
+    const QString name = services::SingleInstance::DefaultServerName();
+    services::SingleInstance running(name);
+    ASSERT_TRUE(running.Listen());
+    std::vector<QByteArray> received;
+    QObject::connect(&running, &services::SingleInstance::activationRequested,
+                     [&](const QByteArray& file) { received.push_back(file); });
+
+    // The second copy blocks until answered, so it runs in a child while this loop serves it.
+    const std::vector<QByteArray> files = {QByteArray(), QByteArray("/home/anne/win.ini"),
+                                           QByteArray("C:\\WINDOWS\\SYSTEM.INI"),
+                                           QByteArray("/tmp/a b\n%20\xe9.ini")};
+    for (const QByteArray& file : files) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            services::SingleInstance second(name);
+            ::_exit(second.HandOver(file) ? 0 : 1);
+        }
+        int status = -1;
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, kDeadlineMs));
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(received, files);
+}
+
+// Even where another user can reach the socket (its directory and file opened up by hand),
+// the running copy takes nothing from them: the peer's user is checked on the connection.
+TEST_F(SingleInstanceTest, AnotherUserIsTurnedAway) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to act as another user";
+    }
+    const fs::path runtime = Dir("runtime");
+    ScopedEnv env("XDG_RUNTIME_DIR", runtime.string());
+    services::SingleInstance running(services::SingleInstance::DefaultServerName());
+    ASSERT_TRUE(running.Listen());
+    int requests = 0;
+    QObject::connect(&running, &services::SingleInstance::activationRequested, [&] { ++requests; });
+    fs::permissions(prefix_.Root(), fs::perms::all);
+    fs::permissions(runtime, fs::perms::all);
+    fs::permissions(running.SocketPath().toStdString(), fs::perms::all);
+
+    const std::string socketPath = running.SocketPath().toStdString();
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        constexpr uid_t kNobody = 65534;
+        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
+            ::_exit(10);
+        }
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            ::_exit(11);  // could not reach it at all: the test proves nothing
+        }
+        const char request[] = "open /etc/shadow\n";
+        if (::write(fd, request, sizeof request - 1) < 0) {
+            ::_exit(0);  // already closed on us
+        }
+        char reply[16] = {};
+        timeval timeout{20, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+        const ssize_t got = ::read(fd, reply, sizeof reply);
+        ::_exit(got == 0 || (got < 0 && errno == ECONNRESET) ? 0 : 12);  // closed, no answer
+    }
+    int status = -1;
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, kDeadlineMs));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(requests, 0);
+}
+
+}  // namespace
