@@ -1,6 +1,7 @@
 // Opening a file in the real main window, from the user's choice in the file list to the first
 // value shown: the section list (sorted), the first section's key list and the first value.
-// Files of 10 KB, 1 MB and 10 MB, about a hundred bytes per section, sections not in order.
+// Files of 10 KB, 1 MB and 10 MB, about a hundred bytes per section, sections not in order; and
+// 10 MB of long lines, values of up to the line limit that are read and shown whole.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -15,6 +16,7 @@
 #include "app/drop_down_list.h"
 #include "app/main_window.h"
 #include "platform/dos/prefix.h"
+#include "platform/ini/line_limit.h"
 #include "platform/ini/profile.h"
 
 namespace fs = std::filesystem;
@@ -35,6 +37,18 @@ void WriteIniFile(const fs::path& path, std::size_t bytes) {
         text += "Device=driver" + std::to_string(i) + ".drv\r\n";
         text += "Port=COM" + std::to_string(i % 4 + 1) + ":\r\n";
         text += "Comment=generated entry\r\n";
+    }
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// Sections of one key whose value is just short of the line limit, names scattered as above.
+void WriteLongLineFile(const fs::path& path, std::size_t bytes) {
+    const std::string value(platform::ini::kMaxLineLength - 10, 'v');
+    const std::size_t sections = bytes / value.size();
+    std::string text;
+    text.reserve(bytes + 2 * value.size());
+    for (std::size_t i = 0; i < sections; ++i) {
+        text += "[Long" + std::to_string((i * 7919) % sections) + "]\r\nValue=" + value + "\r\n";
     }
     std::ofstream(path, std::ios::binary) << text;
 }
@@ -69,10 +83,14 @@ void BM_OpenFile_1MB(benchmark::State& state) {
 void BM_OpenFile_10MB(benchmark::State& state) {
     OpenFile(state, "LARGE.INI");
 }
+void BM_OpenFile_10MB_LongLines(benchmark::State& state) {
+    OpenFile(state, "LONGLINE.INI");
+}
 
 BENCHMARK(BM_OpenFile_10KB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenFile_1MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenFile_10MB)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OpenFile_10MB_LongLines)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
@@ -91,6 +109,7 @@ int main(int argc, char** argv) {
     WriteIniFile(windowsDir / "SMALL.INI", 10 * 1024);
     WriteIniFile(windowsDir / "MEDIUM.INI", 1024 * 1024);
     WriteIniFile(windowsDir / "LARGE.INI", 10 * 1024 * 1024);
+    WriteLongLineFile(windowsDir / "LONGLINE.INI", 10 * 1024 * 1024);
 
     int result = 0;
     {

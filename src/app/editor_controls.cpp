@@ -42,9 +42,9 @@ void MainWindow::DisableEditing() {
 
 void MainWindow::UpdateValueButtons() {
     SetControlText(app::ids::IDC_NEWVALUE, state_.NewValue);
+    // Any listed key, an empty value included; never a name or value held cut.
     const bool entry = profile::FileExists(state_.FullPath) && !state_.Section.empty() &&
-                       !state_.Key.empty() && !state_.NewValue.empty() &&
-                       !state_.OriginalValue.empty();
+                       !state_.Key.empty() && !state_.EntryCut;
     for (int id : {app::ids::IDB_PASTE, app::ids::IDB_RESTORE, app::ids::IDB_SAVE}) {
         EnableControl(id, entry);
     }

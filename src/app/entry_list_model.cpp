@@ -1,6 +1,8 @@
 #include "app/entry_list_model.h"
 
+#include "platform/ini/line_limit.h"
 #include "ui/text_codec.h"
+#include "ui/text_cut.h"
 
 namespace app {
 
@@ -19,7 +21,11 @@ QVariant EntryListModel::data(const QModelIndex& index, int role) const {
 }
 
 EntryListModel::Entry EntryListModel::Make(std::string bytes) {
-    QString display = ui::BytesToDisplay(bytes);
+    // An entry past the line limit is shown cut, as the fields hold it; its bytes stay whole, so
+    // that the one who reads it can tell.
+    QString display = bytes.size() > platform::ini::kMaxLineLength
+                          ? ui::BytesToDisplay(ui::CutText(bytes, platform::ini::kMaxLineLength))
+                          : ui::BytesToDisplay(bytes);
     return Entry{std::move(bytes), std::move(display)};
 }
 

@@ -7,7 +7,8 @@
 
 namespace app {
 
-// The entries of a DropDownList: the bytes as given and the text shown for them.
+// The entries of a DropDownList: the bytes as given and the text shown for them, cut at the
+// line limit.
 class EntryListModel : public QAbstractListModel {
   public:
     struct Entry {

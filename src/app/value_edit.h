@@ -2,20 +2,22 @@
 
 #include <QLineEdit>
 
+#include "platform/ini/line_limit.h"
+
 namespace ui {
 class TypingLimit;
 }  // namespace ui
 
 namespace app {
 
-// The one-line edit for the new value. Typing stops at 254 characters of the 8-bit field,
-// that is 254 bytes of UTF-8, but a longer value set by the program is shown whole (as
+// The one-line edit for the new value. Typing and pasting stop at the one line limit of the
+// 8-bit field, counted in bytes of UTF-8; a longer text set by the program is shown whole (as
 // EM_LIMITTEXT limits only the user).
 class ValueEdit : public QLineEdit {
     Q_OBJECT
 
   public:
-    static constexpr int kTypedLimit = 254;
+    static constexpr qsizetype kTypedLimit = platform::ini::kMaxLineLength;
 
     explicit ValueEdit(QWidget* parent);
 

@@ -103,7 +103,7 @@ void app::MainWindow::DriveSelected() {
 
 void app::MainWindow::DirectorySelected() {
     // The entry as chosen, "[NAME]" or "[..]", made a name relative to the current directory.
-    profile::FixedText<128> scratchPath;
+    profile::PathText scratchPath;
     List(IDC_DIRS).ReadSelection(scratchPath);
     std::string dir = scratchPath.str();
     if (!dir.empty()) {

@@ -34,10 +34,16 @@ bool IsRecentMenuItem(int command) {
            (command >= CM_RECENT_1 && command <= CM_RECENT_4);
 }
 
+// Longer than a DOS path could be, a path is shown shortened as the path display shortens it,
+// so that the menu stays on the screen; the slot keeps it whole.
+constexpr std::size_t kMenuPathLength = 128;
+
 // The slot's path as the menu shows it: in lower case, every "&" shown as itself rather
 // than taken for the mark of a shortcut letter.
 QString MenuText(std::string_view path) {
-    return ui::BytesToDisplay(platform::dos::AsciiLowerCopy(path))
+    const std::string shown =
+        path.size() > kMenuPathLength ? profile::ShortenPath(path) : std::string(path);
+    return ui::BytesToDisplay(platform::dos::AsciiLowerCopy(shown))
         .replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
@@ -55,8 +61,7 @@ void app::MainWindow::RebuildRecentMenu() {
 
     int shown = 0;
     for (int slot = 1; slot <= 4; ++slot) {
-        const profile::FixedText<128>& path =
-            settings::RecentPaths[static_cast<std::size_t>(slot - 1)];
+        const profile::PathText& path = settings::RecentPaths[static_cast<std::size_t>(slot - 1)];
         if (!path.empty()) {
             AddMenuCommand(menu, MenuText(path), CM_RECENT_1 + slot - 1);
             ++shown;
@@ -67,7 +72,7 @@ void app::MainWindow::RebuildRecentMenu() {
     }
     AddMenuCommand(menu, QStringLiteral("E&xit"), CM_EXIT);
 
-    for (profile::FixedText<128>& path : settings::RecentPaths) {
+    for (profile::PathText& path : settings::RecentPaths) {
         path = platform::dos::AsciiUpperCopy(path);
     }
 }

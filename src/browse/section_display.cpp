@@ -10,19 +10,21 @@
 #include "app/command_ids.h"
 #include "app/drop_down_list.h"
 #include "app/main_window.h"
+#include "platform/ini/line_limit.h"
 #include "profile/file_utils.h"
 #include "profile/key_list.h"
 #include "profile/profile_target.h"
 #include "profile/section_scanner.h"
 #include "ui/message_dialog.h"
 #include "ui/status_bar.h"
+#include "ui/text_cut.h"
 
 using namespace app::ids;
 
 namespace {
 
 // "[name]" to "name". The two ends are tested apart, so a lone "[" gives the empty name.
-void StripBrackets(profile::FixedText<255>& section) {
+void StripBrackets(profile::EntryText& section) {
     std::string_view name = section.view();
     if (!name.empty() && name.back() == ']') {
         name.remove_suffix(1);
@@ -31,6 +33,19 @@ void StripBrackets(profile::FixedText<255>& section) {
         name.remove_prefix(1);
     }
     section = std::string(name);
+}
+
+// A key name or value that passes the line limit is shown cut, and said so until another
+// entry is shown.
+constexpr std::string_view kCutCaution = "Caution: entry longer than 65536 characters...";
+static_assert(platform::ini::kMaxLineLength == 65536, "the caution names the limit");
+
+void ShowCutCaution(ui::StatusBar& status, bool cut) {
+    if (cut) {
+        status.SetStatusTexts(kCutCaution, "Shown cut, not editable.");
+    } else if (status.LeftText() == kCutCaution) {
+        status.ShowStatus(ui::STATUS_READY);
+    }
 }
 
 }  // namespace
@@ -91,17 +106,33 @@ void app::MainWindow::ListKeys() {
 
 void app::MainWindow::LoadValue() {
     app::EditorState& state = State();
+    app::DropDownList& keys = List(IDC_KEYS);
     // With nothing selected Key keeps its text; ListKeys has emptied it for an empty list.
-    List(IDC_KEYS).ReadSelection(state.Key);
+    const int chosen = keys.ReadSelection(state.Key);
+    // A name the field would hold cut addresses another key, or none: it is not held at all, so
+    // that no command reads, writes or deletes under the cut name.
+    const bool nameCut = chosen >= 0 && keys.Entry(chosen).size() > state.Key.kCapacity;
+    if (nameCut) {
+        state.Key.Clear();
+    }
+    EnableControl(IDB_KEY_DELETE, keys.Count() > 0 && !nameCut);
     const std::string path = state.FullPath.str();
+    const bool entry = profile::FileExists(path) && !state.Section.empty() && !state.Key.empty();
     std::string value;
-    if (profile::FileExists(path) && !state.Section.empty() && !state.Key.empty()) {
+    if (entry && !nameCut) {
         value = profile::ReadValue(path, state.Section, state.Key);
+    }
+    state.EntryCut = nameCut || value.size() > state.NewValue.kCapacity;
+    if (state.EntryCut) {
+        value = ui::CutText(value, state.NewValue.kCapacity);
     }
     state.NewValue = value;
     state.OriginalValue = value;
     SetControlText(IDC_ORIGINAL, state.OriginalValue);
-    EnableControl(IDC_NEWVALUE, !value.empty());
+    // A key that is listed is a key: its value can be edited whatever its length, empty
+    // included. Only a text held cut stays out of reach, so that nothing writes it back.
+    EnableControl(IDC_NEWVALUE, entry && !state.EntryCut);
+    ShowCutCaution(Status(), state.EntryCut);
 }
 
 void app::MainWindow::SectionSelected() {

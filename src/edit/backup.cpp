@@ -47,7 +47,9 @@ bool CopyToBackup(app::MainWindow& window) {
     if (state.FullPath.empty() || !profile::FileExists(state.FullPath)) {
         return false;
     }
-    const std::int32_t free = profile::FreeSpaceKB(profile::DriveLetter(state.FullPath));
+    // The file system that holds the file's directory, where the backup goes: a mount below
+    // the drive's root has its own free space.
+    const std::int32_t free = profile::FreeSpaceKBAt(state.FullPath);
     const std::int32_t size = profile::FileSizeKB(state.FullPath);
     if (size > free) {
         return false;

@@ -4,6 +4,7 @@
 #include <QString>
 #include <system_error>
 
+#include "platform/ini/line_limit.h"
 #include "ui/message_dialog.h"
 #include "ui/text_codec.h"
 
@@ -21,13 +22,14 @@ struct Message {
 };
 
 // Each message fits the four lines of the dialog's message field.
+static_assert(platform::ini::kMaxLineLength == 65536, "ERR_SECTION_NAME names the line limit");
 constexpr Message kMessages[] = {
     {ERR_WRITE_FAILED, "Target .INI Write Error",
      "INI Quintell is unable to write the changes to the target .INI file, which remains "
      "unchanged.  The disk may be full, or the file or its directory write-protected."},
     {ERR_SECTION_NAME, "Section Creation Error",
      "The selected new section name cannot be stored in an .INI file.  With its brackets it "
-     "must fit one line of 255 characters.  Please select a different section name."},
+     "must fit one line of 65536 characters.  Please select a different section name."},
     {ERR_KEY_NAME, "Keyname Creation Error",
      "The selected new keyname cannot be stored in an .INI file.  It must not be blank, contain "
      "\"=\" or begin with \";\" or \"[\".  Please select a different keyname."},

@@ -63,7 +63,7 @@ void app::MainWindow::AddKey() {
     state.NewValue = edit::NewKeyValue(state.NewValue);
 
     app::DropDownList& keys = List(app::ids::IDC_KEYS);
-    profile::FixedText<255> before;
+    profile::EntryText before;
     keys.ReadSelection(before);
 
     // A refused name or value leaves the file alone and the key of before shown.

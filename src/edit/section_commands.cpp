@@ -57,7 +57,7 @@ void app::MainWindow::AddSection() {
     state.OriginalValue.Clear();
 
     app::DropDownList& sections = List(app::ids::IDC_SECTIONS);
-    profile::FixedText<255> before;
+    profile::EntryText before;
     sections.ReadSelection(before);
     const std::string header = edit::Bracketed(state.Section);
 

@@ -29,7 +29,7 @@ namespace {
 
 // A list's selection must exist and be non-empty for a save to know its target.
 bool HasSelectedEntry(const app::DropDownList& list) {
-    profile::FixedText<255> scratch;
+    profile::EntryText scratch;
     return list.ReadSelection(scratch) >= 0 && !scratch.empty();
 }
 
@@ -86,10 +86,20 @@ void app::MainWindow::SaveValue() {
     if (state.Key.empty() || !HasSelectedEntry(List(app::ids::IDC_KEYS))) {
         return;
     }
+    // A name or value held cut is never written back: the rest of it would be lost.
+    if (state.EntryCut) {
+        return;
+    }
 
     QLineEdit& edit = NewValueEdit();
     const bool modified = edit.isModified();
     if (modified) {
+        // A key the file holds under a name no write can make ("[x" of "[x=1"): the same
+        // report as for such a name typed for a new key, not a failed write.
+        if (!platform::ini::IsWritableKeyName(state.Key)) {
+            edit::ShowEditError(this, edit::ERR_KEY_NAME);
+            return;
+        }
         // NewValue is what the program last put into the edit or took from it.
         state.NewValue =
             EditedBytes(edit.text(), state.NewValue, decltype(state.NewValue)::kCapacity);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/dos/ascii_case.h"
+#include "platform/ini/line_limit.h"
 
 namespace help {
 namespace {
@@ -19,7 +20,8 @@ int IndexIn(NameTable table, std::string_view name) {
     return found;
 }
 
-constexpr std::size_t kSectionCapacity = 255;
+// The section as the editor state holds it.
+constexpr std::size_t kSectionCapacity = platform::ini::kMaxLineLength;
 
 }  // namespace
 

@@ -128,6 +128,11 @@ std::int32_t FreeSpaceKB(char driveLetter) {
     return bytes < 0 ? 0 : bytes / 1024;
 }
 
+std::int32_t FreeSpaceKBAt(std::string_view path) {
+    const std::int32_t bytes = platform::dos::DiskFreeAt(path);
+    return bytes < 0 ? 0 : bytes / 1024;
+}
+
 bool CopyFile(std::string_view source, std::string_view destination) {
     if (source.empty() || destination.empty() || !FileExists(source)) {
         return false;
@@ -140,7 +145,8 @@ bool CopyFile(std::string_view source, std::string_view destination) {
     // The copy is staged beside the destination and takes its place only when complete, so
     // a failed copy (a full disk) never leaves a torn file where an earlier backup stood.
     platform::dos::UntypedFile out;
-    if (!out.Rewrite(destination)) {
+    // The copy holds what the source holds, so it is never more readable than the source.
+    if (!out.Rewrite(destination, source)) {
         return false;
     }
     std::array<char, kCopyBlock> buffer{};

@@ -1,16 +1,17 @@
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
-#include <cstring>
 #include <string>
 #include <string_view>
 
+#include "platform/dos/dos_path.h"
+#include "platform/ini/line_limit.h"
+
 namespace profile {
 
-// A zero-terminated 8-bit text in a fixed array of Capacity + 1 bytes. Every copy into it is
-// cut at Capacity bytes, the way the program's records have always behaved; nothing ever
-// writes past the array.
+// An 8-bit text of at most Capacity bytes, the kind every field of the program's records is.
+// Every copy into it is cut at Capacity bytes; callers that must not cut test the length
+// first. The text is held in a string, so a large capacity costs only what the text takes.
 template <std::size_t Capacity>
 class FixedText {
   public:
@@ -24,29 +25,27 @@ class FixedText {
         return *this;
     }
 
-    void Assign(std::string_view text) {
-        const std::size_t n = std::min(text.size(), Capacity);
-        if (n > 0) {  // an empty view may hold no pointer at all
-            std::memmove(data_, text.data(), n);
-        }
-        data_[n] = '\0';
-    }
+    void Assign(std::string_view text) { text_.assign(text.substr(0, Capacity)); }
 
-    void Clear() { data_[0] = '\0'; }
+    void Clear() { text_.clear(); }
 
-    const char* c_str() const { return data_; }
-    char* data() { return data_; }  // for APIs that fill a buffer of kCapacity + 1 bytes
-    std::string_view view() const { return std::string_view(data_); }
-    std::string str() const { return std::string(data_); }
-    std::size_t size() const { return std::strlen(data_); }
-    bool empty() const { return data_[0] == '\0'; }
+    const char* c_str() const { return text_.c_str(); }
+    std::string_view view() const { return text_; }
+    std::string str() const { return text_; }
+    std::size_t size() const { return text_.size(); }
+    bool empty() const { return text_.empty(); }
 
     operator std::string_view() const { return view(); }  // NOLINT: implicit by design
 
     friend bool operator==(const FixedText& a, std::string_view b) { return a.view() == b; }
 
   private:
-    char data_[Capacity + 1] = {};
+    std::string text_;
 };
+
+// A section name, key name or value, whole up to the one line limit.
+using EntryText = FixedText<platform::ini::kMaxLineLength>;
+// A full DOS path, whole up to the host's PATH_MAX.
+using PathText = FixedText<platform::dos::kMaxPathLength>;
 
 }  // namespace profile

@@ -1,9 +1,11 @@
 #include "profile/profile_target.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
 #include "platform/ini/ini_text.h"
+#include "platform/ini/line_limit.h"
 #include "platform/ini/profile.h"
 #include "profile/file_utils.h"
 
@@ -70,13 +72,15 @@ std::string ReadValue(std::string_view fullPath, std::string_view section, std::
     const std::string path(fullPath);
     const std::string s(section);
     const std::string k(key);
-    char buffer[256];
-    if (UsesWinIniFunctions(fullPath)) {
-        platform::ini::GetProfileString(s.c_str(), k.c_str(), "", buffer, sizeof buffer);
-    } else {
-        platform::ini::GetPrivateProfileString(s.c_str(), k.c_str(), "", buffer, sizeof buffer,
-                                               path.c_str());
-    }
+    // Room for one byte past the limit and the terminating zero.
+    std::string buffer(platform::ini::kMaxLineLength + 2, '\0');
+    const int size = static_cast<int>(buffer.size());
+    const int length =
+        UsesWinIniFunctions(fullPath)
+            ? platform::ini::GetProfileString(s.c_str(), k.c_str(), "", buffer.data(), size)
+            : platform::ini::GetPrivateProfileString(s.c_str(), k.c_str(), "", buffer.data(), size,
+                                                     path.c_str());
+    buffer.resize(static_cast<std::size_t>(std::max(length, 0)));
     return buffer;
 }
 

@@ -28,7 +28,8 @@ void SetProfileBroadcaster(ProfileBroadcaster* broadcaster);
 // True when `fullPath` is addressed through the WIN.INI functions.
 bool UsesWinIniFunctions(std::string_view fullPath);
 
-// A value read as LoadValue reads it: at most 255 characters, empty when missing.
+// A value read as LoadValue reads it, empty when missing: whole up to the line limit; a longer
+// one comes back cut at kMaxLineLength + 1 bytes, so that the caller can tell it passed.
 std::string ReadValue(std::string_view fullPath, std::string_view section, std::string_view key);
 
 // What an editing write gave: true when it succeeded; otherwise false with the step and errno

@@ -12,8 +12,8 @@
 // are section headers. The profile functions use the same header test, so every header listed
 // here can be addressed by its name.
 //
-// Lines end at CR, LF or CR LF; a 0x1A byte ends the file. Only the first 255 characters of a
-// line are examined.
+// Lines end at CR, LF or CR LF; a 0x1A byte ends the file. Only the first kScannedLineLength
+// characters of a line are examined (the one line limit, platform/ini/line_limit.h).
 namespace profile {
 
 // WIN.INI of the Windows directory.

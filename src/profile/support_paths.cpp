@@ -12,10 +12,10 @@
 
 namespace profile {
 
-profile::FixedText<129> WinIniPath;
-profile::FixedText<129> SettingsPath;
-profile::FixedText<129> ProgramHelpPath;
-profile::FixedText<129> IniHelpPath;
+profile::PathText WinIniPath;
+profile::PathText SettingsPath;
+profile::PathText ProgramHelpPath;
+profile::PathText IniHelpPath;
 
 namespace {
 

@@ -10,10 +10,10 @@
 // files has to exist.
 namespace profile {
 
-extern profile::FixedText<129> WinIniPath;       // the Windows directory + "\WIN.INI"
-extern profile::FixedText<129> SettingsPath;     // the Windows directory + "\QUINTL.INI"
-extern profile::FixedText<129> ProgramHelpPath;  // the program's directory + "QUINTL.HLP"
-extern profile::FixedText<129> IniHelpPath;      // the program's directory + "QNTREF.HLP"
+extern profile::PathText WinIniPath;       // the Windows directory + "\WIN.INI"
+extern profile::PathText SettingsPath;     // the Windows directory + "\QUINTL.INI"
+extern profile::PathText ProgramHelpPath;  // the program's directory + "QUINTL.HLP"
+extern profile::PathText IniHelpPath;      // the program's directory + "QNTREF.HLP"
 
 // Fills the four paths. A path that would be longer than kMaxPathLength is left empty rather
 // than cut into a different path. When the program's own file lies on no drive, or its

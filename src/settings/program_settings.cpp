@@ -8,7 +8,7 @@
 namespace settings {
 
 ProgramSettings Settings;
-std::array<profile::FixedText<128>, 4> RecentPaths;
+std::array<profile::PathText, 4> RecentPaths;
 
 namespace {
 
@@ -59,10 +59,10 @@ void LoadSettings() {
     for (std::size_t i = 0; i < RecentPaths.size(); ++i) {
         // One character more than a slot holds tells a path that does not fit, which is left
         // out: cut to the slot it would name another file.
-        char buffer[profile::FixedText<128>::kCapacity + 2];
+        char buffer[profile::PathText::kCapacity + 2];
         const int length = platform::ini::GetPrivateProfileString(kSection.c_str(), kPathKeys[i],
                                                                   "", buffer, sizeof buffer, file);
-        RecentPaths[i] = static_cast<std::size_t>(length) <= profile::FixedText<128>::kCapacity
+        RecentPaths[i] = static_cast<std::size_t>(length) <= profile::PathText::kCapacity
                              ? std::string_view(buffer)
                              : std::string_view();
     }

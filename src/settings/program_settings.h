@@ -34,7 +34,7 @@ inline constexpr std::string_view kSettingsSection = "INI Quintell 1.0x";
 // The program-wide record and the four recent paths (slot k at index k - 1, slot 1 the most
 // recent; an empty text is an empty slot).
 extern ProgramSettings Settings;
-extern std::array<profile::FixedText<128>, 4> RecentPaths;
+extern std::array<profile::PathText, 4> RecentPaths;
 
 // First run: the section with its sixteen keys and their first-run values.
 void WriteDefaultSettings();

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <algorithm>
 
+#include "platform/ini/line_limit.h"
 #include "ui/dialog_centre.h"
 #include "ui/gdi_draw.h"
 #include "ui/typing_limit.h"
@@ -21,7 +22,8 @@ namespace ui {
 
 namespace {
 
-constexpr int kEditTypingLimit = 255;
+// Names and values typed into a dialog stop at the one line limit, as in the main window.
+constexpr qsizetype kEditTypingLimit = platform::ini::kMaxLineLength;
 
 QLabel* MakeLabel(QWidget* parent, const ui::ControlTemplate& ct) {
     auto* label = new QLabel(QString::fromLatin1(ct.text), parent);

@@ -14,7 +14,7 @@ constexpr int INPUT_KEY = 2;      // DIALOG_NEWKEY
 // Transfer records, slots in the controls' creation order.
 struct SectionInput {
     profile::FixedText<160> line1;  // 1001
-    profile::FixedText<255> name;   // edit 1002
+    profile::EntryText name;        // edit 1002
 };
 
 struct KeyInput {
@@ -22,15 +22,15 @@ struct KeyInput {
     profile::FixedText<160> line2;  // 1002
     profile::FixedText<160> line3;  // 1003
     profile::FixedText<160> line4;  // 1004
-    profile::FixedText<255> key;    // edit 1005
-    profile::FixedText<255> value;  // edit 1006
+    profile::EntryText key;         // edit 1005
+    profile::EntryText value;       // edit 1006
 };
 
 // Asks for a new section name (INPUT_SECTION) or a new key name and value (INPUT_KEY). Slots
 // fill the controls at set-up; closing with 1 copies the edit fields back (the lines cannot
-// change): what was typed as UTF-8, at most 255 bytes, never splitting a character, and a field
-// left as it was keeps its bytes exactly. Closing with 2 copies nothing. The dialog does not
-// judge what was typed.
+// change): what was typed as UTF-8, at most the line limit of bytes, never splitting a character,
+// and a field left as it was keeps its bytes exactly. Closing with 2 copies nothing. The dialog
+// does not judge what was typed.
 class InputDialog : public DialogBase {
     Q_OBJECT
 

@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <algorithm>
+#include <limits>
 
 namespace ui {
 
@@ -23,6 +24,9 @@ std::pair<qsizetype, qsizetype> CharAt(QStringView text, qsizetype at) {
 }  // namespace
 
 TypingLimit::TypingLimit(QLineEdit* edit, qsizetype bytes) : QValidator(edit), limit_(bytes) {
+    // The limit in bytes governs; the edit's own limit in characters (32767 unless set) would
+    // cut a longer text the program puts in.
+    edit->setMaxLength(std::numeric_limits<int>::max());
     connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { shown_ = text; });
     // A paste cut to fit goes in as a new text, which would clear the modified flag.
     connect(edit, &QLineEdit::textEdited, edit, [edit] { edit->setModified(true); });

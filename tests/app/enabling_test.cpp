@@ -89,13 +89,14 @@ TEST_F(EnablingTest, DisableEditingBlanksTheDisplaysButKeepsTheFields) {
     }
 }
 
-TEST_F(EnablingTest, AnEmptyValueDisablesTheEditAndTheValueButtons) {
+// A key that is listed is a key: an empty value ("load=" of WIN.INI) can be given one.
+TEST_F(EnablingTest, AnEmptyValueCanBeEdited) {
     ASSERT_TRUE(ChooseSection("Current"));
     ASSERT_TRUE(ChooseKey("empty"));
     EXPECT_EQ(Text(IDC_NEWVALUE), "");
-    EXPECT_FALSE(Enabled(IDC_NEWVALUE));
+    EXPECT_TRUE(Enabled(IDC_NEWVALUE));
     for (int id : {IDB_PASTE, IDB_RESTORE, IDB_SAVE}) {
-        EXPECT_FALSE(Enabled(id)) << id;
+        EXPECT_TRUE(Enabled(id)) << id;
     }
     EXPECT_TRUE(Enabled(IDB_KEY_DELETE));
 }

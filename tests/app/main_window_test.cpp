@@ -12,6 +12,7 @@
 #include "app/command_ids.h"
 #include "app/drop_down_list.h"
 #include "app/main_window.h"
+#include "platform/ini/line_limit.h"
 #include "support/gui/main_window_fixture.h"
 #include "ui/bit_button.h"
 #include "ui/status_bar.h"
@@ -301,28 +302,38 @@ TEST_F(MainWindowTest, FontStyle9LeavesTheSystemFontEverywhere) {
     EXPECT_NEAR(InkIn(image, QRect(1, 34, 520, 17)).rightmost, expectedEnd, 3);
 }
 
-TEST_F(MainWindowTest, NewValueTakesAtMost254TypedBytesButShowsLongerValues) {
+TEST_F(MainWindowTest, NewValueTakesTypingUpToTheLineLimitButShowsLongerValues) {
+    constexpr qsizetype kLimit = static_cast<qsizetype>(platform::ini::kMaxLineLength);
     app::MainWindow& w = StartWindow(true);
     QLineEdit& edit = w.NewValueEdit();
     w.EnableControl(IDC_NEWVALUE, true);
     edit.setFocus();
-    QTest::keyClicks(&edit, QString(260, 'x'));
-    EXPECT_EQ(edit.text().size(), 254);
+    // A 400-character value is shown whole, and typing at its end goes on.
+    w.SetControlText(IDC_NEWVALUE, std::string(400, 'v'));
+    QTest::keyClick(&edit, Qt::Key_End);
+    QTest::keyClicks(&edit, QStringLiteral("xyz"));
+    EXPECT_EQ(edit.text(), QString(400, 'v') + QStringLiteral("xyz"));
+
+    w.SetControlText(IDC_NEWVALUE, std::string(kLimit - 6, 'v'));
+    QTest::keyClick(&edit, Qt::Key_End);
+    QTest::keyClicks(&edit, QString(10, 'x'));
+    EXPECT_EQ(edit.text(), QString(kLimit - 6, 'v') + QString(6, 'x'));
     // Counted in the bytes the value is stored in: é takes two.
-    edit.clear();
-    for (int i = 0; i < 200; ++i) {
+    w.SetControlText(IDC_NEWVALUE, std::string(kLimit - 5, 'v'));
+    QTest::keyClick(&edit, Qt::Key_End);
+    for (int i = 0; i < 5; ++i) {
         QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(0xE9)));
         QApplication::sendEvent(&edit, &key);
     }
-    EXPECT_EQ(edit.text(), QString(127, QChar(0xE9)));
+    EXPECT_EQ(edit.text(), QString(kLimit - 5, 'v') + QString(2, QChar(0xE9)));
 
-    w.SetControlText(IDC_NEWVALUE, std::string(255, 'v'));
-    EXPECT_EQ(edit.text().size(), 255);
+    w.SetControlText(IDC_NEWVALUE, std::string(kLimit + 1, 'v'));
+    EXPECT_EQ(edit.text().size(), kLimit + 1);
     QTest::keyClick(&edit, Qt::Key_End);
     QTest::keyClick(&edit, Qt::Key_A);
-    EXPECT_EQ(edit.text().size(), 255);
+    EXPECT_EQ(edit.text().size(), kLimit + 1);
     QTest::keyClick(&edit, Qt::Key_Backspace);
-    EXPECT_EQ(edit.text().size(), 254);
+    EXPECT_EQ(edit.text().size(), kLimit);
 }
 
 TEST_F(MainWindowTest, APasteIntoTheNewValueGoesInAsFarAsItFits) {
@@ -335,8 +346,10 @@ TEST_F(MainWindowTest, APasteIntoTheNewValueGoesInAsFarAsItFits) {
         QString clipboard;
         QString result;
     };
-    const QString head(250, 'h');
-    for (const Case& c : {Case{{}, QString(300, 'p'), QString(254, 'p')},
+    constexpr qsizetype kLimit = static_cast<qsizetype>(platform::ini::kMaxLineLength);
+    const QString head(kLimit - 4, 'h');
+    for (const Case& c : {Case{{}, QString(300, 'p'), QString(300, 'p')},
+                          Case{{}, QString(kLimit + 9, 'p'), QString(kLimit, 'p')},
                           Case{head, QStringLiteral("abcdef"), head + QStringLiteral("abcd")},
                           Case{head, QStringLiteral("ab"), head + QStringLiteral("ab")},
                           Case{head, QString(3, QChar(0xE9)), head + QString(2, QChar(0xE9))}}) {

@@ -10,6 +10,7 @@
 #include "app/main_window.h"
 #include "browse_fixture.h"
 #include "platform/dos/dos_fs.h"
+#include "settings/program_settings.h"
 
 using namespace app::ids;
 namespace fs = std::filesystem;
@@ -287,25 +288,35 @@ TEST_F(PathDisplayTest, MeasuresInTheFontTheSettingsChoose) {
 // A directory can be entered while its own path fits the field, yet its pattern (six more
 // characters) may not: it is treated as one that cannot be entered, so the display and
 // FullPath never name a different directory than the lists show.
-TEST_F(NavigationTest, ADirectoryWhosePatternCannotBeHeldIsNotEntered) {
-    const std::string deep = std::string(125, 'D');  // "C:\" + 125 = 128 characters
-    // Cut to the field, this one's pattern would still hold a wildcard, but no file in it fits.
-    const std::string nearly = std::string(122, 'N');
-    Prefix().MakeDir(HostPath("C:\\" + deep));
-    Prefix().MakeDir(HostPath("C:\\" + nearly));
-    WriteDosFile("C:\\TOP.INI", kSections);
+// Paths are held whole up to PATH_MAX: nothing deep in a tree is left out of a list, and a file
+// 170 characters deep opens, is shown shortened and comes back from the recent-paths menu.
+TEST_F(NavigationTest, AFileDeepInATreeIsListedAndOpens) {
+    const std::string one(40, 'A');
+    const std::string two(40, 'B');
+    const std::string three(40, 'C');
+    const std::string file = std::string(40, 'F') + ".INI";
+    const std::string dir = "C:\\" + one + "\\" + two + "\\" + three;
+    const std::string path = dir + "\\" + file;
+    ASSERT_EQ(path.size(), 170u);
+    WriteDosFile(path, kSections);
     StartWindow();
     ASSERT_TRUE(ChooseDirectory(".."));
-    ASSERT_EQ(FullPath(), "C:\\*.INI");
+    ASSERT_TRUE(ChooseDirectory(one));
+    ASSERT_TRUE(ChooseDirectory(two));
+    ASSERT_TRUE(ChooseDirectory(three));
+    EXPECT_EQ(FullPath(), dir + "\\*.INI");
+    EXPECT_EQ(Entries(IDC_FILES), (std::vector<std::string>{file}));
 
-    ASSERT_TRUE(ChooseDirectory(deep));
-    EXPECT_EQ(FullPath(), "C:\\*.INI");
-    EXPECT_EQ(Text(IDC_PATH), "C:\\*.INI");
-    EXPECT_EQ(platform::dos::GetCurrentDir(), "C:\\");
-    EXPECT_EQ(Entries(IDC_FILES), (std::vector<std::string>{"TOP.INI"}));
+    ASSERT_TRUE(ChooseFile(file));
+    EXPECT_EQ(FullPath(), path);
+    EXPECT_EQ(Text(IDC_PATH), "C:\\" + one + "\\...\\" + three + "\\" + file);
+    EXPECT_EQ(Entries(IDC_SECTIONS), (std::vector<std::string>{"[a]"}));
+    EXPECT_EQ(Text(IDC_ORIGINAL), "v");
+    EXPECT_EQ(settings::RecentPaths[0].view(), path);
+
+    ASSERT_TRUE(ChooseDirectory(".."));
+    Press(CM_RECENT_1);
+    EXPECT_EQ(FullPath(), path);
+    EXPECT_EQ(Text(IDC_ORIGINAL), "v");
     EXPECT_TRUE(answers.Shown().empty());
-
-    ASSERT_TRUE(ChooseDirectory(nearly));
-    EXPECT_EQ(platform::dos::GetCurrentDir(), "C:\\");
-    EXPECT_EQ(FullPath(), "C:\\*.INI");
 }

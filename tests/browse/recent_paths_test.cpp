@@ -255,3 +255,21 @@ TEST_F(RecentPathsTest, ClosingAfterARefreshStillPromotesTheLoadedFile) {
     ASSERT_TRUE(Window().close());
     EXPECT_EQ(Slots(), (std::array<std::string, 4>{kA, kD, "", ""}));
 }
+
+// A path longer than a DOS path could be is held whole in its slot and opens from the menu,
+// which shows it shortened so that it stays on the screen.
+TEST_F(RecentPathsTest, ADeepPathIsHeldWholeAndShownShortened) {
+    const std::string deep = "C:\\" + std::string(70, 'A') + "\\" + std::string(70, 'B') + "\\" +
+                             std::string(70, 'C') + "\\DEEP.INI";
+    WriteDosFile(deep, "[deep]\r\nkey=v\r\n");
+    StartWith({deep, kA, "", ""});
+    const std::string shown = "c:\\" + Lower(std::string(70, 'A')) + "\\...\\" +
+                              Lower(std::string(70, 'C')) + "\\deep.ini";
+    EXPECT_EQ(FileMenuItems(),
+              (std::vector<std::string>{shown + "=191", Lower(kA) + "=192", "-", "E&xit=100"}));
+    Press(CM_RECENT_1);
+    EXPECT_EQ(FullPath(), deep);
+    EXPECT_EQ(Entries(IDC_SECTIONS), std::vector<std::string>{"[deep]"});
+    EXPECT_EQ(Slots()[0], deep);
+    EXPECT_TRUE(answers.Shown().empty());
+}

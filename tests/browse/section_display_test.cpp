@@ -11,6 +11,7 @@
 #include "app/drop_down_list.h"
 #include "app/main_window.h"
 #include "browse_fixture.h"
+#include "platform/ini/line_limit.h"
 #include "profile/key_list.h"
 #include "profile/section_scanner.h"
 #include "ui/status_bar.h"
@@ -65,10 +66,10 @@ TEST_F(SectionDisplayTest, SectionsSortedFirstKeyOfTheFirstSectionShown) {
 TEST_F(SectionDisplayTest, AnotherKeyReloadsOnlyTheValue) {
     Open("CONTROL.INI", kControlIni);
 
-    ASSERT_TRUE(ChooseKey("network.drv"));  // an empty value
+    ASSERT_TRUE(ChooseKey("network.drv"));  // an empty value, which can be given one
     EXPECT_EQ(Text(IDC_ORIGINAL), "");
     EXPECT_EQ(Text(IDC_NEWVALUE), "");
-    ExpectEnabled({IDC_NEWVALUE, IDB_PASTE, IDB_RESTORE, IDB_SAVE}, false);
+    ExpectEnabled({IDC_NEWVALUE, IDB_PASTE, IDB_RESTORE, IDB_SAVE}, true);
     EXPECT_EQ(Selected(IDC_SECTIONS), "[boot]");
     EXPECT_EQ(Window().State().Section.str(), "boot");
     EXPECT_EQ(Entries(IDC_KEYS).size(), 3u);
@@ -85,7 +86,7 @@ TEST_F(SectionDisplayTest, AnotherSectionListsItsKeysInFileOrder) {
     EXPECT_EQ(Entries(IDC_KEYS), (std::vector<std::string>{"load", "run"}));
     EXPECT_EQ(Window().State().Key.str(), "load");
     EXPECT_EQ(Text(IDC_ORIGINAL), "");
-    EXPECT_FALSE(Enabled(IDC_NEWVALUE));
+    EXPECT_TRUE(Enabled(IDC_NEWVALUE));
 }
 
 TEST_F(SectionDisplayTest, ListNotificationsOtherThanASelectionDoNothing) {
@@ -100,15 +101,67 @@ TEST_F(SectionDisplayTest, ListNotificationsOtherThanASelectionDoNothing) {
     EXPECT_EQ(Text(IDC_ORIGINAL), "progman.exe");
 }
 
-TEST_F(SectionDisplayTest, AValueLongerThanTheFieldShowsItsFirst255Characters) {
-    std::string value;
-    for (int i = 0; value.size() < 300; ++i) {
-        value += std::to_string(i % 10);
+std::string Digits(std::size_t size) {
+    std::string text;
+    for (std::size_t i = 0; text.size() < size; ++i) {
+        text += static_cast<char>('0' + i % 10);
     }
-    Open("LONG.INI", "[s]\r\nk=" + value + "\r\n");
-    EXPECT_EQ(Text(IDC_ORIGINAL), value.substr(0, 255));
-    EXPECT_EQ(Text(IDC_NEWVALUE), value.substr(0, 255));
-    EXPECT_EQ(Window().State().OriginalValue.str(), value.substr(0, 255));
+    return text;
+}
+
+// Past the 255 characters fields once held: names and values up to the line limit are whole.
+TEST_F(SectionDisplayTest, LongNamesAndValuesAreShownWhole) {
+    const std::string value = Digits(400);
+    const std::string key = "k" + Digits(299);
+    const std::string section = "s" + Digits(299);
+    Open("LONG.INI", "[" + section + "]\r\n" + key + "=" + value +
+                         "\r\nfull=" + Digits(platform::ini::kMaxLineLength) + "\r\n");
+    EXPECT_EQ(Window().State().Section.str(), section);
+    EXPECT_EQ(Selected(IDC_KEYS), key);
+    EXPECT_EQ(Window().State().Key.str(), key);
+    EXPECT_EQ(Text(IDC_ORIGINAL), value);
+    EXPECT_EQ(Text(IDC_NEWVALUE), value);
+    EXPECT_EQ(Window().State().OriginalValue.str(), value);
+    ExpectEnabled({IDC_NEWVALUE, IDB_PASTE, IDB_RESTORE, IDB_SAVE, IDB_KEY_DELETE}, true);
+
+    ASSERT_TRUE(ChooseKey("full"));
+    EXPECT_EQ(Text(IDC_NEWVALUE), Digits(platform::ini::kMaxLineLength));
+    ExpectEnabled({IDC_NEWVALUE, IDB_SAVE}, true);
+}
+
+// A name or value past the line limit is shown cut, with a caution, and nothing can write the
+// cut text back: the value controls stay disabled, and the cut name cannot be deleted.
+TEST_F(SectionDisplayTest, APastTheLimitEntryIsShownCutAndCannotBeWritten) {
+    constexpr std::size_t kMax = platform::ini::kMaxLineLength;
+    const std::string longValue = Digits(kMax + 10);
+    const std::string longKey = Digits(kMax + 10);
+    Open("OVER.INI", "[s]\r\nover=" + longValue + "\r\n" + longKey + "=v\r\nok=1\r\n");
+    ASSERT_EQ(Selected(IDC_KEYS), "over");
+    EXPECT_EQ(Text(IDC_ORIGINAL), longValue.substr(0, kMax));
+    EXPECT_EQ(Text(IDC_NEWVALUE), longValue.substr(0, kMax));
+    EXPECT_EQ(StatusLeft(), "Caution: entry longer than 65536 characters...");
+    ExpectEnabled({IDC_NEWVALUE, IDB_PASTE, IDB_RESTORE, IDB_SAVE}, false);
+    EXPECT_TRUE(Enabled(IDB_KEY_DELETE));  // the name is whole, so the key can go
+    const auto before = ReadDosFile("C:\\WINDOWS\\OVER.INI");
+    Press(IDB_SAVE);
+    EXPECT_EQ(ReadDosFile("C:\\WINDOWS\\OVER.INI"), before);
+
+    // The list shows the long name cut, as the field would hold it.
+    EXPECT_EQ(Window().List(IDC_KEYS).itemText(1).toStdString(), longKey.substr(0, kMax));
+    Window().List(IDC_KEYS).SelectIndex(1);
+    Window().Dispatch(IDC_KEYS, app::ids::LIST_SELECTION_CHANGED);
+    EXPECT_EQ(Text(IDC_ORIGINAL), "");
+    EXPECT_EQ(StatusLeft(), "Caution: entry longer than 65536 characters...");
+    ExpectEnabled({IDC_NEWVALUE, IDB_PASTE, IDB_RESTORE, IDB_SAVE, IDB_KEY_DELETE}, false);
+    EXPECT_TRUE(Window().State().Key.empty());
+    Press(IDB_SAVE);  // even asked directly, nothing is written under the cut name
+    EXPECT_EQ(ReadDosFile("C:\\WINDOWS\\OVER.INI"), before);
+
+    ASSERT_TRUE(ChooseKey("ok"));
+    EXPECT_EQ(Text(IDC_ORIGINAL), "1");
+    EXPECT_EQ(StatusLeft(), "Ready...");
+    ExpectEnabled({IDC_NEWVALUE, IDB_PASTE, IDB_RESTORE, IDB_SAVE, IDB_KEY_DELETE}, true);
+    EXPECT_TRUE(answers.Shown().empty());
 }
 
 TEST_F(SectionDisplayTest, AFileWithoutSectionsIsReportedWithTheCursorAndStatusBack) {
@@ -200,7 +253,7 @@ TEST_F(SectionDisplayTest, ListsMatchTheScannerAndKeyListLoops) {
         "[Boot]\r\nshell=progman.exe\r\n; shell=commented\r\nShell=duplicate\r\n"
         "[boot]\r\nsecond=header\r\n"
         "[" +
-        std::string(260, 'x') + "]\r\n";
+        std::string(platform::ini::kMaxLineLength, 'x') + "]\r\n";  // its "]" comes too late
     // A long key list, more than the first buffer size of the key list holds.
     text += "[Many]\r\n";
     for (int i = 0; i < 300; ++i) {

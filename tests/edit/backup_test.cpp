@@ -1,12 +1,18 @@
 // The backup copy before a write, and what happens when it cannot be made.
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <QGuiApplication>
 #include <algorithm>
 #include <csignal>
 #include <fstream>
+#include <functional>
 
 #include "edit_fixture.h"
+#include "profile/file_utils.h"
+#include "support/unprivileged.h"
 #include "ui/status_bar.h"
 
 namespace {
@@ -54,6 +60,29 @@ TEST_F(BackupTest, EachBackupReplacesTheLastOne) {
     SaveTyped("notepad.exe");
     EXPECT_EQ(File(), "[boot]\r\nshell=notepad.exe\r\n");
     EXPECT_EQ(File(kControlBak), kSaved);
+}
+
+// A private file's backup is as private: 0600 stays 0600, and an older backup left open to
+// everyone is narrowed.
+TEST_F(BackupTest, ThePrivateFilesBackupIsPrivate) {
+    for (const bool earlier : {false, true}) {
+        SCOPED_TRACE(earlier ? "over an open backup" : "a new backup");
+        Open(kFile);
+        ::chmod(HostPath(kControlIni).c_str(), 0600);
+        if (earlier) {
+            WriteDosFile(kControlBak, "an older backup");
+            ::chmod(HostPath(kControlBak).c_str(), 0644);
+        }
+        Switches(false, true);
+        SaveTyped("winfile.exe");
+        EXPECT_EQ(File(kControlBak), kFile);
+        struct stat st {};
+        ASSERT_EQ(::stat(HostPath(kControlBak).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+        EXPECT_EQ(DialogCount(), 0u);
+        DeleteWindow();
+        std::filesystem::remove(HostPath(kControlBak));
+    }
 }
 
 // Records what the status strip paints, and whether the wait cursor is up at that moment.
@@ -224,3 +253,62 @@ TEST_F(FullDiskTest, AFailedCopyAndAFailedWriteAreBothReported) {
 }
 
 }  // namespace
+
+namespace {
+
+// A drive whose root is a small file system that is full, with a larger one mounted below it,
+// in a mount namespace of the child process alone. Returns 77 where mounts cannot be made.
+int WithMountBelowAFullDrive(const std::filesystem::path& drive, const std::function<int()>& body) {
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", drive.c_str(), "tmpfs", 0, "size=16k") != 0) {
+        return 77;
+    }
+    std::filesystem::create_directory(drive / "BIG");
+    {
+        std::ofstream fill(drive / "FILL", std::ios::binary);
+        const std::string block(4096, 'f');
+        for (int i = 0; i < 8 && fill; ++i) {
+            fill << block << std::flush;
+        }
+    }
+    if (::mount("tmpfs", (drive / "BIG").c_str(), "tmpfs", 0, "size=1m") != 0) {
+        return 77;
+    }
+    return body();
+}
+
+}  // namespace
+
+// The free space is that of the file system holding the file, not of the drive's root: a file
+// on a roomy mount below a full root is backed up without a question.
+TEST_F(BackupTest, FreeSpaceIsMeasuredWhereTheFileLies) {
+    const std::filesystem::path drive = Prefix().AddDrive('d');
+    std::string big = "[boot]\r\nshell=progman.exe\r\n";
+    while (big.size() < 4096) {
+        big += "key" + std::to_string(big.size()) + "=some value to make the file larger\r\n";
+    }
+    const int result = RunInChild([&] {
+        return WithMountBelowAFullDrive(drive, [&] {
+            if (profile::FreeSpaceKB('D') != 0 || profile::FreeSpaceKBAt("D:\\BIG\\X.INI") < 512) {
+                return 10;  // not the file systems this test needs
+            }
+            WriteDosFile("D:\\BIG\\X.INI", big);
+            StartWindow();
+            if (!OpenFile("D:\\BIG\\X.INI")) {
+                return 11;
+            }
+            Switches(false, true);
+            TypeNewValue("winfile.exe");
+            Press(app::ids::IDB_SAVE);
+            if (DialogCount() != 0) {
+                return 12;  // the false "Backup File Creation Error"
+            }
+            return File("D:\\BIG\\X.BAK") == big ? 0 : 13;
+        });
+    });
+    if (result == 77) {
+        GTEST_SKIP() << "no mount namespace for this process";
+    }
+    EXPECT_EQ(result, 0);
+}

@@ -3,9 +3,11 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <QTest>
 
 #include "app/drop_down_list.h"
 #include "edit_fixture.h"
+#include "platform/ini/line_limit.h"
 #include "ui/text_codec.h"
 
 namespace {
@@ -94,8 +96,8 @@ TEST_F(SaveValueTest, ConfirmationAndBackupDecideWhetherAndHowTheValueIsWritten)
 }
 
 TEST_F(SaveValueTest, AnUntouchedValueLeavesTheFileAsItIs) {
-    // A value longer than the 255 characters the window holds must not be cut by a save.
-    const std::string longValue(300, 'v');
+    // Nothing of a long value is lost; one past the line limit cannot be saved at all.
+    const std::string longValue(400, 'v');
     const std::string file = "[a]\r\nlong=" + longValue + "\r\nshort=x\r\n";
     Open(file);
     Switches(true, true);
@@ -172,7 +174,7 @@ TEST_F(SaveValueTest, RestoreBringsBackTheValueAsRead) {
     EXPECT_EQ(File(), kFile);
 }
 
-TEST_F(SaveValueTest, AClearedValueIsWrittenEmptyAndDisablesTheValueControls) {
+TEST_F(SaveValueTest, AClearedValueIsWrittenEmptyAndCanBeGivenOneAgain) {
     Open(kFile);
     Switches(false, false);
     TypeNewValue("");
@@ -181,10 +183,61 @@ TEST_F(SaveValueTest, AClearedValueIsWrittenEmptyAndDisablesTheValueControls) {
     expected.replace(expected.find("progman.exe"), 11, "");
     EXPECT_EQ(File(), expected);
     EXPECT_EQ(Text(app::ids::IDC_ORIGINAL), "");
-    EXPECT_FALSE(Enabled(app::ids::IDC_NEWVALUE));
+    EXPECT_TRUE(Enabled(app::ids::IDC_NEWVALUE));
     for (int id : {app::ids::IDB_PASTE, app::ids::IDB_RESTORE, app::ids::IDB_SAVE}) {
-        EXPECT_FALSE(Enabled(id)) << id;
+        EXPECT_TRUE(Enabled(id)) << id;
     }
+    TypeNewValue("progman.exe");
+    Press(app::ids::IDB_SAVE);
+    EXPECT_EQ(File(), kFile);
+}
+
+// "run=" of WIN.INI, the key people most often set: a listed key with an empty value takes one.
+TEST_F(SaveValueTest, AnEmptyValueOfWinIniTakesAValue) {
+    const std::string win = "[windows]\r\nload=\r\nrun=\r\nBeep=yes\r\n";
+    Open(win, kWinIni);
+    Switches(false, false);
+    ASSERT_TRUE(ChooseSection("windows"));
+    ASSERT_TRUE(ChooseKey("run"));
+    ASSERT_TRUE(Enabled(app::ids::IDC_NEWVALUE));
+    ASSERT_TRUE(Enabled(app::ids::IDB_SAVE));
+    TypeNewValue("calc.exe");
+    Press(app::ids::IDB_SAVE);
+    EXPECT_EQ(File(kWinIni), "[windows]\r\nload=\r\nrun=calc.exe\r\nBeep=yes\r\n");
+    EXPECT_EQ(Text(app::ids::IDC_ORIGINAL), "calc.exe");
+    EXPECT_EQ(DialogCount(), 0u);
+}
+
+// Values and names past the 255 characters fields once held: shown, edited and saved whole.
+TEST_F(SaveValueTest, LongValuesAndKeyNamesAreSavedWhole) {
+    const std::string value(400, 'v');
+    const std::string key(300, 'k');
+    const std::string file = "[a]\r\n" + key + "=" + value + "\r\n";
+    Open(file);
+    Switches(false, true);
+    ASSERT_EQ(Selected(app::ids::IDC_KEYS), key);
+    ASSERT_EQ(Text(app::ids::IDC_NEWVALUE), value);
+    Edit().end(false);
+    QTest::keyClicks(&Edit(), "+tail");
+    Press(app::ids::IDB_SAVE);
+    EXPECT_EQ(File(), "[a]\r\n" + key + "=" + value + "+tail\r\n");
+    EXPECT_EQ(File(kControlBak), file);
+    EXPECT_EQ(Text(app::ids::IDC_ORIGINAL), value + "+tail");
+    EXPECT_EQ(DialogCount(), 0u);
+}
+
+// "[x" of a line "[x=1" is a key no write can make: the key-name report, and the file as it was.
+TEST_F(SaveValueTest, AKeyNoWriteCanNameGetsTheKeyNameReport) {
+    const std::string file = "[a]\r\n[x=1\r\n";
+    Open(file);
+    Switches(false, false);
+    ASSERT_EQ(Selected(app::ids::IDC_KEYS), "[x");
+    TypeNewValue("2");
+    Answers().Answer(1);
+    Press(app::ids::IDB_SAVE);
+    ASSERT_EQ(DialogCount(), 1u);
+    EXPECT_EQ(Title(0), "Keyname Creation Error");
+    EXPECT_EQ(File(), file);
 }
 
 TEST_F(SaveValueTest, AValueTheFileCannotHoldIsRefusedBeforeAnyQuestion) {
@@ -248,21 +301,23 @@ TEST_F(PasteValueTest, OnlyTheFirstLineOfTheClipboardIsTaken) {
     EXPECT_EQ(Text(app::ids::IDC_NEWVALUE), "first");
 }
 
-// The limit is 254 bytes of the stored text: "é" takes two.
+// The limit is the line limit in bytes of the stored text: "é" takes two.
 TEST_F(PasteValueTest, ThePasteStopsAtTheTypingLimit) {
-    const QString head(250, QLatin1Char('h'));
+    constexpr qsizetype kLimit = static_cast<qsizetype>(platform::ini::kMaxLineLength);
+    const QString head(kLimit - 4, QLatin1Char('h'));
     const QString e(QChar(0xE9));
     const struct {
         QString shown;
         QString clipboard;
         QString result;
     } cases[] = {
-        {QString(), QString(300, QLatin1Char('x')), QString(254, QLatin1Char('x'))},
+        {QString(), QString(300, QLatin1Char('x')), QString(300, QLatin1Char('x'))},
+        {QString(), QString(kLimit + 7, QLatin1Char('x')), QString(kLimit, QLatin1Char('x'))},
         {head, QStringLiteral("abcdef"), head + QStringLiteral("abcd")},
         {head, e + e + e, head + e + e},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.clipboard.toStdString());
+        SCOPED_TRACE(c.clipboard.left(10).toStdString());
         Window().SetControlText(app::ids::IDC_NEWVALUE, ui::DisplayToBytes(c.shown));
         QGuiApplication::clipboard()->setText(c.clipboard);
         Edit().end(false);

@@ -2,6 +2,7 @@
 #include <QLineEdit>
 
 #include "edit_fixture.h"
+#include "platform/ini/line_limit.h"
 #include "ui/dialog_base.h"
 #include "ui/text_codec.h"
 
@@ -204,8 +205,8 @@ TEST_F(SectionKeyTest, ANewSectionThatExistsOrCannotBeStoredIsRefused) {
         {"[Colors", kExists},
         // Not in the list as typed, but the file's [Colors] answers to it.
         {" Colors ", kExists},
-        // "[" + 254 characters + "]" is longer than a header line may be.
-        {std::string(254, 'x'), kCannot},
+        // With its brackets longer than the line limit.
+        {std::string(platform::ini::kMaxLineLength - 1, 'x'), kCannot},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);

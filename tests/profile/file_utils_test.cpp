@@ -4,7 +4,10 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <unistd.h>
+
 #include <csignal>
+#include <optional>
 
 #include "platform/dos/dos_fs.h"
 #include "profile/support_paths.h"
@@ -125,9 +128,12 @@ TEST(FileUtilsText, BackupPathReplacesTheExtensionAndKeepsLongNamesWhole) {
 }
 
 TEST(FileUtilsText, BackupPathThatWouldNotFitIsRefused) {
-    const std::string dir = "C:\\" + std::string(118, 'D') + "\\";     // 122 characters
-    EXPECT_EQ(MakeBackupPath(dir + "AB.INI", "BAK"), dir + "AB.BAK");  // 128
-    EXPECT_EQ(MakeBackupPath(dir + "ABC.I", "BAK"), "");               // would be 128 + 1
+    // Whole up to PATH_MAX: a backup path of 300 characters is made, one past the limit is not.
+    const std::string deep = "C:\\" + std::string(290, 'D') + "\\";
+    EXPECT_EQ(MakeBackupPath(deep + "AB.INI", "BAK"), deep + "AB.BAK");
+    const std::string dir = "C:\\" + std::string(platform::dos::kMaxPathLength - 10, 'D') + "\\";
+    EXPECT_EQ(MakeBackupPath(dir + "AB.INI", "BAK"), dir + "AB.BAK");  // exactly the limit
+    EXPECT_EQ(MakeBackupPath(dir + "ABC.I", "BAK"), "");               // would be one more
     EXPECT_EQ(MakeBackupPath(dir + "ABC", "BAK"), "");
 }
 
@@ -169,6 +175,14 @@ TEST_F(FileUtilsTest, FreeSpaceOfADriveByLetter) {
     }
 }
 
+TEST_F(FileUtilsTest, FreeSpaceWhereAFileLies) {
+    // The file need not exist; its directory must.
+    EXPECT_EQ(FreeSpaceKBAt("C:\\WINDOWS\\NEW.INI"), platform::dos::DiskFree(3) / 1024);
+    EXPECT_EQ(FreeSpaceKBAt("C:\\NO\\SUCH\\X.INI"), 0);
+    EXPECT_EQ(FreeSpaceKBAt("Q:\\X.INI"), 0);
+    EXPECT_EQ(FreeSpaceKBAt(""), 0);
+}
+
 TEST_F(FileUtilsTest, CopyFileCopiesEveryByte) {
     std::string contents;
     for (int i = 0; i < 5000; ++i) {
@@ -183,6 +197,66 @@ TEST_F(FileUtilsTest, CopyFileCopiesEveryByte) {
     // Onto itself by another spelling: the file keeps its contents.
     EXPECT_TRUE(CopyFile("C:\\WINDOWS\\SYSTEM.INI", "c:\\windows\\system.ini"));
     EXPECT_EQ(prefix_.ReadFile(Win("SYSTEM.INI")), contents);
+}
+
+mode_t ModeOf(const fs::path& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 07777;
+}
+
+// A backup holds what its original holds, so it is never more readable: a new one takes the
+// original's bits (not the umask's), an existing one keeps only the bits both have.
+TEST_F(FileUtilsTest, CopyFileIsNeverMoreReadableThanItsSource) {
+    const struct {
+        mode_t source;
+        std::optional<mode_t> existing;  // an earlier backup's bits
+        mode_t copy;
+    } cases[] = {
+        {0600, std::nullopt, 0600}, {0640, std::nullopt, 0640}, {0604, std::nullopt, 0604},
+        {0755, std::nullopt, 0755}, {0600, 0644, 0600},         {0644, 0600, 0600},
+        {0640, 0606, 0600},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << std::oct << c.source << " over "
+                                          << c.existing.value_or(0) << " gives " << c.copy);
+        prefix_.WriteFile(Win("PRIVATE.INI"), "[mail]\npassword=secret\n");
+        ::chmod(Win("PRIVATE.INI").c_str(), c.source);
+        fs::remove(Win("PRIVATE.BAK"));
+        if (c.existing) {
+            prefix_.WriteFile(Win("PRIVATE.BAK"), "an earlier backup");
+            ::chmod(Win("PRIVATE.BAK").c_str(), *c.existing);
+        }
+        ASSERT_TRUE(CopyFile("C:\\WINDOWS\\PRIVATE.INI", "C:\\WINDOWS\\PRIVATE.BAK"));
+        EXPECT_EQ(prefix_.ReadFile(Win("PRIVATE.BAK")), "[mail]\npassword=secret\n");
+        EXPECT_EQ(ModeOf(Win("PRIVATE.BAK")), c.copy);
+    }
+}
+
+// Root gives the copy the original's owner and group. A user who cannot give it the group
+// gives that other group nothing.
+TEST_F(FileUtilsTest, CopyFileTakesTheOwnerAndGroupWherePossible) {
+    prefix_.WriteFile(Win("USER.INI"), "[a]\n");
+    ::chmod(Win("USER.INI").c_str(), 0640);
+    ASSERT_EQ(::chown(Win("USER.INI").c_str(), 65534, 65534), 0);
+    ASSERT_TRUE(CopyFile("C:\\WINDOWS\\USER.INI", "C:\\WINDOWS\\USER.BAK"));
+    struct stat st {};
+    ASSERT_EQ(::stat(Win("USER.BAK").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+    // Root's file, readable by root's group, backed up by the user nobody, who is no member.
+    prefix_.WriteFile(Win("ROOT.INI"), "[a]\n");
+    ::chmod(Win("ROOT.INI").c_str(), 0644);
+    ::chmod(prefix_.WindowsDir().c_str(), 0777);
+    EXPECT_EQ(RunUnprivileged([] {
+                  return CopyFile("C:\\WINDOWS\\ROOT.INI", "C:\\WINDOWS\\ROOT.BAK") ? 0 : 1;
+              }),
+              0);
+    ASSERT_EQ(::stat(Win("ROOT.BAK").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_NE(st.st_gid, 0u);
+    EXPECT_EQ(st.st_mode & 07777, 0604u);
 }
 
 TEST_F(FileUtilsTest, CopyFileFailuresLeaveTheDestinationAsItWas) {

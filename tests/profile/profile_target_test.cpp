@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ini/line_limit.h"
 #include "profile/support_paths.h"
 #include "support/profile_fixture.h"
 #include "support/unprivileged.h"
@@ -105,9 +106,14 @@ TEST_F(ProfileTargetTest, ARefusedWriteBroadcastsNothing) {
     EXPECT_FALSE(std::filesystem::exists(Host("WIN.INI")));
 }
 
-TEST_F(ProfileTargetTest, AValueIsReadAsTheDisplayReadsIt) {
-    Put("A.INI", "[s]\r\nk=" + std::string(300, 'v') + "\r\n");
-    EXPECT_EQ(profile::ReadValue(Dos("A.INI"), "s", "k"), std::string(255, 'v'));
+TEST_F(ProfileTargetTest, AValueIsReadWholeUpToTheLineLimit) {
+    constexpr std::size_t kMax = platform::ini::kMaxLineLength;
+    Put("A.INI", "[s]\r\nk=" + std::string(400, 'v') + "\r\nfull=" + std::string(kMax, 'f') +
+                     "\r\nover=" + std::string(kMax + 50, 'o') + "\r\n");
+    EXPECT_EQ(profile::ReadValue(Dos("A.INI"), "s", "k"), std::string(400, 'v'));
+    EXPECT_EQ(profile::ReadValue(Dos("A.INI"), "s", "full"), std::string(kMax, 'f'));
+    // One byte past the limit tells a value the fields would hold cut.
+    EXPECT_EQ(profile::ReadValue(Dos("A.INI"), "s", "over"), std::string(kMax + 1, 'o'));
     EXPECT_EQ(profile::ReadValue(Dos("A.INI"), "s", "missing"), "");
 }
 

@@ -3,11 +3,14 @@
 #include <random>
 #include <string>
 
+#include "platform/ini/line_limit.h"
 #include "support/profile_fixture.h"
 
 namespace {
 
 using namespace std::string_literals;
+
+constexpr std::size_t kLine = platform::ini::kMaxLineLength;
 
 struct HeaderCase {
     std::string line;
@@ -30,9 +33,11 @@ const HeaderCase kHeaderCases[] = {
     {"boot]", std::nullopt},
     {"[[x]]", "[[x]]"s},
     {"[" + std::string(253, 'a') + "]", "[" + std::string(253, 'a') + "]"},
+    {"[" + std::string(300, 'a') + "]", "[" + std::string(300, 'a') + "]"},  // longer than 255
+    {"[" + std::string(kLine - 2, 'a') + "]", "[" + std::string(kLine - 2, 'a') + "]"},
     {std::string(299, 'a') + "]", std::nullopt},
-    {"[" + std::string(298, 'a') + "]", std::nullopt},  // its "]" stands after character 255
-    {"[a]" + std::string(300, ' ') + "]", "[a]"s},      // the later "]" is not examined
+    {"[" + std::string(kLine - 1, 'a') + "]", std::nullopt},  // its "]" passes the line limit
+    {"[a]" + std::string(kLine, ' ') + "]", "[a]"s},          // the later "]" is not examined
 };
 
 class HeaderTestTest : public ProfileFileTest, public ::testing::WithParamInterface<HeaderCase> {};
@@ -76,7 +81,8 @@ const FileCase kFileCases[] = {
     {"CR line ends", "[a]\rk=1\r[b]", 2},
     {"headers after 0x1A", "[a]\r\n[b]\x1A\r\n[c]\r\n", 2},
     {"a last line without a line end", "k=1\r\n[a]", 1},
-    {"a 300-character line whose ] stands late", std::string(300, '[') + "]\r\n[x]\r\n", 1},
+    {"a line whose ] stands past the limit", std::string(kLine, '[') + "]\r\n[x]\r\n", 1},
+    {"a 300-character header", std::string(300, '[') + "]\r\n[x]\r\n", 2},
 };
 
 class ScannerFileTest : public ProfileFileTest, public ::testing::WithParamInterface<FileCase> {};

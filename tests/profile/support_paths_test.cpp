@@ -52,20 +52,25 @@ TEST(SupportPaths, AProgramInARootDirectoryGetsASingleBackslash) {
 }
 
 TEST(SupportPaths, PathsThatWouldNotFitAreLeftEmpty) {
-    const std::string dir = "Z:\\" + std::string(114, 'D') + "\\";  // 118 characters
+    constexpr std::size_t kMax = platform::dos::kMaxPathLength;
+    const std::string deep = "Z:\\" + std::string(200, 'D') + "\\";  // past 128: held whole
+    ComputeSupportPaths("C:\\WINDOWS", deep + "QUINTL.EXE");
+    EXPECT_EQ(ProgramHelpPath, deep + "QUINTL.HLP");
+    const std::string dir = "Z:\\" + std::string(kMax - 14, 'D') + "\\";
     ComputeSupportPaths("C:\\WINDOWS", dir + "QUINTL.EXE");
-    EXPECT_EQ(ProgramHelpPath, dir + "QUINTL.HLP");  // 128
+    EXPECT_EQ(ProgramHelpPath, dir + "QUINTL.HLP");  // exactly the limit
     EXPECT_EQ(IniHelpPath, dir + "QNTREF.HLP");
-    ComputeSupportPaths("C:\\" + std::string(117, 'W'), "Z:\\QUINTL.EXE");
-    EXPECT_EQ(WinIniPath, "C:\\" + std::string(117, 'W') + "\\WIN.INI");  // 128
-    EXPECT_TRUE(SettingsPath.empty());  // 131 would be cut into another name
+    ComputeSupportPaths("C:\\" + std::string(kMax - 11, 'W'), "Z:\\QUINTL.EXE");
+    EXPECT_EQ(WinIniPath, "C:\\" + std::string(kMax - 11, 'W') + "\\WIN.INI");  // the limit
+    EXPECT_TRUE(SettingsPath.empty());  // one more would be cut into another name
 }
 
 // A help path that would not fit, or a program on no drive, leaves the bare file names: what
 // the program shows of files it reads where they are installed.
 TEST(SupportPaths, HelpPathsWithoutADriveAreTheBareNames) {
-    for (const std::string& module : {"Z:\\" + std::string(115, 'D') + "\\QUINTL.EXE",
-                                      "Z:\\" + std::string(130, 'D') + "\\Q.EXE", std::string()}) {
+    constexpr std::size_t kMax = platform::dos::kMaxPathLength;
+    for (const std::string& module : {"Z:\\" + std::string(kMax - 13, 'D') + "\\QUINTL.EXE",
+                                      "Z:\\" + std::string(kMax, 'D') + "\\Q.EXE", std::string()}) {
         ComputeSupportPaths("c:\\windows", module);
         EXPECT_EQ(WinIniPath, "C:\\WINDOWS\\WIN.INI");
         EXPECT_EQ(ProgramHelpPath, "QUINTL.HLP") << module;

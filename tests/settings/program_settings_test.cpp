@@ -148,15 +148,23 @@ TEST_F(SettingsTest, HandEditedValues) {
 }
 
 // A path cut to the slot would name another file; a slot holds at most 128 characters.
-TEST_F(SettingsTest, ARecentPathLongerThanASlotIsLeftOut) {
-    const std::string fits = "C:\\" + std::string(121, 'A') + ".INI";    // 128 characters
-    const std::string longer = "C:\\" + std::string(122, 'A') + ".INI";  // 129
+TEST_F(SettingsTest, RecentPathsAreHeldWholeUpToPathMax) {
+    constexpr std::size_t kMax = platform::dos::kMaxPathLength;
+    const std::string deep = "C:\\" + std::string(300, 'D') + "\\DEEP.INI";   // past 128
+    const std::string fits = "C:\\" + std::string(kMax - 7, 'A') + ".INI";    // the limit
+    const std::string longer = "C:\\" + std::string(kMax - 6, 'A') + ".INI";  // one more
     prefix_.WriteFile(File(), "[INI Quintell 1.0x]\r\nLast Path 1=" + longer +
-                                  "\r\nLast Path 2=" + fits + "\r\n");
+                                  "\r\nLast Path 2=" + fits + "\r\nLast Path 3=" + deep + "\r\n");
     settings::RecentPaths[0] = "stale";
     settings::LoadSettings();
-    EXPECT_TRUE(settings::RecentPaths[0].empty());
+    EXPECT_TRUE(settings::RecentPaths[0].empty());  // cut, it would name another file
     EXPECT_EQ(settings::RecentPaths[1].view(), fits);
+    EXPECT_EQ(settings::RecentPaths[2].view(), deep);
+    // And they go back to the file whole.
+    settings::SaveSettings();
+    settings::RecentPaths[2].Clear();
+    settings::LoadSettings();
+    EXPECT_EQ(settings::RecentPaths[2].view(), deep);
 }
 
 }  // namespace

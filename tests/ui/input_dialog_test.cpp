@@ -5,12 +5,15 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "platform/ini/line_limit.h"
 #include "ui/modal.h"
 #include "ui_test_support.h"
 
 namespace {
 
 using InputDialogTest = UiTest;
+
+constexpr std::size_t kLimit = platform::ini::kMaxLineLength;
 
 QLineEdit* Edit(QDialog& dialog, int id) {
     return qobject_cast<QLineEdit*>(static_cast<ui::DialogBase&>(dialog).Control(id));
@@ -73,8 +76,14 @@ TEST_F(InputDialogTest, TabMovesFromTheKeyToTheValueField) {
     EXPECT_EQ(record.value, "progman.exe");
 }
 
-TEST_F(InputDialogTest, TypingIsLimitedTo255Characters) {
-    const QString typed(300, QLatin1Char('x'));
+// Fills an edit to `room` bytes short of the line limit, as a long paste would.
+void FillShortOfTheLimit(QLineEdit* edit, qsizetype room) {
+    edit->setText(QString(static_cast<qsizetype>(kLimit) - room, QLatin1Char('x')));
+}
+
+TEST_F(InputDialogTest, TypingIsLimitedToTheLineLimit) {
+    // 300 characters, more than the old fields held, go in whole.
+    const QString typed(300, QLatin1Char('y'));
     ui::SectionInput section;
     ui::KeyInput key = KeyRecord("s");
     ModalAnswers answers;
@@ -82,31 +91,35 @@ TEST_F(InputDialogTest, TypingIsLimitedTo255Characters) {
         QTest::keyClicks(Edit(d, 1002), typed);
         return 1;
     });
-    answers.Answer([&typed](QDialog& d) {
-        QTest::keyClicks(Edit(d, 1005), typed);
-        QTest::keyClicks(Edit(d, 1006), typed);
+    answers.Answer([](QDialog& d) {
+        for (const int id : {1005, 1006}) {
+            FillShortOfTheLimit(Edit(d, id), 3);
+            QTest::keyClicks(Edit(d, id), QStringLiteral("yyyyy"));
+        }
         return 1;
     });
     ui::AskNewSection(nullptr, section);
     ui::AskNewKey(nullptr, key);
-    EXPECT_EQ(section.name, std::string(255, 'x'));
-    EXPECT_EQ(key.key, std::string(255, 'x'));
-    EXPECT_EQ(key.value, std::string(255, 'x'));
+    EXPECT_EQ(section.name, std::string(300, 'y'));
+    const std::string full = std::string(kLimit - 3, 'x') + "yyy";
+    EXPECT_EQ(key.key, full);
+    EXPECT_EQ(key.value, full);
 }
 
 TEST_F(InputDialogTest, TypedCharactersBeyondAsciiAreCutWhole) {
     ui::SectionInput section;
     ModalAnswers answers;
     answers.Answer([](QDialog& d) {
-        for (int i = 0; i < 200; ++i) {  // é: two bytes each
+        FillShortOfTheLimit(Edit(d, 1002), 5);
+        for (int i = 0; i < 10; ++i) {  // é: two bytes each
             QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(0xE9)));
             QApplication::sendEvent(Edit(d, 1002), &key);
         }
         return 1;
     });
     ui::AskNewSection(nullptr, section);
-    EXPECT_EQ(section.name.size(), 254u);
-    EXPECT_EQ(section.name.str().substr(0, 4), "\xC3\xA9\xC3\xA9");
+    EXPECT_EQ(section.name.size(), kLimit - 1);
+    EXPECT_EQ(section.name.str().substr(kLimit - 5), "\xC3\xA9\xC3\xA9");
 }
 
 // The field never shows more than comes back: typing stops where the bytes are used up.
@@ -116,6 +129,7 @@ TEST_F(InputDialogTest, TheFieldShowsWhatComesBack) {
     ModalAnswers answers;
     answers.Answer([&shown](QDialog& d) {
         QLineEdit* edit = Edit(d, 1002);
+        FillShortOfTheLimit(edit, 257);
         QTest::keyClicks(edit, QStringLiteral("ab"));
         for (int i = 0; i < 200; ++i) {  // é: two bytes each
             QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(0xE9)));
@@ -126,7 +140,8 @@ TEST_F(InputDialogTest, TheFieldShowsWhatComesBack) {
         return 1;
     });
     ui::AskNewSection(nullptr, section);
-    EXPECT_EQ(shown, QStringLiteral("ab") + QString(126, QChar(0xE9)) + QStringLiteral("z"));
+    EXPECT_EQ(shown, QString(static_cast<qsizetype>(kLimit) - 257, QLatin1Char('x')) +
+                         QStringLiteral("ab") + QString(127, QChar(0xE9)) + QStringLiteral("z"));
     EXPECT_EQ(section.name.str(), shown.toStdString());
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -54,6 +56,10 @@ int OpenFile(std::string_view path, unsigned style);
 // capped at 2^31 - 1 so it never wraps negative; -1 for a drive that does not exist or is not
 // ready.
 std::int32_t DiskFree(int drive);
+// The same for the file system that holds the directory of `path` (a file there need not
+// exist), which is where a file beside it goes: a directory deep in a drive may lie on another
+// file system than the drive's root. -1 when that directory cannot be entered.
+std::int32_t DiskFreeAt(std::string_view path);
 
 // --- Drive test ----------------------------------------------------------------------------
 // True when the drive exists and its root is a directory that can be read and entered.
@@ -84,7 +90,14 @@ class UntypedFile {
     // until then, and for ever after Close() without Commit(), the file stays as it was. Fails
     // for a read-only file, something that is not a regular file, or a directory that does not
     // exist or cannot be written.
-    bool Rewrite(std::string_view path);
+    //
+    // With `accessOf`, the path of an existing file, the new contents are never more open than
+    // that file: a new file gets its permission bits (less what the user's mask takes, as for
+    // any new file), an existing one keeps only the bits both have and is narrowed at once,
+    // before anything is written; the owner and group become that file's where the process may
+    // set them, and where the group stays another one it gets no permissions. Fails, changing
+    // nothing, when that file cannot be examined.
+    bool Rewrite(std::string_view path, std::string_view accessOf = {});
 
     // The count of bytes actually moved; 0 at the end of the file or on failure.
     std::size_t BlockRead(void* buffer, std::size_t count);
@@ -106,6 +119,7 @@ class UntypedFile {
     std::string stagedPath_;  // host path of the new contents until Commit
     std::string targetPath_;  // host path they replace
     unsigned targetMode_ = 0;
+    std::optional<struct stat> accessOf_;  // the file the new contents are no more open than
 };
 
 // --- Text files --------------------------------------------------------------------------
@@ -139,8 +153,9 @@ class TextFileReader {
 // What the three drop-down lists are filled with, sorted without regard to ASCII case. Entries
 // whose names cannot be written as a DOS component (IsDosComponentName) are left out. Among
 // entries that differ only by case, only the one the lookup reaches by the upper-case spelling
-// is listed, since the program addresses every entry by that spelling. An entry whose full
-// DOS path would be longer than kMaxPathLength is left out: no field could hold its name.
+// is listed, since the program addresses every entry by that spelling. Paths are held whole up
+// to kMaxPathLength (PATH_MAX), so only an entry whose full DOS path would pass even that is
+// left out: the host could not name it, and no field could hold its name.
 
 // Every drive as "[-c-]", ready or not.
 std::vector<std::string> ListDrives();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -18,9 +19,10 @@
 // in byte order. Names are bytes: nothing is converted between encodings.
 namespace platform::dos {
 
-// The longest path a field of the program holds. Builders refuse longer results instead of
-// cutting them into a different path.
-inline constexpr std::size_t kMaxPathLength = 128;
+// The longest path a field of the program holds: what the host can name, PATH_MAX less its
+// terminating zero. Builders refuse longer results instead of cutting them into a different
+// path.
+inline constexpr std::size_t kMaxPathLength = PATH_MAX - 1;
 
 // Upper-case drive letters 'A' to 'Z' that have an entry in dosdevices, in order. A drive whose
 // link is dangling is still a drive (not ready).

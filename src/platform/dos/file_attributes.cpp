@@ -63,6 +63,23 @@ bool DriveReady(char letter) {
     return root && detail::CanEnterDirectory(*root);
 }
 
+namespace {
+
+// The free bytes of the file system that holds `host`, capped; -1 when it cannot be asked.
+std::int32_t FreeBytesOf(const std::filesystem::path& host) {
+    struct statvfs info {};
+    if (::statvfs(host.c_str(), &info) != 0) {
+        return -1;
+    }
+    // What an unprivileged user may fill, not the blocks kept for root.
+    const unsigned long long bytes = static_cast<unsigned long long>(info.f_bavail) *
+                                     static_cast<unsigned long long>(info.f_frsize);
+    constexpr auto kCap = static_cast<unsigned long long>(std::numeric_limits<std::int32_t>::max());
+    return static_cast<std::int32_t>(bytes > kCap ? kCap : bytes);
+}
+
+}  // namespace
+
 std::int32_t DiskFree(int drive) {
     if (drive < 0 || drive > 26) {
         return -1;
@@ -72,15 +89,16 @@ std::int32_t DiskFree(int drive) {
     if (!DriveReady(letter)) {
         return -1;
     }
-    struct statvfs fs {};
-    if (::statvfs(DriveRootHostPath(letter)->c_str(), &fs) != 0) {
+    return FreeBytesOf(*DriveRootHostPath(letter));
+}
+
+std::int32_t DiskFreeAt(std::string_view path) {
+    const DosPathParts parts = SplitDosPath(path);
+    const auto dir = parts.dir.empty() ? std::nullopt : DosToHostPath(parts.dir);
+    if (!dir || !detail::CanEnterDirectory(*dir)) {
         return -1;
     }
-    // What an unprivileged user may fill, not the blocks kept for root.
-    const unsigned long long bytes =
-        static_cast<unsigned long long>(fs.f_bavail) * static_cast<unsigned long long>(fs.f_frsize);
-    constexpr auto kCap = static_cast<unsigned long long>(std::numeric_limits<std::int32_t>::max());
-    return static_cast<std::int32_t>(bytes > kCap ? kCap : bytes);
+    return FreeBytesOf(*dir);
 }
 
 int GetFileMode() {

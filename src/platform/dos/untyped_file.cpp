@@ -48,11 +48,19 @@ bool UntypedFile::Reset(std::string_view path) {
     return fd_ >= 0;
 }
 
-bool UntypedFile::Rewrite(std::string_view path) {
+bool UntypedFile::Rewrite(std::string_view path, std::string_view accessOf) {
     Close();
     const auto host = DosToHostPath(path);
     if (!host || !host->has_filename()) {
         return false;
+    }
+    std::optional<struct stat> model;
+    if (!accessOf.empty()) {
+        const auto modelHost = DosToHostPath(accessOf);
+        model = modelHost ? detail::StatFollow(*modelHost) : std::nullopt;
+        if (!model) {
+            return false;
+        }
     }
     fs::path target = *host;
     struct stat link {};
@@ -70,12 +78,21 @@ bool UntypedFile::Rewrite(std::string_view path) {
             return false;
         }
         targetMode_ = st->st_mode & 07777;
+        if (model) {
+            targetMode_ &= model->st_mode & 0777;
+            // Whatever it held stays no more open than the new contents will be, even should
+            // the write fail; where it is not ours to change, the new file replaces it anyway.
+            if ((st->st_mode & 07777) != targetMode_) {
+                ::chmod(target.c_str(), static_cast<mode_t>(targetMode_));
+            }
+        }
     } else {
         const auto dir = detail::StatFollow(target.parent_path());
         if (!dir || !S_ISDIR(dir->st_mode)) {
             return false;
         }
-        targetMode_ = 0666 & ~detail::ProcessUmask();
+        // A new file follows the user's mask, and with a model no more than the model allows.
+        targetMode_ = (model ? (model->st_mode & 0777) : 0666) & ~detail::ProcessUmask();
     }
     // Beside the file, so that the rename stays on one file system; hidden and without the
     // .INI extension, so no listing shows it; short enough for any file name limit.
@@ -91,6 +108,7 @@ bool UntypedFile::Rewrite(std::string_view path) {
     fd_ = fd;
     stagedPath_ = name.data();
     targetPath_ = target.string();
+    accessOf_ = model;
     return true;
 }
 
@@ -148,12 +166,26 @@ bool UntypedFile::Commit() {
     if (fd_ < 0 || stagedPath_.empty()) {
         return false;
     }
-    bool ok = ::fchmod(fd_, static_cast<mode_t>(targetMode_)) == 0;
+    bool ok = true;
+    mode_t mode = static_cast<mode_t>(targetMode_);
     struct stat old {};
-    if (ok && ::stat(targetPath_.c_str(), &old) == 0) {
+    if (accessOf_) {
+        // The owner and group of the file it copies, as far as the process may set them: all
+        // of it for root, the group for a member of it. A group that stays another one must
+        // not read what only the file's own group could.
+        if (::fchown(fd_, accessOf_->st_uid, accessOf_->st_gid) != 0) {
+            [[maybe_unused]] const int ignored =
+                ::fchown(fd_, static_cast<uid_t>(-1), accessOf_->st_gid);
+        }
+        struct stat now {};
+        if (::fstat(fd_, &now) != 0 || now.st_gid != accessOf_->st_gid) {
+            mode &= static_cast<mode_t>(~070);
+        }
+    } else if (::stat(targetPath_.c_str(), &old) == 0) {
         // Root replacing a user's file leaves it the user's; failing that is no error.
         [[maybe_unused]] const int ignored = ::fchown(fd_, old.st_uid, old.st_gid);
     }
+    ok = ::fchmod(fd_, mode) == 0;
     ok = ok && ::fsync(fd_) == 0;
     ok = ::close(fd_) == 0 && ok;
     fd_ = -1;
@@ -165,6 +197,7 @@ bool UntypedFile::Commit() {
     }
     stagedPath_.clear();
     targetPath_.clear();
+    accessOf_.reset();
     return ok;
 }
 
@@ -179,6 +212,7 @@ void UntypedFile::Close() {
         stagedPath_.clear();
         targetPath_.clear();
     }
+    accessOf_.reset();
 }
 
 }  // namespace platform::dos

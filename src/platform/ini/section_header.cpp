@@ -6,21 +6,15 @@ namespace platform::ini {
 
 std::optional<HeaderSpan> FindSectionHeader(std::string_view line) {
     line = line.substr(0, std::min(line.size(), kScannedLineLength));
-    if (line.empty() || line.front() == ';') {
+    // Only spaces before the "[": a key line is told at its first character, before the search
+    // for the last "]" that would run through a long value.
+    const std::size_t first = line.find_first_not_of(' ');
+    if (first == std::string_view::npos || line[first] != '[') {
         return std::nullopt;
     }
-    const std::size_t first = line.find('[');
     const std::size_t last = line.rfind(']');
-    if (first == std::string_view::npos || last == std::string_view::npos) {
+    if (last == std::string_view::npos || last < first || last == first + 1) {
         return std::nullopt;
-    }
-    if (last < first || last == first + 1) {
-        return std::nullopt;
-    }
-    for (std::size_t i = 0; i < first; ++i) {
-        if (line[i] != ' ') {
-            return std::nullopt;
-        }
     }
     return HeaderSpan{first, last};
 }

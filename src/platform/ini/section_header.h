@@ -4,12 +4,14 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/ini/line_limit.h"
+
 // The one test of whether a line is a section header, shared by the profile functions and the
 // program's own section scanner, so that every header the scanner lists can be addressed by
 // its name.
 namespace platform::ini {
 
-inline constexpr std::size_t kScannedLineLength = 255;
+inline constexpr std::size_t kScannedLineLength = kMaxLineLength;
 
 // Where a header stands in a line: first = the first "[", last = the last "]".
 struct HeaderSpan {

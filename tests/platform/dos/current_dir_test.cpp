@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <climits>
+
 #include "platform/dos/dos_fs.h"
 #include "platform/dos/dos_path.h"
 #include "support/temp_prefix.h"
@@ -84,13 +86,20 @@ TEST_F(CurrentDirTest, RefusesWhatIsNoEnterableDirectory) {
     EXPECT_EQ(platform::dos::GetCurrentDir(), "C:\\WINDOWS");
 }
 
-TEST_F(CurrentDirTest, RefusesADirectoryWhosePathNoFieldHolds) {
-    // C:\ + 120 + \ + 7 = 131 characters.
-    const std::string longName(120, 'L');
-    prefix_.MakeDir(prefix_.DriveC() / longName / "SHORTER");
-    EXPECT_TRUE(platform::dos::ChangeDir("C:\\" + longName));
-    EXPECT_FALSE(platform::dos::ChangeDir("SHORTER"));
-    EXPECT_EQ(platform::dos::GetCurrentDir(), "C:\\" + longName);
+TEST_F(CurrentDirTest, EntersADirectoryDeepInATree) {
+    // Far past the 128 characters of a DOS path: paths are held up to the host's PATH_MAX.
+    fs::path host = prefix_.DriveC();
+    std::string dos = "C:";
+    for (int depth = 0; depth < 8; ++depth) {
+        const std::string name = std::string(100, static_cast<char>('A' + depth));
+        host /= name;
+        dos += "\\" + name;
+    }
+    prefix_.MakeDir(host / "LAST");
+    ASSERT_TRUE(platform::dos::ChangeDir(dos));
+    EXPECT_TRUE(platform::dos::ChangeDir("LAST"));
+    EXPECT_EQ(platform::dos::GetCurrentDir(), dos + "\\LAST");
+    EXPECT_EQ(platform::dos::kMaxPathLength, static_cast<std::size_t>(PATH_MAX - 1));
 }
 
 TEST_F(CurrentDirTest, AnUnreadableDirectoryCannotBeEnteredByAUser) {

@@ -77,17 +77,18 @@ TEST_F(DirListingTest, UnwritableNamesAreLeftOut) {
     EXPECT_EQ(ListDirectories("C:\\WINDOWS"), Names{"[..]"});
 }
 
-TEST_F(DirListingTest, EntriesWhosePathNoFieldHoldsAreLeftOut) {
-    // C:\WINDOWS\ is 11 characters; 117 more make 128.
+TEST_F(DirListingTest, EntriesDeepInATreeAreListed) {
+    // C:\WINDOWS\ is 11 characters: these full paths pass 128, and 170 within the deep one.
     const fs::path w = prefix_.WindowsDir();
-    const std::string fits = std::string(113, 'f') + ".INI";
-    const std::string tooLong = std::string(114, 'l') + ".INI";
-    prefix_.WriteFile(w / fits, "");
-    prefix_.WriteFile(w / tooLong, "");
-    prefix_.MakeDir(w / std::string(117, 'F'));
-    prefix_.MakeDir(w / std::string(118, 'L'));
-    EXPECT_EQ(ListIniFiles("C:\\WINDOWS"), Names{fits});
-    EXPECT_EQ(ListDirectories("C:\\WINDOWS"), (Names{"[..]", "[" + std::string(117, 'F') + "]"}));
+    const std::string file = std::string(150, 'f') + ".INI";
+    const std::string dir(150, 'D');
+    prefix_.WriteFile(w / file, "");
+    prefix_.MakeDir(w / dir);
+    prefix_.WriteFile(w / dir / file, "");
+    EXPECT_EQ(ListIniFiles("C:\\WINDOWS"), Names{file});
+    EXPECT_EQ(ListDirectories("C:\\WINDOWS"), (Names{"[..]", "[" + dir + "]"}));
+    EXPECT_EQ(ListIniFiles("C:\\WINDOWS\\" + dir), Names{file});
+    EXPECT_EQ(ListDirectories("C:\\WINDOWS\\" + dir), Names{"[..]"});
 }
 
 TEST_F(DirListingTest, EntriesDifferingByCaseAreListedOnceAsTheOneTheLookupReaches) {

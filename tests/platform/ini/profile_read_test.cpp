@@ -1,5 +1,6 @@
 #include <string>
 
+#include "platform/ini/line_limit.h"
 #include "support/profile_fixture.h"
 
 namespace {
@@ -18,6 +19,7 @@ struct ReadCase {
 using namespace std::string_literals;
 
 const std::string kLongName(300, 's');
+const std::string kTooLongName(platform::ini::kMaxLineLength - 1, 's');
 
 const ReadCase kReadCases[] = {
     {"names ignore ASCII case", "[Boot]\r\nShell=progman.exe\r\n", "boot", "SHELL", "", 256,
@@ -48,8 +50,10 @@ const ReadCase kReadCases[] = {
     {"a tab before [ makes no header", "\t[s]\r\nk=1\r\n", "s", "k", "d", 256, "d\0"s, 1},
     {"[a] x [b] is the section a] x [b", "[a] x [b]\r\nk=1\r\n", "a] x [b", "k", "", 256, "1\0"s,
      1},
-    {"a header's ] must be within 255 characters", "[" + kLongName + "]\r\nk=1\r\n",
-     kLongName.c_str(), "k", "d", 256, "d\0"s, 1},
+    {"a header longer than 255 characters", "[" + kLongName + "]\r\nk=1\r\n", kLongName.c_str(),
+     "k", "d", 256, "1\0"s, 1},
+    {"a header's ] must be within the line limit", "[" + kTooLongName + "]\r\nk=1\r\n",
+     kTooLongName.c_str(), "k", "d", 256, "d\0"s, 1},
     {"a value stops at a zero byte", "[s]\r\nk=ab\0cd\r\n"s, "s", "k", "", 256, "ab\0"s, 2},
     {"the key names, each with a zero, and one more", "[s]\r\na=1\r\n;c=2\r\nx\r\nbb=\r\nccc=3\r\n",
      "s", nullptr, "", 256, "a\0bb\0ccc\0\0"s, 9},

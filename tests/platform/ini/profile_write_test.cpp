@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/ini/line_limit.h"
 #include "profile/file_utils.h"
 #include "support/profile_fixture.h"
 #include "support/unprivileged.h"
@@ -166,7 +167,8 @@ const RefusedCase kRefusedCases[] = {
     {"a key beginning with ;", "s", " ;k"s, "v"s},
     {"a key beginning with [", "s", "[k]"s, "v"s},
     {"an empty section", "", "k"s, "v"s},
-    {"a section too long for a header", std::string(254, 'x'), "k"s, "v"s},
+    {"a section too long for a header", std::string(platform::ini::kMaxLineLength - 1, 'x'), "k"s,
+     "v"s},
     {"a value with a leading blank", "s", "k"s, " v"s},
     {"a value with a trailing blank", "s", "k"s, "v\t"s},
     {"deleting a key with = in it", "s", "k=1"s, std::nullopt},
