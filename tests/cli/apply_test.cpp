@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli_fixture.h"
+#include "platform/ini/line_limit.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ TEST_F(CliTest, ApplyWritesNothingWhenAnyLineFails) {
     const std::vector<std::pair<std::string, int>> inputs = {
         {"set\ta\tx\t2\nset\ta\ty\t3\ndel\ta\tx\nbad line\n", 11},
         {"set\ta\tx\t2\nset\ta\ty\t 3\n", 4},
-        {"del\ta\nset\t" + std::string(300, 'b') + "\tk\tv\n", 4},
+        {"del\ta\nset\t" + std::string(platform::ini::kMaxLineLength, 'b') + "\tk\tv\n", 4},
         {"set\ta\tx\t2\nset\ta\ty\t3\r", 4},  // a CR without LF stays in the value
     };
     for (const auto& [input, code] : inputs) {

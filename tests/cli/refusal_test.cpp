@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli_fixture.h"
+#include "platform/ini/line_limit.h"
 
 namespace {
 
@@ -32,7 +33,11 @@ const Refusal kRefusals[] = {
     {"key_bracket", {"set", "A.INI", "boot", "[k", "1"}, "", 4, "would not read back"},
     {"value_blank_around", {"set", "A.INI", "boot", "shell", " x"}, "", 4, "would not read back"},
     {"value_line_break", {"set", "A.INI", "boot", "shell", "a\rb"}, "", 4, "would not read back"},
-    {"section_too_long", {"set", "A.INI", std::string(300, 's'), "k", "1"}, "", 4, "would not"},
+    {"section_too_long",
+     {"set", "A.INI", std::string(platform::ini::kMaxLineLength, 's'), "k", "1"},
+     "",
+     4,
+     "would not"},
     {"section_line_break", {"set", "A.INI", "a\nb", "k", "1"}, "", 4, "would not read back"},
     {"delete_key_with_equals", {"del", "A.INI", "boot", "shell=progman.exe"}, "", 4, "would not"},
     {"section_empty", {"set", "A.INI", "", "k", "1"}, "", 4, "would not read back"},
