@@ -4,7 +4,9 @@
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -42,6 +44,7 @@ struct BenchFile {
 class BenchPrefix {
   public:
     BenchPrefix() {
+        platform::ini::IgnoreFileSizeSignal();
         char pattern[] = "/tmp/quintell-bench-XXXXXX";
         root_ = ::mkdtemp(pattern);
         ::setenv("QUINTELL_PREFIX", (root_ / "prefix").c_str(), 1);
@@ -171,6 +174,32 @@ void BM_WriteValue(benchmark::State& state) {
     SetFileCounters(state, f);
 }
 BENCHMARK(BM_WriteValue)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// A write while another process writes the same file without pause: what one write costs when
+// it has to wait for the other's lock.
+void BM_WriteWithAnotherWriter(benchmark::State& state) {
+    const BenchFile& f = File(static_cast<std::size_t>(state.range(0)));
+    const pid_t other = ::fork();
+    if (other == 0) {
+        for (unsigned i = 0;; ++i) {
+            platform::ini::WritePrivateProfileString(f.last.c_str(), "Other",
+                                                     (i & 1) != 0 ? "A" : "B", f.dos.c_str());
+        }
+    }
+    bool flip = false;
+    for (auto _ : state) {
+        flip = !flip;
+        if (!platform::ini::WritePrivateProfileString(f.middle.c_str(), "Key5", flip ? "A" : "B",
+                                                      f.dos.c_str())) {
+            state.SkipWithError("write failed");
+            break;
+        }
+    }
+    ::kill(other, SIGKILL);
+    ::waitpid(other, nullptr, 0);
+    SetFileCounters(state, f);
+}
+BENCHMARK(BM_WriteWithAnotherWriter)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 void BM_AddKeyToLastSection(benchmark::State& state) {
     const BenchFile& f = File(static_cast<std::size_t>(state.range(0)));

@@ -3,3 +3,8 @@ if(QUINTL_SANITIZE)
                         -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
 endif()
+
+# The code under a fuzzer carries its coverage counters; only the fuzz target links libFuzzer.
+if(QUINTL_FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()

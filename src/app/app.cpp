@@ -13,6 +13,7 @@
 #include "app/main_window.h"
 #include "app/when_no_dialog.h"
 #include "platform/dos/system_info.h"
+#include "platform/ini/profile.h"
 #include "quintl/app_info.h"
 #include "services/single_instance.h"
 #include "services/termination.h"
@@ -68,6 +69,7 @@ void ShowStopBox(const QString& title, const QString& text) {
 }
 
 int Run(int argc, char** argv) {
+    platform::ini::IgnoreFileSizeSignal();  // a full disk fails a write instead of killing us
     // Read before the window system starts: --help and --version need no display.
     const CommandLine commandLine = ParseCommandLine(argc, argv);
     if (commandLine.exitCode) {

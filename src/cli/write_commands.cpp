@@ -17,7 +17,7 @@ using platform::ini::ProfileStatus;
 ExitCode Write(const Arguments& args, const TargetFile& file, const std::vector<ProfileEdit>& edits,
                const std::vector<std::size_t>* lines, Streams io) {
     const std::string& name = args.operands[0];
-    const platform::ini::BatchResult r = platform::ini::ApplyProfileEdits(file.host, edits);
+    const platform::ini::BatchResult r = platform::ini::ApplyProfileEdits(file.dos, edits);
     if (r.status == ProfileStatus::kRefused && lines != nullptr) {
         ReportError(io.err, name + ": line " + std::to_string((*lines)[r.refused]) +
                                 ": name or value would not read back as written, nothing written");

@@ -32,7 +32,8 @@ std::string HeaderOf(std::string_view line, const platform::ini::HeaderSpan& spa
 int Count(std::string_view fullPath) {
     int count = 0;
     ScanLines(fullPath, [&](std::string_view line) {
-        count += platform::ini::FindSectionHeader(line) ? 1 : 0;
+        const auto span = platform::ini::FindSectionHeader(line);
+        count += span && span->addressable ? 1 : 0;
         return true;
     });
     return count;
@@ -47,7 +48,7 @@ std::string Nth(std::string_view fullPath, int n) {
     // The lines after the Nth header would change nothing, so the scan stops there.
     ScanLines(fullPath, [&](std::string_view line) {
         const auto span = platform::ini::FindSectionHeader(line);
-        if (span && ++seen == n) {
+        if (span && span->addressable && ++seen == n) {
             header = HeaderOf(line, *span);
             return false;
         }
@@ -59,7 +60,8 @@ std::string Nth(std::string_view fullPath, int n) {
 std::vector<std::string> All(std::string_view fullPath) {
     std::vector<std::string> headers;
     ScanLines(fullPath, [&](std::string_view line) {
-        if (const auto span = platform::ini::FindSectionHeader(line)) {
+        const auto span = platform::ini::FindSectionHeader(line);
+        if (span && span->addressable) {
             headers.push_back(HeaderOf(line, *span));
         }
         return true;

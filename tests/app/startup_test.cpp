@@ -2,10 +2,14 @@
 // real program in a process of its own.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <QProcess>
 #include <QTest>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "app/app.h"
 #include "app/main_window.h"
@@ -209,6 +213,26 @@ TEST(StartupTest, ACopyThatDiedDoesNotKeepTheNextOneFromRunning) {
     ASSERT_TRUE(another.Finished());
     EXPECT_EQ(another.ExitCode(), 0);
     EXPECT_TRUE(next.Running());
+}
+
+// The signals a running process ignores, from the kernel's view of it.
+std::uint64_t IgnoredSignals(qint64 pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with("SigIgn:")) {
+            return std::stoull(line.substr(7), nullptr, 16);
+        }
+    }
+    return 0;
+}
+
+// A write past the file-size limit (a full disk) must fail, not kill the program with SIGXFSZ.
+TEST(StartupTest, TheRunningProgramIgnoresTheFileSizeSignal) {
+    TempPrefix prefix;
+    Program program;
+    ASSERT_TRUE(AppearsWithin(SettingsFile(prefix), program));
+    EXPECT_NE(IgnoredSignals(program.Pid()) & (std::uint64_t{1} << (SIGXFSZ - 1)), 0u);
 }
 
 }  // namespace

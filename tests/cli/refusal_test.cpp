@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli_fixture.h"
+#include "platform/ini/directory_lock.h"
 #include "platform/ini/line_limit.h"
 
 namespace {
@@ -204,6 +205,20 @@ TEST_F(CliTest, FullDiskFailsTheWriteAndKeepsTheFile) {
     EXPECT_NE(r.err.find("could not be written"), std::string::npos) << r.err;
     EXPECT_EQ(Disk("A.INI"), kFile);
     EXPECT_EQ(Entries(), std::vector<std::string>{"A.INI"});
+}
+
+// Another writer holding the lock longer than a writer waits: the write gives up with its own
+// code and changes nothing.
+TEST_F(CliTest, LockHeldByAnotherWriterTimesOut) {
+    Put("A.INI", kFile);
+    const auto lock = platform::ini::DirectoryLock::Acquire(prefix_.WindowsDir());
+    ASSERT_TRUE(lock.has_value());
+    const CliRun r = RunCli({"apply", "A.INI"}, WithInput("set\tboot\tshell\tx\n"));
+    EXPECT_EQ(r.exitCode, 10) << r.err;
+    EXPECT_NE(r.err.find("another program is writing"), std::string::npos) << r.err;
+    EXPECT_EQ(Disk("A.INI"), kFile);
+    // Reads take no lock.
+    EXPECT_EQ(RunCli({"get", "A.INI", "boot", "shell"}).out, "progman.exe\n");
 }
 
 // With --changed-exit a write that finds the file as asked exits 12 and does not write it.

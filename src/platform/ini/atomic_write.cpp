@@ -5,11 +5,18 @@
 #include "platform/ini/write_failure.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <dirent.h>
+#include <sys/random.h>
+
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <system_error>
 
@@ -61,10 +68,22 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
-std::string TempName(const fs::path& target) {
-    static std::atomic<unsigned> counter{0};
-    return Concat({".", target.filename().native(), ".qtmp", std::to_string(::getpid()), "-",
-                   std::to_string(counter.fetch_add(1))});
+constexpr std::string_view kTempPrefix = ".quintell-";
+constexpr std::string_view kTempSuffix = ".tmp";
+constexpr std::size_t kTempRandomDigits = 16;
+// A name taken by another file is tried again with new random digits this many times.
+constexpr int kTempNameTries = 16;
+
+std::uint64_t RandomBits() {
+    std::uint64_t bits = 0;
+    if (::getrandom(&bits, sizeof bits, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bits)) {
+        static std::atomic<std::uint64_t> counter{0};
+        bits = (static_cast<std::uint64_t>(::getpid()) << 32) ^
+               static_cast<std::uint64_t>(
+                   std::chrono::steady_clock::now().time_since_epoch().count()) ^
+               (counter.fetch_add(1) * 0x9E3779B97F4A7C15ull);
+    }
+    return bits;
 }
 
 // An unnamed file in `dir` that vanishes with its descriptor unless it is linked; -1 where
@@ -89,13 +108,23 @@ void SyncDirectory(const fs::path& dir) {
 
 enum class Outcome { kDone, kFailed, kUnsupported };
 
-// Writes `bytes` to a new file that ends up named `temp`: with `unnamed`, a file without a name
-// until it is complete (a writer killed before that leaves nothing behind); otherwise a file
-// created under `temp` at once. On failure nothing remains under `temp`.
-Outcome WriteThrough(const fs::path& temp, const fs::path& dir, std::string_view bytes,
+// Writes `bytes` to a new file in `dir` and gives its name in `temp`: with `unnamed`, a file
+// without a name until it is complete (a writer killed before that leaves nothing behind);
+// otherwise a file created under its temporary name at once. On failure nothing remains.
+Outcome WriteThrough(fs::path& temp, const fs::path& dir, std::string_view bytes,
                      const struct stat* old, mode_t mode, bool unnamed) {
-    const int raw = unnamed ? OpenUnnamed(dir)
-                            : ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    int raw = -1;
+    if (unnamed) {
+        raw = OpenUnnamed(dir);
+    } else {
+        for (int i = 0; i < kTempNameTries && raw < 0; ++i) {
+            temp = dir / TemporaryName();
+            raw = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (raw < 0 && errno != EEXIST) {
+                break;
+            }
+        }
+    }
     if (raw < 0) {
         const bool unsupported =
             unnamed && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL);
@@ -131,14 +160,19 @@ Outcome WriteThrough(const fs::path& temp, const fs::path& dir, std::string_view
     }
     if (unnamed) {
         const std::string procPath = Concat({"/proc/self/fd/", std::to_string(fd.get())});
-        if (::linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) != 0) {
-            if (errno != EEXIST) {
+        for (int i = 0; i < kTempNameTries && !named; ++i) {
+            temp = dir / TemporaryName();
+            if (::linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) ==
+                0) {
+                named = true;
+            } else if (errno != EEXIST) {
                 return Outcome::kUnsupported;
             }
-            Note(WriteStep::kLink);
+        }
+        if (!named) {
+            Note(WriteStep::kLink, EEXIST);
             return Outcome::kFailed;
         }
-        named = true;
     }
     if (!fd.Close()) {
         return fail(WriteStep::kClose);
@@ -147,6 +181,56 @@ Outcome WriteThrough(const fs::path& temp, const fs::path& dir, std::string_view
 }
 
 }  // namespace
+
+std::string TemporaryName() {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::uint64_t bits = RandomBits();
+    std::string name(kTempPrefix);
+    for (std::size_t i = 0; i < kTempRandomDigits; ++i, bits >>= 4) {
+        name += kDigits[bits & 0xF];
+    }
+    name += kTempSuffix;
+    return name;
+}
+
+bool IsTemporaryName(std::string_view name) {
+    if (name.size() != kTempPrefix.size() + kTempRandomDigits + kTempSuffix.size() ||
+        !name.starts_with(kTempPrefix) || !name.ends_with(kTempSuffix)) {
+        return false;
+    }
+    const std::string_view digits = name.substr(kTempPrefix.size(), kTempRandomDigits);
+    return digits.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
+// Earlier writers named their temporary files ".NAME.qtmp<pid>-<n>" and took no lock, so such
+// a file is a leftover only when no process of that number runs any more.
+bool IsLeftoverOfAGoneEarlierWriter(std::string_view name) {
+    const std::size_t mark = name.rfind(".qtmp");
+    if (name.size() < 2 || name[0] != '.' || mark == std::string_view::npos || mark == 0) {
+        return false;
+    }
+    const std::string_view rest = name.substr(mark + 5);
+    const std::size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string_view::npos || dash + 1 == rest.size() || dash > 9 ||
+        rest.find_first_not_of("0123456789-") != std::string_view::npos ||
+        rest.find('-', dash + 1) != std::string_view::npos) {
+        return false;
+    }
+    const pid_t pid = static_cast<pid_t>(std::stol(std::string(rest.substr(0, dash))));
+    return pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+void RemoveLeftoverTemporaries(const fs::path& dir) {
+    std::unique_ptr<DIR, int (*)(DIR*)> handle(::opendir(dir.c_str()), ::closedir);
+    if (!handle) {
+        return;
+    }
+    while (const dirent* entry = ::readdir(handle.get())) {
+        if (IsTemporaryName(entry->d_name) || IsLeftoverOfAGoneEarlierWriter(entry->d_name)) {
+            ::unlinkat(::dirfd(handle.get()), entry->d_name, 0);
+        }
+    }
+}
 
 fs::path FollowLinks(const fs::path& path) {
     fs::path p = path;
@@ -192,7 +276,7 @@ bool WriteFileAtomically(const fs::path& target, std::string_view bytes) {
     }
     const mode_t mode = exists ? (old.st_mode & 07777) : (0666 & ~dos::detail::ProcessUmask());
 
-    const fs::path temp = dir / TempName(file);
+    fs::path temp;
     Outcome outcome = WriteThrough(temp, dir, bytes, exists ? &old : nullptr, mode, true);
     if (outcome == Outcome::kUnsupported) {
         outcome = WriteThrough(temp, dir, bytes, exists ? &old : nullptr, mode, false);

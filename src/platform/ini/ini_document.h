@@ -12,8 +12,10 @@ namespace platform::ini {
 
 class IniDocument {
   public:
-    // Files of 4 GiB or more are not indexed (the positions are 32-bit).
-    static constexpr std::size_t kMaxSize = 0xFFFFFFF0u;
+    // The largest file the engine reads or writes: far above any real .INI file, small enough
+    // that a file, its index and a changed copy fit in memory together. Larger bytes are
+    // not indexed (they give an empty document).
+    static constexpr std::size_t kMaxSize = std::size_t{64} << 20;
 
     explicit IniDocument(std::string bytes);
     IniDocument(const IniDocument&) = delete;
@@ -40,7 +42,8 @@ class IniDocument {
     const std::string& Bytes() const { return bytes_; }
     // Where the contents end: the first 0x1A, or the end of the bytes.
     std::size_t LogicalEnd() const { return logicalEnd_; }
-    // The line end new lines get: the file's first one, CR LF when it has none.
+    // The file's first line end, CR LF when it has none: what a new line gets where the line
+    // before it has no line end of its own to give.
     std::string_view LineEnd() const { return lineEnd_; }
 
     const std::vector<Section>& Sections() const { return sections_; }

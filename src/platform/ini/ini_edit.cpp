@@ -13,9 +13,47 @@ bool BreaksLine(std::string_view text) {
     return text.find_first_of(std::string_view("\r\n\x1A\0", 4)) != std::string_view::npos;
 }
 
+using Ranges = std::vector<std::pair<std::size_t, std::size_t>>;
+
+// The line end just before `pos` (the one of the line that ends there); empty at the start of
+// the text or after a line without one.
+std::string_view LineEndBefore(std::string_view text, std::size_t pos) {
+    if (pos == 0) {
+        return {};
+    }
+    if (text[pos - 1] == '\r') {
+        return "\r";
+    }
+    if (text[pos - 1] == '\n') {
+        return pos >= 2 && text[pos - 2] == '\r' ? std::string_view("\r\n") : "\n";
+    }
+    return {};
+}
+
+// The ranges of whole lines to remove, made such that no line end of the text before them
+// joins one after them: where a CR ends the line before and an LF follows, the two would read as
+// one CR LF, so the removal takes that CR instead of the removed lines' last line end, which
+// the line before then keeps. Adjacent ranges are joined first.
+Ranges KeepLineEndsApart(std::string_view text, const Ranges& ranges) {
+    Ranges joined;
+    for (const auto& r : ranges) {
+        if (!joined.empty() && joined.back().second == r.first) {
+            joined.back().second = r.second;
+        } else {
+            joined.push_back(r);
+        }
+    }
+    for (auto& [start, end] : joined) {
+        if (start > 0 && text[start - 1] == '\r' && end < text.size() && text[end] == '\n') {
+            end -= LineEndBefore(text, end).size();
+            --start;
+        }
+    }
+    return joined;
+}
+
 // The bytes with the ranges [first, second) left out.
-std::string WithoutRanges(const std::string& bytes,
-                          const std::vector<std::pair<std::size_t, std::size_t>>& ranges) {
+std::string WithoutRanges(const std::string& bytes, const Ranges& ranges) {
     std::string out;
     std::size_t removed = 0;
     for (const auto& r : ranges) {
@@ -74,16 +112,22 @@ bool IsWritableValue(std::string_view value) {
 std::optional<std::string> SetValue(const IniDocument& doc, std::string_view section,
                                     std::string_view key, std::string_view value) {
     const std::string& bytes = doc.Bytes();
-    const std::string eol(doc.LineEnd());
-    const std::string keyLine = Concat({key, "=", value, eol});
+    const std::string_view text(bytes.data(), doc.LogicalEnd());
+    // A new line takes the line end of the line before it, so that it joins no line end after
+    // it; the file's first line end where that line has none.
+    const auto keyLine = [&](std::string_view eol) { return Concat({key, "=", value, eol}); };
     const IniDocument::Section* s = doc.FindSection(section);
     if (s == nullptr) {
+        const std::size_t end = text.size();
+        std::string_view eol = LineEndBefore(text, end);
         std::string insert;
-        const std::size_t end = doc.LogicalEnd();
-        if (end > 0 && bytes[end - 1] != '\r' && bytes[end - 1] != '\n') {
-            insert += eol;
+        if (eol.empty()) {
+            eol = doc.LineEnd();
+            if (end > 0) {
+                insert += eol;
+            }
         }
-        insert += Concat({"[", section, "]", eol, keyLine});
+        insert += Concat({"[", section, "]", eol, keyLine(eol)});
         return Splice(bytes, end, end, insert);
     }
     if (const IniDocument::Key* k = doc.FindKey(*s, key)) {
@@ -92,7 +136,8 @@ std::optional<std::string> SetValue(const IniDocument& doc, std::string_view sec
         }
         return Splice(bytes, doc.ValueStart(*k), doc.ValueEnd(*k), value);
     }
-    const std::string insert = s->tailHasLineEnd ? keyLine : Concat({eol, keyLine});
+    const std::string insert = s->tailHasLineEnd ? keyLine(LineEndBefore(text, s->tailEnd))
+                                                 : Concat({doc.LineEnd(), keyLine(doc.LineEnd())});
     return Splice(bytes, s->tailEnd, s->tailEnd, insert);
 }
 
@@ -104,7 +149,7 @@ std::optional<std::string> DeleteKey(const IniDocument& doc, std::string_view se
     }
     const std::string_view name = TrimBlanks(key);
     const std::string_view text(doc.Bytes().data(), doc.LogicalEnd());
-    std::vector<std::pair<std::size_t, std::size_t>> ranges;
+    Ranges ranges;
     const IniDocument::Key* keys = doc.KeysOf(*s);
     for (std::uint32_t i = 0; i < s->keyCount; ++i) {
         if (!dos::AsciiEqualIgnoreCase(doc.KeyName(keys[i]), name)) {
@@ -120,12 +165,13 @@ std::optional<std::string> DeleteKey(const IniDocument& doc, std::string_view se
     if (ranges.empty()) {
         return std::nullopt;
     }
-    return WithoutRanges(doc.Bytes(), ranges);
+    return WithoutRanges(doc.Bytes(), KeepLineEndsApart(text, ranges));
 }
 
 std::optional<std::string> DeleteSection(const IniDocument& doc, std::string_view section) {
     const std::string_view name = TrimBlanks(section);
-    std::vector<std::pair<std::size_t, std::size_t>> ranges;
+    const std::string_view text(doc.Bytes().data(), doc.LogicalEnd());
+    Ranges ranges;
     for (const IniDocument::Section& s : doc.Sections()) {
         if (dos::AsciiEqualIgnoreCase(doc.SectionName(s), name)) {
             ranges.emplace_back(s.headerStart, s.tailEnd);
@@ -134,7 +180,7 @@ std::optional<std::string> DeleteSection(const IniDocument& doc, std::string_vie
     if (ranges.empty()) {
         return std::nullopt;
     }
-    return WithoutRanges(doc.Bytes(), ranges);
+    return WithoutRanges(doc.Bytes(), KeepLineEndsApart(text, ranges));
 }
 
 }  // namespace platform::ini

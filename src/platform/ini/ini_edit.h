@@ -8,7 +8,9 @@
 
 // The changes the profile functions make to a file, computed on its bytes. Each gives the new
 // bytes, or nothing when the file would not change. Every byte the change does not concern
-// stays as it was.
+// stays as it was, and no line end before a changed place joins one after it: a new line takes
+// the line end of the line before it, and a removal between a line ending in CR and one
+// beginning with LF takes that CR and leaves the removed lines' last line end in its place.
 namespace platform::ini {
 
 // Whether a name or value reads back as written.

@@ -1,10 +1,13 @@
 #include "platform/ini/ini_paths.h"
 
+#include "platform/dos/ascii_case.h"
 #include "platform/dos/dos_path.h"
 #include "platform/dos/dos_state.h"
+#include "platform/dos/lookup_trail.h"
 #include "platform/dos/prefix.h"
 #include "platform/dos/system_info.h"
 #include "platform/ini/ini_text.h"
+#include "platform/ini/ini_watch.h"
 
 namespace platform::ini {
 namespace {
@@ -33,9 +36,11 @@ std::string WinIniDosPath() {
 
 const std::filesystem::path* ProfileHostPaths::Lookup(std::string_view file, bool& remembered) {
     remembered = false;
-    if (!IsBare(file) && !IsAbsoluteDos(file)) {
-        // Depends on the current drive and directory.
-        auto host = dos::DosToHostPath(file);
+    DirectoryWatch& watch = DirectoryWatch::Instance();
+    const bool watched = watch.Usable();
+    if (!watched || (!IsBare(file) && !IsAbsoluteDos(file))) {
+        // Not watched, or depends on the current drive and directory.
+        auto host = dos::DosToHostPath(ProfileDosPath(file));
         if (!host) {
             return nullptr;
         }
@@ -54,22 +59,53 @@ const std::filesystem::path* ProfileHostPaths::Lookup(std::string_view file, boo
     }
     if (const auto it = known_.find(file); it != known_.end()) {
         remembered = true;
-        return &it->second;
+        return &it->second.host;
     }
-    auto host = dos::DosToHostPath(ProfileDosPath(file));
+    const std::string dos = ProfileDosPath(file);
+    std::vector<dos::LookupStep> first;
+    auto host = dos::DosToHostPathTraced(dos, first);
     if (!host) {
         return nullptr;
+    }
+    Known known;
+    bool trusted = true;
+    for (const dos::LookupStep& step : first) {
+        const int wd = watch.Watch(step.dir);
+        trusted = trusted && wd >= 0;
+        known.trail.push_back(Step{wd, step.name});
+    }
+    // Looked up again with the watches in place: a change during the first lookup would
+    // otherwise go unseen.
+    std::vector<dos::LookupStep> second;
+    auto again = trusted ? dos::DosToHostPathTraced(dos, second) : std::nullopt;
+    trusted = again && *again == *host && second.size() == first.size();
+    for (std::size_t i = 0; trusted && i < first.size(); ++i) {
+        trusted = second[i].dir == first[i].dir && second[i].name == first[i].name;
+    }
+    if (!trusted) {
+        scratch_ = std::move(*host);
+        return &scratch_;
     }
     if (known_.size() >= 64) {
         known_.clear();
     }
-    return &known_.emplace(std::string(file), std::move(*host)).first->second;
+    known.host = std::move(*host);
+    return &known_.emplace(std::string(file), std::move(known)).first->second.host;
 }
 
-void ProfileHostPaths::Drop(std::string_view file) {
-    if (const auto it = known_.find(file); it != known_.end()) {
-        known_.erase(it);
+void ProfileHostPaths::Notice(int wd, std::string_view name) {
+    if (wd < 0) {
+        known_.clear();
+        return;
     }
+    std::erase_if(known_, [&](const auto& entry) {
+        for (const Step& step : entry.second.trail) {
+            if (step.wd == wd && (name.empty() || dos::AsciiEqualIgnoreCase(name, step.name))) {
+                return true;
+            }
+        }
+        return false;
+    });
 }
 
 void ProfileHostPaths::Clear() {

@@ -12,7 +12,6 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 
 namespace platform::ini {
@@ -23,7 +22,7 @@ struct sigaction g_previous {};
 int g_fd = -1;
 bool g_tried = false;
 thread_local bool t_owner = false;
-std::unordered_map<std::string, int> g_watches;
+std::unordered_set<int> g_watches;
 std::unordered_set<int> g_fileWatches;
 
 // inotify hears only of changes made through this machine's kernel. On network and user-space
@@ -52,7 +51,7 @@ bool SeesEveryChange(const std::string& dir) {
     }
 }
 
-constexpr std::size_t kMaxWatches = 32;
+constexpr std::size_t kMaxWatches = 64;
 constexpr std::uint32_t kMask = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVED_FROM |
                                 IN_MOVED_TO | IN_CREATE | IN_DELETE | IN_DELETE_SELF |
                                 IN_MOVE_SELF | IN_ONLYDIR;
@@ -158,10 +157,10 @@ bool DirectoryWatch::SetUp() {
     return true;
 }
 
-void DirectoryWatch::Collect(const std::function<void(int)>& changed) {
+void DirectoryWatch::Collect(const std::function<void(int, std::string_view)>& changed) {
     g_changed.store(false, std::memory_order_relaxed);
     if (g_fd < 0) {
-        changed(-1);
+        changed(-1, {});
         return;
     }
     alignas(inotify_event) char buffer[16384];
@@ -180,19 +179,24 @@ void DirectoryWatch::Collect(const std::function<void(int)>& changed) {
             std::memcpy(&event, buffer + pos, sizeof event);
             pos += static_cast<ssize_t>(sizeof(inotify_event) + event.len);
             if ((event.mask & IN_Q_OVERFLOW) != 0) {
-                changed(-1);
+                changed(-1, {});
                 continue;
             }
-            changed(event.wd);
+            // The name of the entry concerned, for an event about an entry of a directory.
+            std::string_view name;
+            if (event.len > 0) {
+                const char* text = buffer + pos - event.len;
+                name = std::string_view(text, ::strnlen(text, event.len));
+            }
+            changed(event.wd, name);
             if ((event.mask & IN_IGNORED) != 0) {
-                const int gone = event.wd;
-                std::erase_if(g_watches, [gone](const auto& w) { return w.second == gone; });
-                g_fileWatches.erase(gone);
+                g_watches.erase(event.wd);
+                g_fileWatches.erase(event.wd);
             }
         }
     }
     if (!any) {
-        changed(-1);  // a note without events: assume anything changed
+        changed(-1, {});  // a note without events: assume anything changed
     }
 }
 
@@ -200,21 +204,20 @@ int DirectoryWatch::Watch(const std::filesystem::path& dir) {
     if (!SetUp() || !t_owner) {
         return -1;
     }
+    // Asked of the kernel every time: the path may lead to another directory by now (one on
+    // the way renamed), and the same directory gives the same descriptor again.
     const std::string key = dir.native();
-    if (const auto it = g_watches.find(key); it != g_watches.end()) {
-        return it->second;
-    }
     if (!SeesEveryChange(key)) {
         return -1;
     }
     if (g_watches.size() >= kMaxWatches) {
-        RemoveAll(g_watches, [](const auto& w) { return w.second; });
+        RemoveAll(g_watches, [](int wd) { return wd; });
     }
     const int wd = ::inotify_add_watch(g_fd, key.c_str(), kMask);
     if (wd < 0) {
         return -1;
     }
-    g_watches.emplace(key, wd);
+    g_watches.insert(wd);
     return wd;
 }
 

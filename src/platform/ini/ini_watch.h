@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <string_view>
 
 // Notice of changes in the directories of the files the profile functions keep in memory,
 // without a system call on the way of a read: the kernel's inotify queue raises SIGIO at the
@@ -24,10 +25,11 @@ class DirectoryWatch {
     bool Usable() const;
     // Whether events have come in since the last Collect (no system call).
     bool Changed() const;
-    // Takes in the queued events and calls `changed(wd)` for each directory they concern, or
-    // `changed(-1)` when it cannot tell which (the queue overflowed, the events went
-    // elsewhere).
-    void Collect(const std::function<void(int)>& changed);
+    // Takes in the queued events and calls `changed(wd, name)` for each: the watch it concerns
+    // and the name of the directory's entry it is about (empty for the watched directory or file
+    // itself), or `changed(-1, "")` when it cannot tell which (the queue overflowed, the events
+    // went elsewhere).
+    void Collect(const std::function<void(int, std::string_view)>& changed);
     // Watches `dir` (sets the watch up on first use); the watch descriptor, or -1 when it
     // cannot be watched.
     int Watch(const std::filesystem::path& dir);

@@ -1,6 +1,6 @@
 #include "platform/ini/profile.h"
 
-#include <sys/stat.h>
+#include <signal.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -10,14 +10,14 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dos/dos_path.h"
-#include "platform/ini/atomic_write.h"
+#include "platform/ini/engine_state.h"
 #include "platform/ini/ini_document.h"
 #include "platform/ini/ini_edit.h"
 #include "platform/ini/ini_paths.h"
 #include "platform/ini/ini_text.h"
+#include "platform/ini/ini_watch.h"
+#include "platform/ini/locked_write.h"
 #include "platform/ini/profile_cache.h"
-#include "platform/ini/profile_mutex.h"
 #include "platform/ini/write_failure.h"
 
 namespace platform::ini {
@@ -26,16 +26,13 @@ namespace {
 // A bare name: the Windows directory's WIN.INI.
 constexpr const char* kWinIni = "WIN.INI";
 
-std::mutex& Lock() {
-    return ProfileMutex();
+// A name that holds a zero byte cannot be asked for through a zero-terminated argument, so it is
+// not listed; its lines stay as they are.
+bool Addressable(std::string_view name) {
+    return !name.empty() && std::memchr(name.data(), '\0', name.size()) == nullptr;
 }
 
-ProfileHostPaths& HostPaths() {
-    static ProfileHostPaths paths;
-    return paths;
-}
-
-// A name or value ends at a zero byte, as every caller reads it.
+// A value ends at a zero byte, as every caller reads it.
 std::string_view UpToNul(std::string_view text) {
     const void* nul = std::memchr(text.data(), '\0', text.size());
     return nul == nullptr
@@ -57,8 +54,8 @@ int CopyKeyList(const IniDocument& doc, const IniDocument::Section& s, char* buf
     const IniDocument::Key* keys = doc.KeysOf(s);
     std::size_t total = 1;
     for (std::uint32_t i = 0; i < s.keyCount; ++i) {
-        const std::size_t n = UpToNul(doc.KeyName(keys[i])).size();
-        total += n == 0 ? 0 : n + 1;
+        const std::string_view name = doc.KeyName(keys[i]);
+        total += Addressable(name) ? name.size() + 1 : 0;
     }
     const std::size_t room = static_cast<std::size_t>(size);
     const bool fits = total <= room;
@@ -69,8 +66,8 @@ int CopyKeyList(const IniDocument& doc, const IniDocument::Section& s, char* buf
     const std::size_t limit = fits ? total - 1 : room - 2;
     std::size_t pos = 0;
     for (std::uint32_t i = 0; i < s.keyCount && pos < limit; ++i) {
-        const std::string_view name = UpToNul(doc.KeyName(keys[i]));
-        if (name.empty()) {
+        const std::string_view name = doc.KeyName(keys[i]);
+        if (!Addressable(name)) {
             continue;
         }
         const std::size_t n = std::min(name.size(), limit - pos);
@@ -81,26 +78,29 @@ int CopyKeyList(const IniDocument& doc, const IniDocument::Section& s, char* buf
         }
     }
     buffer[limit] = '\0';
-    if (!fits) {
-        buffer[limit + 1] = '\0';
+    if (!fits || (limit == 0 && room >= 2)) {
+        buffer[limit + 1] = '\0';  // an empty list is two zeros as well, where they fit
     }
     return static_cast<int>(limit);
 }
 
-// The file as it stands on disk, through the remembered host path where there is one.
+// The file as it stands on disk, through the host path its DOS path leads to now. Events of
+// the watch are taken in first, so that neither a remembered path nor a remembered file is
+// trusted past a change.
 std::shared_ptr<const IniDocument> LoadForRead(const char* file) {
+    DirectoryWatch& watch = DirectoryWatch::Instance();
+    if (watch.Usable() && watch.Changed()) {
+        watch.Collect([](int wd, std::string_view name) {
+            HostPaths().Notice(wd, name);
+            ProfileCache::Instance().Notice(wd);
+        });
+    }
     bool remembered = false;
     const std::filesystem::path* host = HostPaths().Lookup(file, remembered);
-    if (host == nullptr) {
-        return nullptr;
-    }
-    auto doc = ProfileCache::Instance().Load(*host);
-    if (doc == nullptr && remembered) {
-        HostPaths().Drop(file);  // renamed or removed: look the path up again
-        host = HostPaths().Lookup(file, remembered);
-        doc = host != nullptr ? ProfileCache::Instance().Load(*host) : nullptr;
-    }
-    return doc;
+    // A path looked up anew may name another file than the one held for it, which the
+    // watches on the old one would never tell.
+    return host != nullptr ? ProfileCache::Instance().Load(*host, /*checkDisk=*/!remembered)
+                           : nullptr;
 }
 
 int ReadString(const char* section, const char* key, const char* def, char* buffer, int size,
@@ -108,9 +108,9 @@ int ReadString(const char* section, const char* key, const char* def, char* buff
     if (buffer == nullptr || size <= 0) {
         return 0;
     }
-    std::lock_guard<std::mutex> guard(Lock());
     std::shared_ptr<const IniDocument> doc;
     if (section != nullptr && file != nullptr && *file != '\0') {
+        std::lock_guard<std::mutex> guard(EngineMutex());
         doc = LoadForRead(file);
     }
     const IniDocument::Section* s = doc ? doc->FindSection(section) : nullptr;
@@ -126,9 +126,9 @@ int ReadString(const char* section, const char* key, const char* def, char* buff
 }
 
 int ReadInt(const char* section, const char* key, int def, const char* file) {
-    std::lock_guard<std::mutex> guard(Lock());
     std::shared_ptr<const IniDocument> doc;
     if (section != nullptr && key != nullptr && file != nullptr && *file != '\0') {
+        std::lock_guard<std::mutex> guard(EngineMutex());
         doc = LoadForRead(file);
     }
     const IniDocument::Section* s = doc ? doc->FindSection(section) : nullptr;
@@ -139,8 +139,8 @@ int ReadInt(const char* section, const char* key, int def, const char* file) {
     const std::string_view value = doc->KeyValue(*k);
     std::size_t i = 0;
     const bool negative = !value.empty() && value[0] == '-';
-    if (negative) {
-        ++i;
+    if (negative || (!value.empty() && value[0] == '+')) {
+        ++i;  // one sign, as Windows takes it
     }
     std::uint16_t n = 0;  // the 16-bit word Windows gave, read as signed
     for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i) {
@@ -152,11 +152,28 @@ int ReadInt(const char* section, const char* key, int def, const char* file) {
     return static_cast<std::int16_t>(n);
 }
 
-// `thenDelete`: the key written is deleted again in the same change, so the file goes from its
-// old contents to the final ones in one atomic step.
-bool Write(const char* section, const char* key, const char* value, const char* file,
-           bool thenDelete = false) {
-    detail::ClearWriteFailure();
+// The change a write asks for. `thenDelete`: the key written is deleted again in the same
+// change, so the file goes from its old contents to the final ones in one atomic step.
+std::optional<std::string> Edit(const IniDocument& doc, const char* section, const char* key,
+                                const char* value, bool thenDelete) {
+    if (key == nullptr) {
+        return DeleteSection(doc, section);
+    }
+    if (value == nullptr) {
+        return DeleteKey(doc, section, key);
+    }
+    std::optional<std::string> bytes = SetValue(doc, section, key, value);
+    if (thenDelete) {
+        const IniDocument written = bytes ? IniDocument(*bytes) : IniDocument(doc.Bytes());
+        if (auto deleted = DeleteKey(written, section, key)) {
+            bytes = std::move(deleted);
+        }
+    }
+    return bytes;
+}
+
+bool CheckedWrite(const char* section, const char* key, const char* value, const char* file,
+                  bool thenDelete) {
     const auto refused = [] {
         detail::RecordWriteFailure(WriteStep::kRefused, 0);
         return false;
@@ -171,57 +188,51 @@ bool Write(const char* section, const char* key, const char* value, const char* 
     if (adds && (!IsWritableSectionName(section) || !IsWritableValue(value))) {
         return refused();
     }
-    const auto host = dos::DosToHostPath(ProfileDosPath(file));
-    if (!host) {
-        detail::RecordWriteFailure(WriteStep::kPath, ENOENT);
-        return false;  // a directory on the way is missing
-    }
-    std::lock_guard<std::mutex> guard(Lock());
-    ProfileCache& cache = ProfileCache::Instance();
-    errno = 0;
-    std::shared_ptr<const IniDocument> doc = cache.Load(*host, /*checkDisk=*/true);
-    if (doc == nullptr) {
-        const int readError = errno;  // of the read that failed, when a call failed
-        struct stat st {};
-        if (::stat(host->c_str(), &st) == 0) {
-            // There, but unreadable: writing would lose what it holds.
-            detail::RecordWriteFailure(WriteStep::kRead, S_ISDIR(st.st_mode) ? EISDIR : readError);
-            return false;
-        }
-        if (!adds) {
-            return true;  // nothing to delete
-        }
-        doc = std::make_shared<const IniDocument>(std::string());
-    }
-    std::optional<std::string> bytes;
-    if (adds) {
-        bytes = SetValue(*doc, section, key, value);
-        if (thenDelete) {
-            const IniDocument written = bytes ? IniDocument(*bytes) : IniDocument(doc->Bytes());
-            if (auto deleted = DeleteKey(written, section, key)) {
-                bytes = std::move(deleted);
-            }
-        }
-    } else if (key != nullptr) {
-        bytes = DeleteKey(*doc, section, key);
-    } else {
-        bytes = DeleteSection(*doc, section);
-    }
-    if (!bytes) {
-        return true;  // already as asked
-    }
-    if (!WriteFileAtomically(*host, *bytes)) {
+    return ChangeProfileFile(file, [&](const IniDocument& doc, std::optional<std::string>& bytes) {
+        bytes = Edit(doc, section, key, value, thenDelete);
+        return true;
+    });
+}
+
+// Writes give false and reads the default when memory runs out: no exception leaves the
+// profile functions.
+bool Write(const char* section, const char* key, const char* value, const char* file,
+           bool thenDelete = false) {
+    detail::ClearWriteFailure();
+    try {
+        return CheckedWrite(section, key, value, file, thenDelete);
+    } catch (...) {
+        detail::RecordWriteFailure(WriteStep::kWrite, ENOMEM);
         return false;
     }
-    cache.Store(*host, std::move(*bytes));
-    return true;
+}
+
+int ReadStringSafely(const char* section, const char* key, const char* def, char* buffer, int size,
+                     const char* file) {
+    try {
+        return ReadString(section, key, def, buffer, size, file);
+    } catch (...) {
+        return ReadString(nullptr, key, def, buffer, size, nullptr);
+    }
+}
+
+int ReadIntSafely(const char* section, const char* key, int def, const char* file) {
+    try {
+        return ReadInt(section, key, def, file);
+    } catch (...) {
+        return static_cast<std::int16_t>(def);
+    }
 }
 
 }  // namespace
 
+void IgnoreFileSizeSignal() {
+    ::signal(SIGXFSZ, SIG_IGN);
+}
+
 int GetPrivateProfileString(const char* section, const char* key, const char* def, char* buffer,
                             int size, const char* file) {
-    return ReadString(section, key, def, buffer, size, file);
+    return ReadStringSafely(section, key, def, buffer, size, file);
 }
 
 bool WritePrivateProfileString(const char* section, const char* key, const char* value,
@@ -230,12 +241,12 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
 }
 
 int GetPrivateProfileInt(const char* section, const char* key, int def, const char* file) {
-    return ReadInt(section, key, def, file);
+    return ReadIntSafely(section, key, def, file);
 }
 
 int GetProfileString(const char* section, const char* key, const char* def, char* buffer,
                      int size) {
-    return ReadString(section, key, def, buffer, size, kWinIni);
+    return ReadStringSafely(section, key, def, buffer, size, kWinIni);
 }
 
 bool WriteProfileString(const char* section, const char* key, const char* value) {
@@ -243,7 +254,7 @@ bool WriteProfileString(const char* section, const char* key, const char* value)
 }
 
 int GetProfileInt(const char* section, const char* key, int def) {
-    return ReadInt(section, key, def, kWinIni);
+    return ReadIntSafely(section, key, def, kWinIni);
 }
 
 bool WritePrivateProfileStringThenDelete(const char* section, const char* key, const char* value,
@@ -256,7 +267,7 @@ bool WriteProfileStringThenDelete(const char* section, const char* key, const ch
 }
 
 void FlushProfileCache() {
-    std::lock_guard<std::mutex> guard(Lock());
+    std::lock_guard<std::mutex> guard(EngineMutex());
     ProfileCache::Instance().Clear();
     HostPaths().Clear();
 }

@@ -18,6 +18,15 @@
 // or "[", a section whose header would not be recognised, blanks around a value); the file is
 // then as it was. A key that a file holds under a name no write would make ("[x" of "[x=1")
 // can still be deleted. LastWriteFailure (write_failure.h) then tells why a write failed.
+//
+// A write is a locked read-modify-write: it takes an advisory lock on the file's directory that
+// every writer of this engine respects (waiting a bounded time, then giving false), reads the
+// file again under it, and replaces the file atomically. A file larger than the engine's limit
+// (IniDocument::kMaxSize) is neither read (the default) nor written (false). No exception
+// leaves these functions.
+//
+// Every program that writes through these functions must call IgnoreFileSizeSignal() at
+// start-up: otherwise a write past the file-size limit kills the process instead of failing.
 
 namespace platform::ini {
 
@@ -25,9 +34,9 @@ int GetPrivateProfileString(const char* section, const char* key, const char* de
                             int size, const char* file);
 bool WritePrivateProfileString(const char* section, const char* key, const char* value,
                                const char* file);
-// The number at the start of the value (an optional minus sign and digits) as a signed 16-bit
-// value, so "-101" gives -101 and "65435" gives -101 too; 0 when the value does not begin with
-// a number; `def` (as a 16-bit value) when the key is missing.
+// The number at the start of the value (an optional minus or plus sign and digits) as a signed
+// 16-bit value, so "-101" gives -101 and "65435" gives -101 too; 0 when the value does not begin
+// with a number; `def` (as a 16-bit value) when the key is missing.
 int GetPrivateProfileInt(const char* section, const char* key, int def, const char* file);
 
 int GetProfileString(const char* section, const char* key, const char* def, char* buffer, int size);
@@ -39,6 +48,10 @@ int GetProfileInt(const char* section, const char* key, int def);
 bool WritePrivateProfileStringThenDelete(const char* section, const char* key, const char* value,
                                          const char* file);
 bool WriteProfileStringThenDelete(const char* section, const char* key, const char* value);
+
+// Sets SIGXFSZ to be ignored for the whole process, so that a write beyond RLIMIT_FSIZE fails
+// with EFBIG and the write returns false. Call once at start-up, before any thread is made.
+void IgnoreFileSizeSignal();
 
 // Forgets every file held in memory. Not needed for correctness (each call checks the file on
 // disk); it lets a caller give the memory back.

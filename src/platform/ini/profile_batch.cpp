@@ -4,17 +4,18 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "platform/dos/host_access.h"
 #include "platform/ini/atomic_write.h"
+#include "platform/ini/engine_state.h"
 #include "platform/ini/ini_edit.h"
+#include "platform/ini/locked_write.h"
 #include "platform/ini/profile_cache.h"
-#include "platform/ini/profile_mutex.h"
 #include "platform/ini/write_failure.h"
 
 namespace platform::ini {
@@ -52,6 +53,54 @@ std::optional<std::string> Apply(const IniDocument& doc, const ProfileEdit& e) {
     return std::nullopt;
 }
 
+// Every edit in order, each on what the ones before it made; nothing when the end result is
+// the contents as they are. A document is indexed again only when another edit follows.
+std::optional<std::string> ApplyAll(const IniDocument& current,
+                                    std::span<const ProfileEdit> edits) {
+    std::unique_ptr<const IniDocument> between;
+    std::optional<std::string> latest;
+    for (std::size_t i = 0; i < edits.size(); ++i) {
+        std::optional<std::string> bytes = Apply(between ? *between : current, edits[i]);
+        if (!bytes) {
+            continue;
+        }
+        if (i + 1 < edits.size()) {
+            between = std::make_unique<const IniDocument>(std::move(*bytes));
+            latest.reset();
+        } else {
+            latest = std::move(bytes);
+        }
+    }
+    if (!latest && between) {
+        latest = between->Bytes();
+    }
+    if (latest && *latest == current.Bytes()) {
+        latest.reset();
+    }
+    return latest;
+}
+
+// What the failed step of the locked write means for the caller.
+ProfileStatus StatusOf(const WriteFailure& f) {
+    switch (f.step) {
+        case WriteStep::kNone:
+            return ProfileStatus::kOk;
+        case WriteStep::kRefused:
+            return ProfileStatus::kRefused;
+        case WriteStep::kPath:
+            return ProfileStatus::kMissingDirectory;
+        case WriteStep::kLock:
+            return ProfileStatus::kLockTimeout;
+        case WriteStep::kRead:
+            return f.error == EFBIG ? ProfileStatus::kTooLarge : ProfileStatus::kUnreadable;
+        case WriteStep::kCheck:
+            return f.error == EISDIR || f.error == EINVAL ? ProfileStatus::kUnreadable
+                                                          : ProfileStatus::kReadOnly;
+        default:
+            return ProfileStatus::kWriteFailed;
+    }
+}
+
 bool DirectoryExists(const fs::path& file) {
     fs::path dir = FollowLinks(file).parent_path();
     if (dir.empty()) {
@@ -74,6 +123,7 @@ LoadedProfile Classify(const fs::path& host) {
     }
     if (S_ISREG(st.st_mode) && static_cast<std::uintmax_t>(st.st_size) > IniDocument::kMaxSize) {
         r.status = ProfileStatus::kTooLarge;
+        r.error = EFBIG;
         return r;
     }
     r.status = ProfileStatus::kUnreadable;
@@ -81,118 +131,62 @@ LoadedProfile Classify(const fs::path& host) {
     return r;
 }
 
-// Loads under the profile functions' mutex; a file the engine would not read whole is refused
-// before it is read.
-LoadedProfile LoadLocked(const fs::path& host) {
-    struct stat st {};
-    if (::stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-        static_cast<std::uintmax_t>(st.st_size) > IniDocument::kMaxSize) {
-        return LoadedProfile{ProfileStatus::kTooLarge, nullptr, EFBIG};
-    }
-    auto doc = ProfileCache::Instance().Load(host, /*checkDisk=*/true);
-    if (doc == nullptr) {
-        return Classify(host);
-    }
-    return LoadedProfile{ProfileStatus::kOk, std::move(doc), 0};
-}
-
-// The read-modify-write of one batch; the caller holds the writers' lock on the file.
-BatchResult ReadModifyWrite(const fs::path& host, std::span<const ProfileEdit> edits) {
-    BatchResult result;
-    ProfileCache& cache = ProfileCache::Instance();
-    LoadedProfile loaded = LoadLocked(host);
-    if (loaded.status == ProfileStatus::kMissingFile) {
-        loaded.doc = std::make_shared<const IniDocument>(std::string());
-    } else if (loaded.status != ProfileStatus::kOk) {
-        detail::RecordWriteFailure(WriteStep::kRead, loaded.error);
-        result.status = loaded.status;
-        result.error = loaded.error;
-        return result;
-    }
-    const bool existed = loaded.status == ProfileStatus::kOk;
-
-    // Each edit works on what the edits before it made; a document is indexed again only when
-    // another edit follows.
-    std::unique_ptr<const IniDocument> between;
-    std::optional<std::string> latest;
-    for (std::size_t i = 0; i < edits.size(); ++i) {
-        const IniDocument& doc = between ? *between : *loaded.doc;
-        std::optional<std::string> bytes = Apply(doc, edits[i]);
-        if (!bytes) {
-            continue;
-        }
-        if (i + 1 < edits.size()) {
-            between = std::make_unique<const IniDocument>(std::move(*bytes));
-            latest.reset();
-        } else {
-            latest = std::move(bytes);
-        }
-    }
-    if (!latest && between) {
-        latest = between->Bytes();
-    }
-    between.reset();
-    if (!latest || (existed && *latest == loaded.doc->Bytes())) {
-        return result;  // already as asked
-    }
-    if (!existed && latest->empty()) {
-        return result;  // nothing to make
-    }
-
-    if (const auto st = dos::detail::StatFollow(host);
-        st && dos::detail::IsReadOnlyHost(host, *st)) {
-        detail::RecordWriteFailure(WriteStep::kCheck, EACCES);
-        result.status = ProfileStatus::kReadOnly;
-        return result;
-    }
-    if (!WriteFileAtomically(host, *latest)) {
-        result.status = ProfileStatus::kWriteFailed;
-        result.error = LastWriteFailure().error;
-        return result;
-    }
-    // The old document goes before the new one is indexed, so that a large file is held twice
-    // only while the edits run.
-    loaded.doc.reset();
-    cache.Forget(host);
-    cache.Store(host, std::move(*latest));
-    result.changed = true;
-    return result;
-}
-
-// The one place where a batch takes the lock that every writer of a file respects. Within this
-// process the profile functions' mutex serialises the writers.
-template <typename Fn>
-BatchResult UnderWritersLock(const fs::path& host, Fn&& fn) {
-    (void)host;
-    std::lock_guard<std::mutex> guard(ProfileMutex());
-    return fn();
-}
-
 }  // namespace
 
 LoadedProfile LoadProfileFile(const fs::path& host) {
-    std::lock_guard<std::mutex> guard(ProfileMutex());
-    return LoadLocked(host);
+    try {
+        std::lock_guard<std::mutex> guard(EngineMutex());
+        auto doc = ProfileCache::Instance().Load(host, /*checkDisk=*/true);
+        if (doc == nullptr) {
+            return Classify(host);
+        }
+        return LoadedProfile{ProfileStatus::kOk, std::move(doc), 0};
+    } catch (...) {
+        return LoadedProfile{ProfileStatus::kUnreadable, nullptr, ENOMEM};
+    }
 }
 
-BatchResult ApplyProfileEdits(const fs::path& host, std::span<const ProfileEdit> edits) {
+BatchResult ApplyProfileEdits(std::string_view file, std::span<const ProfileEdit> edits) {
+    BatchResult result;
     detail::ClearWriteFailure();
     for (std::size_t i = 0; i < edits.size(); ++i) {
         if (!Acceptable(edits[i])) {
             detail::RecordWriteFailure(WriteStep::kRefused, 0);
-            BatchResult refused;
-            refused.status = ProfileStatus::kRefused;
-            refused.refused = i;
-            return refused;
+            result.status = ProfileStatus::kRefused;
+            result.refused = i;
+            return result;
         }
     }
-    if (!DirectoryExists(host)) {
-        detail::RecordWriteFailure(WriteStep::kPath, ENOENT);
-        BatchResult missing;
-        missing.status = ProfileStatus::kMissingDirectory;
-        return missing;
+    // The same locked read-modify-write as every profile write: the edits run on the contents
+    // read under the lock, and their end result is written once. A result too large to be read
+    // back is refused here, so that it is not taken for a write the disk refused (both EFBIG).
+    bool resultTooLarge = false;
+    const bool done =
+        ChangeProfileFile(file, [&](const IniDocument& current, std::optional<std::string>& bytes) {
+            bytes = ApplyAll(current, edits);
+            if (bytes && bytes->size() > IniDocument::kMaxSize) {
+                resultTooLarge = true;
+                return false;
+            }
+            result.changed = bytes.has_value();
+            return true;
+        });
+    if (!done && resultTooLarge) {
+        detail::RecordWriteFailure(WriteStep::kWrite, EFBIG);
+        result.status = ProfileStatus::kTooLarge;
+        result.error = EFBIG;
+        return result;
     }
-    return UnderWritersLock(host, [&] { return ReadModifyWrite(host, edits); });
+    if (!done) {
+        const WriteFailure f = LastWriteFailure();
+        result.status = StatusOf(f);
+        if (result.status == ProfileStatus::kOk) {
+            result.status = ProfileStatus::kWriteFailed;
+        }
+        result.error = f.error;
+        result.changed = false;
+    }
+    return result;
 }
 
 }  // namespace platform::ini

@@ -5,13 +5,14 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "platform/ini/ini_document.h"
 
-// A file of the profile functions addressed by its host path, for callers that need to know
-// why a read or a write could not be done (the command-line tool): the same parsed document,
-// the same edits and checks, and the same atomic write as the profile functions, with the
-// reason of a failure instead of a bare false.
+// The files of the profile functions for callers that need to know why a read or a write could
+// not be done (the command-line tool): the same parsed document, the same edits and checks, and
+// the same locked atomic write as the profile functions, with the reason of a failure instead
+// of a bare false.
 namespace platform::ini {
 
 enum class ProfileStatus {
@@ -53,13 +54,14 @@ struct BatchResult {
 };
 
 // Makes every edit, in order, on the file's current contents and writes the result once,
-// atomically, under the writers' lock: either all edits reach the file or none does. Every edit
-// is checked before the file is touched. An edit that changes nothing is no failure; when no
-// edit changes anything the file is not written at all (so an unchanged read-only file is kOk).
-// A file that does not exist is made by the first set; deletes in a missing file change
-// nothing. On any status but kOk the file is as it was, and LastWriteFailure() (write_failure.h)
-// tells the failed step as it does after a profile write.
-BatchResult ApplyProfileEdits(const std::filesystem::path& host,
-                              std::span<const ProfileEdit> edits);
+// through the profile functions' own locked read-modify-write (ChangeProfileFile): either all
+// edits reach the file or none does. `file` is named as the profile functions take it (a DOS
+// path, a bare name for the Windows directory). Every edit is checked before the file is
+// touched. An edit that changes nothing is no failure; when the edits together change nothing
+// the file is not written at all (so an unchanged read-only file is kOk). A file that does not
+// exist is made by a set; deletes in a missing file change nothing. On any status but kOk the
+// file is as it was, and LastWriteFailure() (write_failure.h) tells the failed step as it does
+// after a profile write.
+BatchResult ApplyProfileEdits(std::string_view file, std::span<const ProfileEdit> edits);
 
 }  // namespace platform::ini

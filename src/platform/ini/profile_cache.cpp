@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <ctime>
 #include <utility>
 
@@ -109,6 +110,14 @@ void ProfileCache::Forget(const std::filesystem::path& host) {
     }
 }
 
+void ProfileCache::Notice(int wd) {
+    for (auto& e : entries_) {
+        if (e && (wd < 0 || e->wd == wd || e->fileWd == wd)) {
+            e->trusted = false;
+        }
+    }
+}
+
 void ProfileCache::Clear() {
     for (auto& e : entries_) {
         e.reset();
@@ -130,15 +139,6 @@ std::shared_ptr<const IniDocument> ProfileCache::Load(const std::filesystem::pat
     const std::string& key = host.native();
     DirectoryWatch& watch = DirectoryWatch::Instance();
     if (watch.Usable()) {
-        if (watch.Changed()) {
-            watch.Collect([this](int wd) {
-                for (auto& e : entries_) {
-                    if (e && (wd < 0 || e->wd == wd || e->fileWd == wd)) {
-                        e->trusted = false;
-                    }
-                }
-            });
-        }
         if (Entry* e = Find(key); !checkDisk && e != nullptr && e->trusted && e->doc) {
             return e->doc;
         }
@@ -181,7 +181,10 @@ std::shared_ptr<const IniDocument> ProfileCache::Load(const std::filesystem::pat
         struct stat before {};
         struct stat after {};
         std::string bytes;
+        // The size is checked on the open file before anything is read: a huge (or sparse)
+        // file is refused without costing its size in memory.
         const bool ok = ::fstat(fd, &before) == 0 && S_ISREG(before.st_mode) &&
+                        static_cast<std::uint64_t>(before.st_size) <= IniDocument::kMaxSize &&
                         ReadAll(fd, static_cast<std::size_t>(before.st_size), bytes) &&
                         ::fstat(fd, &after) == 0;
         ::close(fd);

@@ -24,6 +24,9 @@ class ProfileCache {
     // the watch believes.
     std::shared_ptr<const IniDocument> Load(const std::filesystem::path& host,
                                             bool checkDisk = false);
+    // An event of the watch (DirectoryWatch::Collect): the files it may concern are checked on
+    // disk again. The caller takes the events in before each Load.
+    void Notice(int wd);
     // Notes what a write just put on disk, so the next call need not parse it again.
     void Store(const std::filesystem::path& host, std::string bytes);
     void Forget(const std::filesystem::path& host);

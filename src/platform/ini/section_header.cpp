@@ -16,7 +16,8 @@ std::optional<HeaderSpan> FindSectionHeader(std::string_view line) {
     if (last == std::string_view::npos || last < first || last == first + 1) {
         return std::nullopt;
     }
-    return HeaderSpan{first, last};
+    const bool addressable = std::memchr(line.data() + first, '\0', last - first) == nullptr;
+    return HeaderSpan{first, last, addressable};
 }
 
 }  // namespace platform::ini

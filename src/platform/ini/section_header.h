@@ -13,10 +13,13 @@ namespace platform::ini {
 
 inline constexpr std::size_t kScannedLineLength = kMaxLineLength;
 
-// Where a header stands in a line: first = the first "[", last = the last "]".
+// Where a header stands in a line: first = the first "[", last = the last "]". A header whose
+// name holds a zero byte cannot be asked for through a zero-terminated name: it still ends the
+// section before it, but no list shows it (`addressable` is false).
 struct HeaderSpan {
     std::size_t first = 0;
     std::size_t last = 0;
+    bool addressable = true;
 };
 
 // The header test, applied to the first kScannedLineLength characters of `line`: no ";" at

@@ -19,6 +19,8 @@ std::string_view WriteStepName(WriteStep step) {
             return "refused name or value";
         case WriteStep::kPath:
             return "find directory";
+        case WriteStep::kLock:
+            return "lock directory";
         case WriteStep::kRead:
             return "read file";
         case WriteStep::kCheck:

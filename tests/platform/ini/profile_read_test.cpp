@@ -142,8 +142,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProfileIntTest,
                          ::testing::Values(IntCase{"-101", -101}, IntCase{"65435", -101},
                                            IntCase{"32767", 32767}, IntCase{"32768", -32768},
                                            IntCase{"12abc", 12}, IntCase{"abc", 0}, IntCase{"", 0},
-                                           IntCase{"-", 0}, IntCase{"+5", 0}, IntCase{"  7  ", 7},
-                                           IntCase{"0", 0}));
+                                           IntCase{"-", 0}, IntCase{"+5", 5}, IntCase{"+1", 1},
+                                           IntCase{"++1", 0}, IntCase{"+-1", 0}, IntCase{"-+1", 0},
+                                           IntCase{"  7  ", 7}, IntCase{"0", 0}));
 
 TEST_F(ProfileFileTest, IntDefaultWhenTheKeyIsMissing) {
     Put("TEST.INI", "[s]\r\nk=1\r\n");

@@ -70,6 +70,23 @@ const WriteCase kWriteCases[] = {
      "a", nullptr, nullptr, "[b]\r\n"s},
     {"the last section goes without its line end", "[a]\r\nx=1\r\n[b]\r\ny=2"s, Op::kDeleteSection,
      "b", nullptr, nullptr, "[a]\r\nx=1\r\n"s},
+    // Files that mix line ends: a change never joins a CR before it with an LF after it.
+    {"a new key takes the LF of the line before it, not the file's first CR", "x\r[s]\n\n"s,
+     Op::kSet, "s", "k", "v", "x\r[s]\nk=v\n\n"s},
+    {"a new key takes the CR LF of the line before it", "[s]\nj=1\r\n\n[t]\n"s, Op::kSet, "s", "k",
+     "v", "[s]\nj=1\r\nk=v\r\n\n[t]\n"s},
+    {"a new key after a CR line keeps the CR", "[s]\nj=1\r[t]\n"s, Op::kSet, "s", "k", "v",
+     "[s]\nj=1\rk=v\r[t]\n"s},
+    {"a new section takes the last line's line end", "[a]\rx=1\n"s, Op::kSet, "b", "y", "2",
+     "[a]\rx=1\n[b]\ny=2\n"s},
+    {"a deleted key between a CR and an LF line keeps the blank line", "[s]\rk=1\n\n[t]\r"s,
+     Op::kDeleteKey, "s", "k", nullptr, "[s]\n\n[t]\r"s},
+    {"a deleted CR LF key between a CR and an LF line", "[s]\rk=1\r\n\nj"s, Op::kDeleteKey, "s",
+     "k", nullptr, "[s]\r\n\nj"s},
+    {"deleted doubled keys between a CR and an LF line", "[s]\rk=1\nk=2\n\n"s, Op::kDeleteKey, "s",
+     "k", nullptr, "[s]\n\n"s},
+    {"a deleted section between a CR and an LF line keeps the blank line",
+     "[a]\r[b]\rk=1\n\n[c]\r"s, Op::kDeleteSection, "b", nullptr, nullptr, "[a]\n\n[c]\r"s},
 };
 
 class ProfileWriteTest : public ProfileFileTest, public ::testing::WithParamInterface<WriteCase> {};

@@ -50,6 +50,7 @@ class ProgramProcess {
     // Waits for the end while the test's own event loop keeps running.
     bool Finished();
     bool Running() const { return process_.state() == QProcess::Running; }
+    qint64 Pid() const { return process_.processId(); }
     // SIGKILL: nothing of the program's own clean-up runs.
     void Kill();
     // SIGTERM, as a session's end sends it, then waits for the end.

@@ -1,0 +1,176 @@
+// Writers in processes of their own on one file: concurrent writers, a writer that waits for
+// a lock it cannot get, and writers killed in the middle of a write.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/ini/atomic_write.h"
+#include "support/profile_fixture.h"
+#include "support/unprivileged.h"
+
+namespace {
+
+// Starts the writer program: `count` keys `key`<i> into `file`, or KEY=<i> for ever when
+// `count` is negative.
+pid_t StartWriter(const std::string& file, const std::string& section, const std::string& key,
+                  int count) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const std::string n = std::to_string(count);
+        ::execl(QUINTL_PROFILE_WRITER, "profile_writer", file.c_str(), section.c_str(), key.c_str(),
+                n.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    return pid;
+}
+
+int ExitCode(pid_t pid) {
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
+        return -1;
+    }
+    return WEXITSTATUS(status);
+}
+
+// Holds the directory's lock as a writer of this engine does while it writes.
+class HeldLock {
+  public:
+    explicit HeldLock(const std::filesystem::path& dir)
+        : fd_(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        held_ = fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
+    }
+    ~HeldLock() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    bool held() const { return held_; }
+
+  private:
+    int fd_;
+    bool held_ = false;
+};
+
+bool LockIsHeld(const std::filesystem::path& dir) {
+    return !HeldLock(dir).held();
+}
+
+TEST_F(ProfileFileTest, ConcurrentWritersLoseNoUpdate) {
+    const std::string file = Dos("SHARED.INI");
+    Put("SHARED.INI", "[a]\r\n[b]\r\n");
+    constexpr int kWrites = 150;
+    const pid_t first = StartWriter(file, "a", "first", kWrites);
+    const pid_t second = StartWriter(file, "b", "second", kWrites);
+    const pid_t third = StartWriter(file, "a", "third", kWrites);
+    ASSERT_GT(first, 0);
+    ASSERT_GT(second, 0);
+    ASSERT_GT(third, 0);
+    EXPECT_EQ(ExitCode(first), 0);
+    EXPECT_EQ(ExitCode(second), 0);
+    EXPECT_EQ(ExitCode(third), 0);
+    int lost = 0;
+    for (int i = 0; i < kWrites; ++i) {
+        const std::string value = std::to_string(i);
+        lost += Get("a", ("first" + value).c_str(), "", 256, file).text != value;
+        lost += Get("b", ("second" + value).c_str(), "", 256, file).text != value;
+        lost += Get("a", ("third" + value).c_str(), "", 256, file).text != value;
+    }
+    EXPECT_EQ(lost, 0) << "of " << 3 * kWrites << " updates";
+    EXPECT_EQ(WindowsDirEntries(), std::vector<std::string>{"SHARED.INI"});
+}
+
+// Another writer holds the lock with its temporary file: the write waits its bounded time,
+// changes nothing and leaves the other writer's file alone.
+TEST_F(ProfileFileTest, AWriterThatCannotLockChangesNothing) {
+    const std::string before = "[s]\r\nk=1\r\n";
+    Put("WAIT.INI", before);
+    const std::string theirs = platform::ini::TemporaryName();
+    Put(theirs, "being written");
+    HeldLock lock(prefix_.WindowsDir());
+    ASSERT_TRUE(lock.held());
+    const std::string file = Dos("WAIT.INI");
+    const auto start = std::chrono::steady_clock::now();
+    const int code = RunInChild([&] {
+        return platform::ini::WritePrivateProfileString("s", "k", "2", file.c_str()) ? 1 : 0;
+    });
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(code, 0);
+    EXPECT_LT(waited, std::chrono::seconds(30)) << "the wait is bounded";
+    EXPECT_EQ(Disk("WAIT.INI"), before);
+    EXPECT_EQ(Disk(theirs), "being written");
+    EXPECT_EQ(WindowsDirEntries().size(), 2u);
+}
+
+// Writers killed while they hold the lock, so certainly in the middle of a write (stopped
+// first, and the lock seen still held while they stand still): the file is the old or the new
+// contents, the next writer gets the lock, and what the killed ones left is gone after it.
+TEST_F(ProfileFileTest, WritersKilledMidWriteLeaveNoTornFileAndNoLeftovers) {
+    std::string big = "[big]\r\n";
+    for (int i = 0; big.size() < 4'000'000; ++i) {
+        big += "line" + std::to_string(i) + "=some value to make the file large\r\n";
+    }
+    Put("KILLED.INI", "[s]\r\nk=start\r\n" + big);
+    const std::string file = Dos("KILLED.INI");
+    const std::regex whole("\\[s\\]\r\nk=(start|[0-9]+)\r\n");
+    std::mt19937 random(2024);
+    std::uniform_int_distribution<int> delay(0, 60);
+    int midWrite = 0;
+    for (int round = 0; round < 12; ++round) {
+        const pid_t pid = StartWriter(file, "s", "k", -1);
+        ASSERT_GT(pid, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20 + delay(random)));
+        for (int tries = 0; tries < 2000 && !LockIsHeld(prefix_.WindowsDir()); ++tries) {
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        }
+        ::kill(pid, SIGSTOP);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        midWrite += LockIsHeld(prefix_.WindowsDir()) ? 1 : 0;
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        const std::string now = Disk("KILLED.INI");
+        std::smatch m;
+        const std::string head = now.substr(0, now.find("[big]"));
+        ASSERT_TRUE(std::regex_match(head, m, whole) && now.substr(head.size()) == big)
+            << "torn after round " << round;
+    }
+    EXPECT_GE(midWrite, 6) << "kills that landed while the lock was held";
+
+    // What a writer killed between its temporary file and the rename leaves.
+    const std::string leftover = platform::ini::TemporaryName();
+    Put(leftover, "half");
+    Put("KEEP.TMP", "a file of the user's");
+    ASSERT_TRUE(platform::ini::WritePrivateProfileString("s", "k", "after", file.c_str()));
+    EXPECT_EQ(Get("s", "k", "", 256, file).text, "after");
+    EXPECT_EQ(WindowsDirEntries(), (std::vector<std::string>{"KEEP.TMP", "KILLED.INI"}));
+}
+
+// Earlier writers took no lock and named their temporary files after the target and their
+// process: such a file goes only once that process is gone.
+TEST_F(ProfileFileTest, LeftoversOfEarlierWritersGoOnlyWhenTheirProcessIsGone) {
+    const pid_t gone = ::fork();
+    if (gone == 0) {
+        ::_exit(0);
+    }
+    ASSERT_EQ(ExitCode(gone), 0);
+    const std::string dead = ".OLD.INI.qtmp" + std::to_string(gone) + "-3";
+    const std::string alive = ".OLD.INI.qtmp" + std::to_string(::getpid()) + "-0";
+    Put(dead, "half");
+    Put(alive, "being written");
+    Put(".OLD.INI.qtmp-notanumber", "a file of the user's");
+    ASSERT_TRUE(platform::ini::WritePrivateProfileString("s", "k", "1", Dos("OLD.INI").c_str()));
+    EXPECT_EQ(WindowsDirEntries(),
+              (std::vector<std::string>{".OLD.INI.qtmp-notanumber", alive, "OLD.INI"}));
+}
+
+}  // namespace
