@@ -7,6 +7,8 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cstdint>
+#include <utility>
 
 #include "app/accessible_list.h"
 #include "app/entry_list_model.h"
@@ -114,9 +116,46 @@ void DropDownList::AddAll(std::vector<std::string> entries) {
         return;
     }
     // A stable sort puts equal new entries in their given order, and the merge puts them
-    // after the equal ones already listed: exactly where repeated insertion puts them.
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const std::string& a, const std::string& b) { return CaseLess(a, b); });
+    // after the equal ones already listed: exactly where repeated insertion puts them. The sort
+    // compares the first 16 folded bytes as two numbers, which settles most comparisons
+    // without folding; only entries that agree there are compared in full.
+    struct SortKey {
+        std::uint64_t high;
+        std::uint64_t low;
+        std::uint32_t index;
+    };
+    std::vector<SortKey> keys(entries.size());
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        unsigned char folded[16] = {};
+        const std::size_t n = std::min<std::size_t>(entries[k].size(), sizeof folded);
+        for (std::size_t i = 0; i < n; ++i) {
+            folded[i] = Fold(entries[k][i]);
+        }
+        std::uint64_t high = 0;
+        std::uint64_t low = 0;
+        for (std::size_t i = 0; i < 8; ++i) {
+            high = high << 8 | folded[i];
+            low = low << 8 | folded[i + 8];
+        }
+        keys[k] = SortKey{high, low, static_cast<std::uint32_t>(k)};
+    }
+    std::stable_sort(keys.begin(), keys.end(), [&entries](const SortKey& a, const SortKey& b) {
+        if (a.high != b.high) {
+            return a.high < b.high;
+        }
+        if (a.low != b.low) {
+            return a.low < b.low;
+        }
+        return CaseLess(entries[a.index], entries[b.index]);
+    });
+    {
+        std::vector<std::string> sorted;
+        sorted.reserve(entries.size());
+        for (const SortKey& key : keys) {
+            sorted.push_back(std::move(entries[key.index]));
+        }
+        entries = std::move(sorted);
+    }
     const int selected = Selection();
     std::vector<EntryListModel::Entry> merged;
     merged.reserve(old.size() + entries.size());

@@ -115,6 +115,10 @@ class MainWindow : public QMainWindow {
     void LoadValue();
     void SectionSelected();
     void KeySelected();
+    // The file's cautions once it is loaded: a system file's, then a UTF-8 mark's.
+    void ShowFileCautions();
+    // A caution when the chosen section or key appears again; a former one goes.
+    void ShowEntryCautions();
     void RebuildRecentMenu();
     void PromoteRecentPath();
     void OpenRecentPath(int slot);  // 1 to 4

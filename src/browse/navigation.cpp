@@ -80,7 +80,7 @@ void app::MainWindow::OpenPath() {
     ListKeys();
     LoadValue();
     UpdateValueButtons();
-    Status().ShowCaution(state.FileName);
+    ShowFileCautions();
     UpdateHelpButtons();
 }
 
@@ -153,6 +153,6 @@ void app::MainWindow::OpenChosenFile() {
     LoadValue();
     UpdateValueButtons();
     PromoteRecentPath();
-    Status().ShowCaution(state.FileName);
+    ShowFileCautions();
     UpdateHelpButtons();
 }

@@ -132,6 +132,7 @@ void app::MainWindow::LoadValue() {
     // A key that is listed is a key: its value can be edited whatever its length, empty
     // included. Only a text held cut stays out of reach, so that nothing writes it back.
     EnableControl(IDC_NEWVALUE, entry && !state.EntryCut);
+    ShowEntryCautions();
     ShowCutCaution(Status(), state.EntryCut);
 }
 

@@ -44,11 +44,10 @@ void DumpJson(const platform::ini::IniDocument& doc, std::ostream& out) {
     json sections = json::array();
     for (const auto& s : doc.Sections()) {
         json keys = json::array();
-        const auto* k = doc.KeysOf(s);
-        for (std::uint32_t i = 0; i < s.keyCount; ++i) {
+        for (const auto& k : doc.BodyOf(s).keys) {
             json key = json::object();
-            Put(key, "name", doc.KeyName(k[i]));
-            Put(key, "value", doc.KeyValue(k[i]));
+            Put(key, "name", doc.KeyName(k));
+            Put(key, "value", doc.KeyValue(k));
             keys.push_back(std::move(key));
         }
         json section = json::object();

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "app/command_ids.h"
@@ -49,20 +50,16 @@ bool IsUtf8(std::string_view bytes) {
     return !utf8.hasError();
 }
 
-// The bytes of the edited text, at most `capacity`. A value that is no UTF-8 is shown one
-// character per byte; its edit keeps that encoding, so the characters the user did not touch
-// keep their bytes, as long as every character still fits a byte and the result shows the
+// The bytes of the edited text, at most `capacity`. A value that is no UTF-8 is shown as
+// Windows-1252; its edit keeps that encoding, so the characters the user did not touch keep
+// their bytes, as long as every character still has a byte there and the result shows the
 // same way again when it is read back. Otherwise the text is UTF-8, as typed text is.
 std::string EditedBytes(const QString& text, std::string_view shown, std::size_t capacity) {
     if (!IsUtf8(shown)) {
-        const bool fitsBytes =
-            std::all_of(text.begin(), text.end(), [](QChar ch) { return ch.unicode() <= 0xFF; });
-        if (fitsBytes) {
-            const QByteArray latin1 = text.toLatin1();
-            std::string bytes(latin1.constData(), static_cast<std::size_t>(latin1.size()));
-            bytes.resize(std::min(bytes.size(), capacity));
-            if (!IsUtf8(bytes)) {
-                return bytes;
+        if (std::optional<std::string> bytes = ui::DisplayToWindows1252(text)) {
+            bytes->resize(std::min(bytes->size(), capacity));
+            if (!IsUtf8(*bytes)) {
+                return *bytes;
             }
         }
     }

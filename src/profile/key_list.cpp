@@ -11,6 +11,7 @@
 #include "platform/dos/dos_path.h"
 #include "platform/ini/ini_paths.h"
 #include "platform/ini/profile.h"
+#include "profile/file_encoding.h"
 #include "profile/file_utils.h"
 
 namespace profile {
@@ -41,8 +42,9 @@ bool FileMissing(const Target& t) {
     return t.path && !FileExists(*t.path);
 }
 
-// The size of the file the list comes from; the list can never be longer than that, which
-// bounds the growth of the buffer.
+// What the size of the file the list comes from allows for the list, which bounds the growth
+// of the buffer: the file's size, half as much again for a UTF-16 file, whose characters of
+// two bytes can take three as UTF-8.
 std::uint64_t SourceSize(const Target& t) {
     const auto host =
         platform::dos::DosToHostPath(t.path ? *t.path : platform::ini::WinIniDosPath());
@@ -50,7 +52,13 @@ std::uint64_t SourceSize(const Target& t) {
     if (!host || ::stat(host->c_str(), &st) != 0) {
         return 0;
     }
-    return static_cast<std::uint64_t>(st.st_size);
+    const auto size = static_cast<std::uint64_t>(st.st_size);
+    const platform::ini::TextEncoding encoding =
+        FileTextEncoding(t.path ? *t.path : platform::ini::WinIniDosPath());
+    return encoding == platform::ini::TextEncoding::kUtf16Le ||
+                   encoding == platform::ini::TextEncoding::kUtf16Be
+               ? size + size / 2
+               : size;
 }
 
 bool HasKeys(const Target& t, std::string_view section) {

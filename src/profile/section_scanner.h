@@ -13,7 +13,9 @@
 // here can be addressed by its name.
 //
 // Lines end at CR, LF or CR LF; a 0x1A byte ends the file. Only the first kScannedLineLength
-// characters of a line are examined (the one line limit, platform/ini/line_limit.h).
+// characters of a line are examined (the one line limit, platform/ini/line_limit.h). A UTF-8
+// mark at the start is skipped, and a UTF-16 file (with its mark) is scanned as its decoded
+// text, headers given as UTF-8, as the profile functions read it.
 namespace profile {
 
 // WIN.INI of the Windows directory.

@@ -59,9 +59,22 @@ void StatusBar::ShowStatus(StatusKind kind, std::string_view what) {
         case STATUS_PENDING:
             SetStatusTexts(Compose("Changes pending to ", what), "Awaiting confirmation.");
             break;
-        default:
+        case STATUS_CAUTION_MARK:
+            SetStatusTexts("Caution: UTF-8 file with byte order mark loaded...",
+                           "Windows misses its first section.");
             break;
+        case STATUS_DUPLICATE_SECTION:
+            SetStatusTexts(Compose("Caution: more than one section ", what),
+                           "Programs read the first one.");
+            break;
+        case STATUS_DUPLICATE_KEY:
+            SetStatusTexts(Compose("Caution: more than one keyname ", what),
+                           "Programs read the first one.");
+            break;
+        default:
+            return;
     }
+    shownKind_ = kind;
 }
 
 void StatusBar::ShowCaution(std::string_view fileName) {
@@ -79,6 +92,7 @@ void StatusBar::SetStatusTexts(std::string_view left, std::string_view right) {
     innerRect_ = clientRect_.adjusted(1, 1, -1, -1);
     leftText_ = ui::CutText(left, kTextCapacity);
     rightText_ = ui::CutText(right, kTextCapacity);
+    shownKind_.reset();
     // Only the inside: the one-pixel frame is drawn when the whole strip is repainted.
     repaint(innerRect_);
     // A screen reader reads the strip by its name, the text shown.

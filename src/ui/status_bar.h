@@ -9,7 +9,7 @@
 
 namespace ui {
 
-// The six kinds of ShowStatus. Scoped, so that no message code or bare number passes for a
+// The kinds of ShowStatus. Scoped, so that no message code or bare number passes for a
 // kind; the names are brought into `ui` so that callers write ui::STATUS_READY.
 enum class StatusKind {
     STATUS_READY = 1,
@@ -18,6 +18,11 @@ enum class StatusKind {
     STATUS_CAUTION_SYSTEM = 4,
     STATUS_CAUTION_BOOT = 5,
     STATUS_PENDING = 6,
+    // Cautions about what the file holds, numbered apart from the six above so that the
+    // numbers after 6 stay unknown kinds.
+    STATUS_CAUTION_MARK = 21,       // a UTF-8 file with a byte order mark
+    STATUS_DUPLICATE_SECTION = 22,  // `what`: the section's name
+    STATUS_DUPLICATE_KEY = 23,      // `what`: the key's name
 };
 using enum StatusKind;
 
@@ -30,8 +35,8 @@ class StatusBar : public QWidget {
   public:
     explicit StatusBar(QWidget* parent);
 
-    // One of the six kinds; `what` (bytes) completes kinds 2 and 6, the left text then cut at
-    // 81 characters. Any other kind (a number cast on purpose) changes nothing.
+    // One of the kinds above; `what` (bytes) completes kinds 2, 6, 22 and 23, the left text
+    // then cut at 81 characters. Any other kind (a number cast on purpose) changes nothing.
     void ShowStatus(StatusKind kind, std::string_view what = {});
     // The caution for WIN.INI, SYSTEM.INI or BOOT.INI (name only, any case); nothing otherwise.
     void ShowCaution(std::string_view fileName);
@@ -41,6 +46,8 @@ class StatusBar : public QWidget {
     void SetStatusFont(const QFont& font);
 
     const std::string& LeftText() const { return leftText_; }
+    // The kind last shown by ShowStatus; none once texts were set otherwise.
+    std::optional<StatusKind> ShownKind() const { return shownKind_; }
     const std::string& RightText() const { return rightText_; }
     const std::optional<QFont>& StatusFont() const { return statusFont_; }
 
@@ -53,6 +60,7 @@ class StatusBar : public QWidget {
     std::optional<QFont> statusFont_;
     std::string leftText_;
     std::string rightText_;
+    std::optional<StatusKind> shownKind_;
 };
 
 }  // namespace ui

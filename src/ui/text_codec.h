@@ -1,18 +1,25 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace ui {
 
 // Fields are 8-bit byte strings. The window shows them as UTF-8 where they are valid UTF-8,
-// otherwise one character per byte (Latin-1), so every byte stays visible and no byte is lost.
+// otherwise as Windows-1252, the ANSI code page of Western Windows and Wine's default. Its five
+// unassigned bytes (81, 8D, 8F, 90, 9D) show as the control characters of the same number, as
+// Windows converts them, so every byte has a character of its own and no byte is lost.
 
 QString BytesToDisplay(std::string_view bytes);
 
 // The bytes for text the user typed: UTF-8.
 std::string DisplayToBytes(const QString& text);
+
+// The Windows-1252 bytes of a text, the way back of BytesToDisplay for text that is no UTF-8;
+// nothing when a character has no byte there.
+std::optional<std::string> DisplayToWindows1252(const QString& text);
 
 // The largest prefix of `bytes` of at most `capacity` bytes that does not end inside a
 // UTF-8 sequence, for cutting typed text to a field.

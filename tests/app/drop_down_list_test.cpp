@@ -98,7 +98,24 @@ TEST(DropDownListTest, ProgramSelectionNeverActivatesButTheUsersDoes) {
 // Bulk filling must give exactly the list that one call per entry gives.
 TEST(DropDownListTest, BulkAddAndAppendEqualRepeatedCalls) {
     std::mt19937 random(42);
-    const char* stems[] = {"alpha", "ALPHA", "Beta", "beta", "gamma", "[x]", "[X]", "", "a", "A"};
+    // Long stems agree in their first 16 bytes and differ after them; zero and high bytes
+    // sort as the unsigned values they are.
+    const std::string stems[] = {"alpha",
+                                 "ALPHA",
+                                 "Beta",
+                                 "beta",
+                                 "gamma",
+                                 "[x]",
+                                 "[X]",
+                                 "",
+                                 "a",
+                                 "A",
+                                 "[a-long-section-name]",
+                                 "[A-LONG-SECTION-NAME",
+                                 std::string("ab\0", 3),
+                                 "ab",
+                                 "\xE9t\xE9",
+                                 "\xC3\xA9"};
     std::vector<std::string> first;
     std::vector<std::string> second;
     for (int i = 0; i < 400; ++i) {

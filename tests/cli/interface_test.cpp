@@ -126,6 +126,23 @@ TEST_F(CliTest, LongValueReadsWhole) {
     EXPECT_EQ(RunCli({"keys", "B.INI", "t"}).out, keys);
 }
 
+// A UTF-16 file is read and written in its own encoding, through the engine.
+TEST_F(CliTest, Utf16FileKeepsItsEncoding) {
+    const auto utf16le = [](std::string_view ascii) {
+        std::string out("\xFF\xFE", 2);
+        for (const char c : ascii) {
+            out += c;
+            out += '\0';
+        }
+        return out;
+    };
+    Put("U.INI", utf16le("[s]\r\nk=v\r\n"));
+    EXPECT_EQ(RunCli({"get", "U.INI", "s", "k"}).out, "v\n");
+    ASSERT_EQ(RunCli({"set", "U.INI", "s", "k", "w"}).exitCode, 0);
+    EXPECT_EQ(Disk("U.INI"), utf16le("[s]\r\nk=w\r\n"));
+    EXPECT_EQ(RunCli({"keys", "U.INI", "s"}).out, "k\n");
+}
+
 // A section whose name holds a zero byte cannot be named on a command line: it is not listed,
 // and writes keep its bytes.
 TEST_F(CliTest, SectionWithAZeroByteIsNotListedAndKeptByWrites) {

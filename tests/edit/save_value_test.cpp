@@ -133,8 +133,8 @@ TEST_F(SaveValueTest, ATypedValueGoesIntoTheFileAsItIsNow) {
     EXPECT_EQ(File(), std::string(kSaved) + "added=1\r\n");
 }
 
-// A value that is no UTF-8 shows one character per byte; an edit of it keeps the bytes of the
-// characters the user did not touch, unless a typed character needs more than one.
+// A value that is no UTF-8 shows as Windows-1252; an edit of it keeps the bytes of the
+// characters the user did not touch, unless a typed character has no byte there.
 TEST_F(SaveValueTest, AnEditKeepsTheEncodingOfTheValueShown) {
     const struct {
         const char* value;
@@ -142,9 +142,11 @@ TEST_F(SaveValueTest, AnEditKeepsTheEncodingOfTheValueShown) {
         const char* saved;
     } cases[] = {
         {"caf\xE9", "!", "caf\xE9!"},
-        {"caf\xE9", "\xC3\xA0", "caf\xE9\xE0"},                  // "à" fits one byte as well
-        {"caf\xE9", "\xE2\x82\xAC", "caf\xC3\xA9\xE2\x82\xAC"},  // the euro sign does not
-        {"caf\xC3\xA9", "\xC3\xA0", "caf\xC3\xA9\xC3\xA0"},      // UTF-8 stays UTF-8
+        {"caf\xE9", "\xC3\xA0", "caf\xE9\xE0"},          // "à" fits one byte as well
+        {"caf\xE9", "\xE2\x82\xAC", "caf\xE9\x80"},      // the euro sign is 80 there
+        {"caf\xE9", "\xCE\xA9", "caf\xC3\xA9\xCE\xA9"},  // omega has no byte
+        {"\x93q\x94 \x81", "!", "\x93q\x94 \x81!"},  // quotes, and a byte 1252 leaves unassigned
+        {"caf\xC3\xA9", "\xC3\xA0", "caf\xC3\xA9\xC3\xA0"},  // UTF-8 stays UTF-8
         {"cafe", "\xC3\xA0", "cafe\xC3\xA0"},
         // "\xC3" and a typed copyright sign would make the bytes of "\xC3\xA9", read as UTF-8.
         {"\xC3", "\xC2\xA9", "\xC3\x83\xC2\xA9"},

@@ -159,3 +159,45 @@ TEST_F(ProfileFileTest, OnePassKeyNamesGiveWhatTheLoopGives) {
 }
 
 }  // namespace
+
+namespace {
+
+// A UTF-16 file's key names, as UTF-8, can take half again as many bytes as the file: each
+// character of U+0800 and above takes two bytes there and three here.
+TEST_F(ProfileFileTest, KeyNamesOfAUtf16FileLongerThanTheFileAreAllListed) {
+    std::u16string text = u"[\u540d\u524d]\r\n";
+    std::vector<std::string> expected;
+    for (int k = 0; k < 300; ++k) {
+        const std::u16string digits(u"0123456789");
+        std::u16string name(40, u'\u8a2d');
+        name += digits[static_cast<std::size_t>(k / 100)];
+        name += digits[static_cast<std::size_t>(k / 10 % 10)];
+        name += digits[static_cast<std::size_t>(k % 10)];
+        text += name + u"=\r\n";
+        std::string utf8;
+        for (int i = 0; i < 40; ++i) {
+            utf8 += "\xE8\xA8\xAD";
+        }
+        utf8 += std::to_string(k / 100) + std::to_string(k / 10 % 10) + std::to_string(k % 10);
+        expected.push_back(utf8);
+    }
+    std::string file = "\xFF\xFE";
+    for (char16_t u : text) {
+        file += static_cast<char>(u & 0xFF);
+        file += static_cast<char>(u >> 8);
+    }
+    Put("WIDE.INI", file);
+    const std::string path = Dos("WIDE.INI");
+    const std::string section = "\xE5\x90\x8D\xE5\x89\x8D";
+
+    EXPECT_EQ(profile::AllKeyNames(path, section), expected);
+    profile::LoadKeyList(path, section);
+    std::vector<std::string> walked;
+    for (int n = 1; !profile::GetKey(path, section, n).empty(); ++n) {
+        walked.push_back(profile::GetKey(path, section, n));
+    }
+    profile::FreeKeyList();
+    EXPECT_EQ(walked, expected);
+}
+
+}  // namespace

@@ -173,3 +173,59 @@ TEST_F(ProfileFileTest, OnePassListingGivesWhatTheLoopGives) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string Utf16Le(std::u16string_view units) {
+    std::string out = "\xFF\xFE";
+    for (char16_t u : units) {
+        out += static_cast<char>(u & 0xFF);
+        out += static_cast<char>(u >> 8);
+    }
+    return out;
+}
+
+struct EncodedCase {
+    const char* what;
+    std::string file;
+    std::vector<std::string> headers;
+};
+
+const EncodedCase kEncodedCases[] = {
+    {"UTF-16LE",
+     Utf16Le(u"[boot]\r\nk=1\r\n  [\u010dech]\r\n;[no]\r\n"),
+     {"[boot]",
+      "[\xC4\x8D"
+      "ech]"}},
+    {"UTF-16BE, LF", "\xFE\xFF\0[\0a\0]\0\n\0[\0b\0]"s, {"[a]", "[b]"}},
+    {"UTF-16: U+001A ends the text", Utf16Le(u"[a]\r\n\x1A[b]\r\n"), {"[a]"}},
+    {"UTF-16: an odd last byte", Utf16Le(u"[a]") + "]", {"[a]"}},
+    {"UTF-16: a mark and nothing else", "\xFF\xFE"s, {}},
+    {"UTF-8: the mark is no part of the first line",
+     "\xEF\xBB\xBF[first]\r\n[second]\r\n"s,
+     {"[first]", "[second]"}},
+    {"UTF-8: the whole examined length after the mark",
+     "\xEF\xBB\xBF[" + std::string(platform::ini::kScannedLineLength - 2, 'a') + "]\r\n",
+     {"[" + std::string(platform::ini::kScannedLineLength - 2, 'a') + "]"}},
+    {"no mark: the examined length of the first line",
+     "[" + std::string(platform::ini::kScannedLineLength - 1, 'a') + "]\r\n",
+     {}},
+};
+
+class EncodedScanTest : public ProfileFileTest,
+                        public ::testing::WithParamInterface<EncodedCase> {};
+
+TEST_P(EncodedScanTest, ListsTheHeadersTheProfileFunctionsSee) {
+    const EncodedCase& c = GetParam();
+    Put("U.INI", c.file);
+    const std::string file = Dos("U.INI");
+    EXPECT_EQ(profile::AllSectionHeaders(file), c.headers) << c.what;
+    EXPECT_EQ(profile::CountSections(file), static_cast<int>(c.headers.size())) << c.what;
+    for (std::size_t i = 0; i < c.headers.size(); ++i) {
+        EXPECT_EQ(profile::GetSection(file, static_cast<int>(i) + 1), c.headers[i]) << c.what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EncodedScanTest, ::testing::ValuesIn(kEncodedCases));
+
+}  // namespace

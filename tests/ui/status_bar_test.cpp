@@ -54,6 +54,12 @@ TEST_F(StatusBarTest, EachKindShowsItsTwoTexts) {
         {ui::STATUS_CAUTION_BOOT, "", "Caution: Windows NT BOOT.INI file loaded...",
          "Exercise care when editing."},
         {ui::STATUS_PENDING, "WIN.INI", "Changes pending to WIN.INI...", "Awaiting confirmation."},
+        {ui::STATUS_CAUTION_MARK, "x", "Caution: UTF-8 file with byte order mark loaded...",
+         "Windows misses its first section."},
+        {ui::STATUS_DUPLICATE_SECTION, "[boot]", "Caution: more than one section [boot]...",
+         "Programs read the first one."},
+        {ui::STATUS_DUPLICATE_KEY, "shell", "Caution: more than one keyname shell...",
+         "Programs read the first one."},
     };
     for (const KindCase& c : cases) {
         bar_->ShowStatus(c.kind, c.what);

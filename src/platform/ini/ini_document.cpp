@@ -8,12 +8,16 @@
 namespace platform::ini {
 namespace {
 
-std::uint64_t NameHash(std::string_view name) {
-    std::uint64_t h = 1469598103934665603ull;
+std::uint32_t NameHash(std::string_view name) {
+    std::uint32_t h = 2166136261u;
     for (char c : name) {
         h ^= static_cast<unsigned char>(dos::AsciiLower(c));
-        h *= 1099511628211ull;
+        h *= 16777619u;
     }
+    // FNV's low bits alone spread names that differ in their last digit poorly.
+    h ^= h >> 16;
+    h *= 0x7feb352du;
+    h ^= h >> 15;
     return h;
 }
 
@@ -23,9 +27,41 @@ std::size_t EqualsPos(std::string_view line) {
                          : static_cast<std::size_t>(static_cast<const char*>(eq) - line.data());
 }
 
+// Where the line that holds `pos` ends (before its line end). A byte loop rather than memchr:
+// the next CR may lie far behind the next LF, or not come at all.
+std::size_t LineEndFrom(std::string_view text, std::size_t pos) {
+    while (pos < text.size() && text[pos] != '\r' && text[pos] != '\n') {
+        ++pos;
+    }
+    return pos;
+}
+
+// The start of the line after the one that ends at `end`.
+std::size_t NextLineStart(std::string_view text, std::size_t end) {
+    if (end >= text.size()) {
+        return text.size();
+    }
+    return end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
+}
+
 }  // namespace
 
-IniDocument::IniDocument(std::string bytes) : bytes_(std::move(bytes)) {
+IniDocument::IniDocument(std::string fileBytes) {
+    if (fileBytes.size() > kMaxSize) {
+        fileBytes.clear();
+    }
+    DecodedFile decoded = DecodeFile(std::move(fileBytes));
+    bytes_ = std::move(decoded.text);
+    encoding_ = std::move(decoded.encoding);
+    if (bytes_.size() > kMaxSize) {
+        bytes_.clear();  // a UTF-16 file that grew past the limit when decoded
+    }
+    Index();
+    BuildLookup();
+}
+
+IniDocument::IniDocument(std::string text, FileEncoding encoding)
+    : bytes_(std::move(text)), encoding_(std::move(encoding)) {
     if (bytes_.size() > kMaxSize) {
         bytes_.clear();
     }
@@ -33,73 +69,83 @@ IniDocument::IniDocument(std::string bytes) : bytes_(std::move(bytes)) {
     BuildLookup();
 }
 
+bool IniDocument::HoldsFile(std::string_view fileBytes) const {
+    if (encoding_.kind == TextEncoding::kBytes) {
+        return DetectEncoding(fileBytes) == TextEncoding::kBytes && fileBytes == bytes_;
+    }
+    const auto encoded = EncodeFile(encoding_, bytes_);
+    return encoded && *encoded == fileBytes;
+}
+
 void IniDocument::Index() {
     const std::string_view text = LogicalText(bytes_);
     logicalEnd_ = text.size();
-    LineWalker walker(text);
-    LineWalker::Line line;
-    bool lineEndSeen = false;
-    Section* current = nullptr;
-    while (walker.Next(line)) {
-        if (!lineEndSeen && line.next > line.end) {
-            lineEndSeen = true;
-            if (text[line.end] == '\n') {
-                lineEnd_ = "\n";
-            } else if (line.next - line.end == 2) {
-                lineEnd_ = "\r\n";
-            } else {
-                lineEnd_ = "\r";
-            }
-        }
-        const std::string_view content = text.substr(line.start, line.end - line.start);
-        std::size_t p = 0;
-        while (p < content.size() && IsBlank(content[p])) {
-            ++p;
-        }
-        if (p == content.size()) {
-            continue;  // blank
-        }
-        const auto markTail = [&] {
-            if (current != nullptr) {
-                current->tailEnd = static_cast<std::uint32_t>(line.next);
-                current->tailHasLineEnd = line.next > line.end;
-            }
-        };
-        if (content[p] == ';') {
-            markTail();
-            continue;
-        }
-        if (content[p] == '[') {
-            if (const auto span = platform::ini::FindSectionHeader(content)) {
-                const std::string_view inner =
-                    content.substr(span->first + 1, span->last - span->first - 1);
-                const std::string_view name = TrimBlanks(inner);
-                Section s{};
-                s.headerStart = static_cast<std::uint32_t>(line.start);
-                s.nameStart = static_cast<std::uint32_t>(name.data() - bytes_.data());
-                s.nameEnd = static_cast<std::uint32_t>(s.nameStart + name.size());
-                s.firstKey = static_cast<std::uint32_t>(keys_.size());
-                s.keyCount = 0;
-                sections_.push_back(s);
-                current = &sections_.back();
-                markTail();
-                continue;
-            }
-        }
-        markTail();
-        if (current == nullptr) {
-            continue;
-        }
-        const std::size_t eq = EqualsPos(content);
-        if (eq == std::string_view::npos || TrimBlanks(content.substr(0, eq)).empty()) {
-            continue;
-        }
-        keys_.push_back(
-            Key{static_cast<std::uint32_t>(line.start), static_cast<std::uint32_t>(line.end)});
-        ++current->keyCount;
+    const std::size_t firstEnd = LineEndFrom(text, 0);
+    if (firstEnd < text.size()) {
+        lineEnd_ = text[firstEnd] == '\n'                                       ? "\n"
+                   : (firstEnd + 1 < text.size() && text[firstEnd + 1] == '\n') ? "\r\n"
+                                                                                : "\r";
     }
-    keys_.shrink_to_fit();
-    sections_.shrink_to_fit();
+    // Counted first, so that the index is allocated once at its size: growing it by doubling
+    // would touch three times the memory, and that costs more than the walk.
+    std::size_t count = 0;
+    ForEachHeaderLine(text, [&](std::size_t, std::string_view, HeaderSpan) {
+        ++count;
+        return true;
+    });
+    sections_.reserve(count);
+    // Key lines are left for BodyOf.
+    ForEachHeaderLine(text, [&](std::size_t start, std::string_view line, HeaderSpan span) {
+        const std::string_view name =
+            TrimBlanks(line.substr(span.first + 1, span.last - span.first - 1));
+        Section s{};
+        s.headerStart = static_cast<std::uint32_t>(start);
+        s.nameStart = static_cast<std::uint32_t>(name.data() - bytes_.data());
+        s.nameEnd = static_cast<std::uint32_t>(s.nameStart + name.size());
+        s.hash = NameHash(name);
+        sections_.push_back(s);
+        return true;
+    });
+}
+
+IniDocument::Body IniDocument::IndexBody(std::size_t index) const {
+    const std::string_view text(bytes_.data(), logicalEnd_);
+    const Section& s = sections_[index];
+    const std::size_t headerEnd = LineEndFrom(text, s.nameEnd);
+    const std::size_t stop =
+        index + 1 < sections_.size() ? sections_[index + 1].headerStart : text.size();
+    Body body;
+    body.tailEnd = static_cast<std::uint32_t>(NextLineStart(text, headerEnd));
+    body.tailHasLineEnd = headerEnd < text.size();
+    std::size_t lineStart = body.tailEnd;
+    while (lineStart < stop) {
+        const std::size_t end = LineEndFrom(text, lineStart);
+        const std::size_t next = NextLineStart(text, end);
+        const std::string_view content = text.substr(lineStart, end - lineStart);
+        const std::string_view trimmed = TrimBlanks(content);
+        if (!trimmed.empty()) {
+            body.tailEnd = static_cast<std::uint32_t>(next);
+            body.tailHasLineEnd = end < text.size();
+            const std::size_t eq =
+                trimmed.front() == ';' ? std::string_view::npos : EqualsPos(content);
+            if (eq != std::string_view::npos && !TrimBlanks(content.substr(0, eq)).empty()) {
+                body.keys.push_back(
+                    Key{static_cast<std::uint32_t>(lineStart), static_cast<std::uint32_t>(end)});
+            }
+        }
+        lineStart = next;
+    }
+    return body;
+}
+
+const IniDocument::Body& IniDocument::BodyOf(const Section& s) const {
+    const auto index = static_cast<std::uint32_t>(&s - sections_.data());
+    std::lock_guard<std::mutex> guard(bodiesMutex_);
+    const auto it = bodies_.find(index);
+    if (it != bodies_.end()) {
+        return it->second;
+    }
+    return bodies_.emplace(index, IndexBody(index)).first->second;
 }
 
 void IniDocument::BuildLookup() {
@@ -110,11 +156,13 @@ void IniDocument::BuildLookup() {
     lookup_.assign(slots, 0);
     const std::size_t mask = slots - 1;
     for (std::size_t i = 0; i < sections_.size(); ++i) {
-        const std::string_view name = SectionName(sections_[i]);
-        std::size_t slot = NameHash(name) & mask;
+        const Section& s = sections_[i];
+        std::size_t slot = s.hash & mask;
         bool duplicate = false;
         while (lookup_[slot] != 0) {
-            if (dos::AsciiEqualIgnoreCase(SectionName(sections_[lookup_[slot] - 1]), name)) {
+            const Section& other = sections_[lookup_[slot] - 1];
+            if (other.hash == s.hash &&
+                dos::AsciiEqualIgnoreCase(SectionName(other), SectionName(s))) {
                 duplicate = true;  // the first of two equal names wins
                 break;
             }
@@ -158,11 +206,12 @@ std::string_view IniDocument::KeyValue(const Key& k) const {
 
 const IniDocument::Section* IniDocument::FindSection(std::string_view name) const {
     name = TrimBlanks(name);
+    const std::uint32_t hash = NameHash(name);
     const std::size_t mask = lookup_.size() - 1;
-    std::size_t slot = NameHash(name) & mask;
+    std::size_t slot = hash & mask;
     while (lookup_[slot] != 0) {
         const Section& s = sections_[lookup_[slot] - 1];
-        if (dos::AsciiEqualIgnoreCase(SectionName(s), name)) {
+        if (s.hash == hash && dos::AsciiEqualIgnoreCase(SectionName(s), name)) {
             return &s;
         }
         slot = (slot + 1) & mask;
@@ -172,18 +221,24 @@ const IniDocument::Section* IniDocument::FindSection(std::string_view name) cons
 
 const IniDocument::Key* IniDocument::FindKey(const Section& s, std::string_view name) const {
     name = TrimBlanks(name);
-    const Key* keys = KeysOf(s);
-    for (std::uint32_t i = 0; i < s.keyCount; ++i) {
-        if (dos::AsciiEqualIgnoreCase(KeyName(keys[i]), name)) {
-            return &keys[i];
+    for (const Key& k : BodyOf(s).keys) {
+        if (dos::AsciiEqualIgnoreCase(KeyName(k), name)) {
+            return &k;
         }
     }
     return nullptr;
 }
 
 std::size_t IniDocument::MemoryBytes() const {
-    return sizeof(*this) + bytes_.capacity() + keys_.capacity() * sizeof(Key) +
-           sections_.capacity() * sizeof(Section) + lookup_.capacity() * sizeof(std::uint32_t);
+    std::size_t total = sizeof(*this) + bytes_.capacity() + encoding_.trailer.capacity() +
+                        sections_.capacity() * sizeof(Section) +
+                        lookup_.capacity() * sizeof(std::uint32_t);
+    std::lock_guard<std::mutex> guard(bodiesMutex_);
+    for (const auto& [index, body] : bodies_) {
+        total +=
+            sizeof(index) + sizeof(body) + 2 * sizeof(void*) + body.keys.capacity() * sizeof(Key);
+    }
+    return total;
 }
 
 }  // namespace platform::ini

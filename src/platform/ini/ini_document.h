@@ -1,13 +1,19 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
-// One .INI file parsed for the profile functions: the file's bytes as they are, and an index
-// of its sections and key lines by position. The index never copies text, so a file costs
-// little more than its own size in memory.
+#include "platform/ini/ini_encoding.h"
+
+// One .INI file parsed for the profile functions: the file's text, and an index of its sections
+// and key lines by position. The index never copies text, so a file costs little more than its
+// own size in memory. Loading finds only the section headers; the key lines of a section are
+// indexed the first time they are asked for, so that reading one value of a large file costs
+// little more than reading the file.
 namespace platform::ini {
 
 class IniDocument {
@@ -17,7 +23,11 @@ class IniDocument {
     // not indexed (they give an empty document).
     static constexpr std::size_t kMaxSize = std::size_t{64} << 20;
 
-    explicit IniDocument(std::string bytes);
+    // A file's bytes as they are on disk: the encoding is told by their first bytes, and a
+    // UTF-16 file's text is decoded (see ini_encoding.h).
+    explicit IniDocument(std::string fileBytes);
+    // Text already decoded, in the given encoding.
+    IniDocument(std::string text, FileEncoding encoding);
     IniDocument(const IniDocument&) = delete;
     IniDocument& operator=(const IniDocument&) = delete;
 
@@ -30,16 +40,25 @@ class IniDocument {
         std::uint32_t headerStart;
         std::uint32_t nameStart;  // the name between the brackets, without blanks around it
         std::uint32_t nameEnd;
-        std::uint32_t firstKey;
-        std::uint32_t keyCount;
+        std::uint32_t hash;  // of the name, without regard to ASCII case
+    };
+
+    // The lines of a section, from its header up to the next header.
+    struct Body {
+        std::vector<Key> keys;
         // Just after the last non-blank line of the section (its line end included); where a
         // new key goes. tailHasLineEnd is false when that line is the last of the text and has
         // no line end.
-        std::uint32_t tailEnd;
-        bool tailHasLineEnd;
+        std::uint32_t tailEnd = 0;
+        bool tailHasLineEnd = true;
     };
 
+    // The text the positions refer to: a byte file's bytes, the text after a UTF-8 mark, or a
+    // UTF-16 file's text as UTF-8.
     const std::string& Bytes() const { return bytes_; }
+    const FileEncoding& Encoding() const { return encoding_; }
+    // Whether `fileBytes` are the file this document was read from.
+    bool HoldsFile(std::string_view fileBytes) const;
     // Where the contents end: the first 0x1A, or the end of the bytes.
     std::size_t LogicalEnd() const { return logicalEnd_; }
     // The file's first line end, CR LF when it has none: what a new line gets where the line
@@ -47,7 +66,8 @@ class IniDocument {
     std::string_view LineEnd() const { return lineEnd_; }
 
     const std::vector<Section>& Sections() const { return sections_; }
-    const Key* KeysOf(const Section& s) const { return keys_.data() + s.firstKey; }
+    // Indexed on the first call; the reference stays valid as long as the document.
+    const Body& BodyOf(const Section& s) const;
 
     std::string_view SectionName(const Section& s) const;
     std::string_view KeyName(const Key& k) const;
@@ -68,14 +88,17 @@ class IniDocument {
   private:
     void Index();
     void BuildLookup();
+    Body IndexBody(std::size_t section) const;
 
     std::string bytes_;
+    FileEncoding encoding_;
     std::size_t logicalEnd_ = 0;
     std::string_view lineEnd_ = "\r\n";
-    std::vector<Key> keys_;
     std::vector<Section> sections_;
     // Open addressing over the section names: section index + 1, 0 for a free slot.
     std::vector<std::uint32_t> lookup_;
+    mutable std::mutex bodiesMutex_;
+    mutable std::unordered_map<std::uint32_t, Body> bodies_;
 };
 
 }  // namespace platform::ini

@@ -136,9 +136,11 @@ std::optional<std::string> SetValue(const IniDocument& doc, std::string_view sec
         }
         return Splice(bytes, doc.ValueStart(*k), doc.ValueEnd(*k), value);
     }
-    const std::string insert = s->tailHasLineEnd ? keyLine(LineEndBefore(text, s->tailEnd))
-                                                 : Concat({doc.LineEnd(), keyLine(doc.LineEnd())});
-    return Splice(bytes, s->tailEnd, s->tailEnd, insert);
+    const IniDocument::Body& body = doc.BodyOf(*s);
+    const std::string insert = body.tailHasLineEnd
+                                   ? keyLine(LineEndBefore(text, body.tailEnd))
+                                   : Concat({doc.LineEnd(), keyLine(doc.LineEnd())});
+    return Splice(bytes, body.tailEnd, body.tailEnd, insert);
 }
 
 std::optional<std::string> DeleteKey(const IniDocument& doc, std::string_view section,
@@ -150,17 +152,16 @@ std::optional<std::string> DeleteKey(const IniDocument& doc, std::string_view se
     const std::string_view name = TrimBlanks(key);
     const std::string_view text(doc.Bytes().data(), doc.LogicalEnd());
     Ranges ranges;
-    const IniDocument::Key* keys = doc.KeysOf(*s);
-    for (std::uint32_t i = 0; i < s->keyCount; ++i) {
-        if (!dos::AsciiEqualIgnoreCase(doc.KeyName(keys[i]), name)) {
+    for (const IniDocument::Key& line : doc.BodyOf(*s).keys) {
+        if (!dos::AsciiEqualIgnoreCase(doc.KeyName(line), name)) {
             continue;
         }
-        std::size_t next = keys[i].lineEnd;
+        std::size_t next = line.lineEnd;
         if (next < text.size()) {
             next +=
                 (text[next] == '\r' && next + 1 < text.size() && text[next + 1] == '\n') ? 2 : 1;
         }
-        ranges.emplace_back(keys[i].lineStart, next);
+        ranges.emplace_back(line.lineStart, next);
     }
     if (ranges.empty()) {
         return std::nullopt;
@@ -174,7 +175,7 @@ std::optional<std::string> DeleteSection(const IniDocument& doc, std::string_vie
     Ranges ranges;
     for (const IniDocument::Section& s : doc.Sections()) {
         if (dos::AsciiEqualIgnoreCase(doc.SectionName(s), name)) {
-            ranges.emplace_back(s.headerStart, s.tailEnd);
+            ranges.emplace_back(s.headerStart, doc.BodyOf(s).tailEnd);
         }
     }
     if (ranges.empty()) {

@@ -10,6 +10,7 @@
 #include "platform/ini/atomic_write.h"
 #include "platform/ini/directory_lock.h"
 #include "platform/ini/engine_state.h"
+#include "platform/ini/ini_encoding.h"
 #include "platform/ini/profile_cache.h"
 #include "platform/ini/write_failure.h"
 
@@ -55,15 +56,21 @@ bool ChangeUnderLock(const std::filesystem::path& host, const ProfileChange& cha
     if (!bytes) {
         return true;  // already as asked
     }
-    if (bytes->size() > IniDocument::kMaxSize) {
+    // The changed text in the file's own encoding; refused when it cannot be spelt in it.
+    std::optional<std::string> fileBytes = EncodeFile(doc->Encoding(), *bytes);
+    if (!fileBytes) {
+        detail::RecordWriteFailure(WriteStep::kRefused, 0);
+        return false;
+    }
+    if (fileBytes->size() > IniDocument::kMaxSize) {
         detail::RecordWriteFailure(WriteStep::kWrite, EFBIG);  // could not be read back
         return false;
     }
-    if (!WriteFileAtomically(file, *bytes)) {
+    if (!WriteFileAtomically(file, *fileBytes)) {
         return false;
     }
     lock.reset();  // the file is on disk: another writer may go on while this one indexes it
-    cache.Store(host, std::move(*bytes));
+    cache.Store(host, std::move(*fileBytes));
     return true;
 }
 

@@ -11,7 +11,9 @@
 namespace platform::ini {
 
 // A change to a file: given its contents as they stand now (an empty document when there is no
-// file), sets `bytes` to the new contents, or leaves it empty when the file is to stay as it is.
+// file), sets `bytes` to the new text, in the document's own terms (its Bytes(): UTF-8 for a
+// UTF-16 file), or leaves it empty when the file is to stay as it is. The text is written in
+// the file's encoding; one that cannot be spelt in it is refused.
 // Returning false refuses the write: nothing is written and ChangeProfileFile gives false.
 using ProfileChange =
     std::function<bool(const IniDocument& current, std::optional<std::string>& bytes)>;

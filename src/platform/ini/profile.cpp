@@ -9,10 +9,12 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/ini/engine_state.h"
 #include "platform/ini/ini_document.h"
 #include "platform/ini/ini_edit.h"
+#include "platform/ini/ini_encoding.h"
 #include "platform/ini/ini_paths.h"
 #include "platform/ini/ini_text.h"
 #include "platform/ini/ini_watch.h"
@@ -51,10 +53,10 @@ int CopyText(std::string_view text, char* buffer, int size) {
 // Each name and a zero, one more zero at the end; when that does not fit, the first size - 2
 // bytes of it and two zeros, with the result size - 2.
 int CopyKeyList(const IniDocument& doc, const IniDocument::Section& s, char* buffer, int size) {
-    const IniDocument::Key* keys = doc.KeysOf(s);
+    const std::vector<IniDocument::Key>& keys = doc.BodyOf(s).keys;
     std::size_t total = 1;
-    for (std::uint32_t i = 0; i < s.keyCount; ++i) {
-        const std::string_view name = doc.KeyName(keys[i]);
+    for (const IniDocument::Key& key : keys) {
+        const std::string_view name = doc.KeyName(key);
         total += Addressable(name) ? name.size() + 1 : 0;
     }
     const std::size_t room = static_cast<std::size_t>(size);
@@ -65,7 +67,7 @@ int CopyKeyList(const IniDocument& doc, const IniDocument::Section& s, char* buf
     }
     const std::size_t limit = fits ? total - 1 : room - 2;
     std::size_t pos = 0;
-    for (std::uint32_t i = 0; i < s.keyCount && pos < limit; ++i) {
+    for (std::size_t i = 0; i < keys.size() && pos < limit; ++i) {
         const std::string_view name = doc.KeyName(keys[i]);
         if (!Addressable(name)) {
             continue;
@@ -164,7 +166,8 @@ std::optional<std::string> Edit(const IniDocument& doc, const char* section, con
     }
     std::optional<std::string> bytes = SetValue(doc, section, key, value);
     if (thenDelete) {
-        const IniDocument written = bytes ? IniDocument(*bytes) : IniDocument(doc.Bytes());
+        const IniDocument written = bytes ? IniDocument(*bytes, doc.Encoding())
+                                          : IniDocument(doc.Bytes(), doc.Encoding());
         if (auto deleted = DeleteKey(written, section, key)) {
             bytes = std::move(deleted);
         }

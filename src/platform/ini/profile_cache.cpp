@@ -3,6 +3,7 @@
 #include "platform/ini/ini_watch.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,7 +35,25 @@ bool IsRacy(long long stamp, long long readStart) {
     return d >= -kRacyNanoseconds && d <= 1'000'000'000LL;
 }
 
+// A large file's buffer asks for huge pages before it is first touched: filling it then takes
+// a few page faults instead of one per 4 KiB, which otherwise cost more than the reading.
+void AdviseHugePages(std::string& buffer) {
+    constexpr std::size_t kWorthIt = 4u << 20;
+    if (buffer.capacity() < kWorthIt) {
+        return;
+    }
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto begin = reinterpret_cast<std::uintptr_t>(buffer.data());
+    const std::uintptr_t first = (begin + page - 1) / page * page;
+    const std::uintptr_t last = (begin + buffer.capacity()) / page * page;
+    if (last > first) {
+        (void)::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    }
+}
+
 bool ReadAll(int fd, std::size_t size, std::string& out) {
+    out.reserve(size + 1);
+    AdviseHugePages(out);
     out.resize(size + 1);  // room to see the end without growing
     std::size_t got = 0;
     while (true) {
@@ -202,7 +221,7 @@ std::shared_ptr<const IniDocument> ProfileCache::Load(const std::filesystem::pat
         Entry& e = Insert(key);
         e.sig = sig;
         e.racy = IsRacy(std::max(Nanoseconds(sig.mtime), Nanoseconds(sig.ctime)), readStart);
-        if (!e.doc || e.doc->Bytes() != bytes) {
+        if (!e.doc || !e.doc->HoldsFile(bytes)) {
             e.doc = std::make_shared<const IniDocument>(std::move(bytes));
         }
         e.wd = wd;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -25,5 +26,41 @@ struct HeaderSpan {
 // The header test, applied to the first kScannedLineLength characters of `line`: no ";" at
 // the start, a "[" with only spaces before it, a last "]" after it and something in between.
 std::optional<HeaderSpan> FindSectionHeader(std::string_view line);
+
+// Every header line of `text` (lines end at CR, LF or CR LF), in order:
+// `onHeader(start, line, span)` gets the line's start in `text`, the line without its line end
+// and the header's span in it, and returns false to stop. Only lines whose first non-blank
+// character is "[" can be headers, so the walk goes from one "[" to the next and never looks
+// at the other lines one by one.
+template <typename OnHeader>
+void ForEachHeaderLine(std::string_view text, OnHeader&& onHeader) {
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const void* hit = std::memchr(text.data() + pos, '[', text.size() - pos);
+        if (hit == nullptr) {
+            return;
+        }
+        const auto open = static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
+        std::size_t start = open;
+        while (start > 0 && (text[start - 1] == ' ' || text[start - 1] == '\t')) {
+            --start;
+        }
+        if (start > 0 && text[start - 1] != '\r' && text[start - 1] != '\n') {
+            pos = open + 1;  // something else stands before it on its line
+            continue;
+        }
+        std::size_t end = open;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n') {
+            ++end;
+        }
+        const std::string_view line = text.substr(start, end - start);
+        if (const auto span = FindSectionHeader(line)) {
+            if (!onHeader(start, line, *span)) {
+                return;
+            }
+        }
+        pos = end;
+    }
+}
 
 }  // namespace platform::ini

@@ -48,9 +48,10 @@ const WriteCase kWriteCases[] = {
     {"a new section goes before 0x1A and what follows stays", "[a]\r\nx=1\r\n\x1A[old]\r\nq=1\r\n"s,
      Op::kSet, "b", "y", "2", "[a]\r\nx=1\r\n[b]\r\ny=2\r\n\x1A[old]\r\nq=1\r\n"s},
     {"a new key into a file without line ends", ""s, Op::kSet, "s", "k", "v", "[s]\r\nk=v\r\n"s},
+    // (FF FE would be a UTF-16 mark; FF FF begins no encoding.)
     {"other bytes stay, zero bytes and invalid UTF-8 included",
-     "\xff\xfe junk\0\r\n[s]\r\nk=1 \r\n\t\r\n"s, Op::kSet, "s", "k", "2",
-     "\xff\xfe junk\0\r\n[s]\r\nk=2 \r\n\t\r\n"s},
+     "\xff\xff junk\0\r\n[s]\r\nk=1 \r\n\t\r\n"s, Op::kSet, "s", "k", "2",
+     "\xff\xff junk\0\r\n[s]\r\nk=2 \r\n\t\r\n"s},
     {"the key's own line goes", "[a]\r\n; c\r\nx=1\r\ny=2\r\n"s, Op::kDeleteKey, "a", "X", nullptr,
      "[a]\r\n; c\r\ny=2\r\n"s},
     {"every line of a doubled key goes", "[a]\r\nx=1\r\ny=2\r\nx=3"s, Op::kDeleteKey, "a", "x",
