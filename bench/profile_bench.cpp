@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "generated_ini.h"
 #include "platform/dos/prefix.h"
 #include "platform/ini/profile.h"
 #include "platform/ini/profile_cache.h"
@@ -68,30 +69,12 @@ BenchPrefix& Prefix() {
 }
 
 std::string Generate(std::size_t target, BenchFile& f) {
-    std::string text;
-    text.reserve(target + 4096);
-    f.largeKeys = static_cast<int>(target / 250);
-    bool largeDone = false;
-    int s = 0;
-    while (text.size() < target) {
-        if (!largeDone && text.size() >= target / 2) {
-            text += "[Large]\r\n";
-            for (int k = 0; k < f.largeKeys; ++k) {
-                text += "Large" + std::to_string(k) + "=v\r\n";
-            }
-            largeDone = true;
-            f.middle = "Section " + std::to_string(s);
-        }
-        text += "[Section " + std::to_string(s) + "]\r\n";
-        for (int k = 0; k < 10; ++k) {
-            text += "Key" + std::to_string(k) + "=Value of key " + std::to_string(k) +
-                    " in section " + std::to_string(s) + "\r\n";
-        }
-        ++s;
-    }
-    f.sections = s;
-    f.last = "Section " + std::to_string(s - 1);
-    return text;
+    GeneratedIni g = GenerateIni(target);
+    f.sections = g.sections;
+    f.largeKeys = g.largeKeys;
+    f.middle = std::move(g.middle);
+    f.last = std::move(g.last);
+    return std::move(g.text);
 }
 
 const BenchFile& File(std::size_t index) {

@@ -18,9 +18,9 @@ p="$root/opt/quintell"
 failed=0
 fail() { echo "FAIL: $*" >&2; failed=1; }
 
-for f in bin/quintl share/ini-quintell/QUINTL.HLP share/ini-quintell/QNTREF.HLP \
+for f in bin/quintl bin/quintl-ini share/ini-quintell/QUINTL.HLP share/ini-quintell/QNTREF.HLP \
          "share/applications/$id.desktop" "share/mime/packages/$id.xml" \
-         "share/metainfo/$id.metainfo.xml" share/man/man1/quintl.1 \
+         "share/metainfo/$id.metainfo.xml" share/man/man1/quintl.1 share/man/man1/quintl-ini.1 \
          share/doc/ini-quintell/copyright; do
     [ -f "$p/$f" ] || fail "not installed: $f"
 done
@@ -63,7 +63,15 @@ for word in QUINTELL_PREFIX QUINTELL_WINVER QUINTELL_SCREEN_SIZE --help --versio
     grep -q -- "$word" <<<"$page" || fail "man page lacks $word"
 done
 
-# The installed program answers --version with no display at all.
+# The command-line tool's man page formats without a warning too.
+out="$(LC_ALL=C MANWIDTH=80 man --warnings -l "$p/share/man/man1/quintl-ini.1" 2>&1 >/dev/null)"
+[ -z "$out" ] || fail "quintl-ini man page: $out"
+
+# The installed programs answer --version with no display at all.
+out="$(env -u DISPLAY -u WAYLAND_DISPLAY "$p/bin/quintl-ini" --version)" ||
+    fail "installed quintl-ini --version failed"
+[ "$out" = "quintl-ini $version" ] || fail "installed quintl-ini --version said: $out"
+
 out="$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$p/bin/quintl" --version)" ||
     fail "installed quintl --version failed"
 [ "$out" = "quintl $version" ] || fail "installed quintl --version said: $out"

@@ -1,0 +1,99 @@
+#include "cli/edit_script.h"
+
+#include <string_view>
+
+namespace cli {
+namespace {
+
+using platform::ini::ProfileEdit;
+
+std::vector<std::string_view> SplitTabs(std::string_view line, std::size_t maxFields) {
+    std::vector<std::string_view> fields;
+    while (fields.size() + 1 < maxFields) {
+        const std::size_t tab = line.find('\t');
+        if (tab == std::string_view::npos) {
+            break;
+        }
+        fields.push_back(line.substr(0, tab));
+        line.remove_prefix(tab + 1);
+    }
+    fields.push_back(line);
+    return fields;
+}
+
+bool ParseLine(std::string_view line, ProfileEdit& edit, std::string& why) {
+    const std::vector<std::string_view> f = SplitTabs(line, 4);
+    if (f[0] == "set") {
+        if (f.size() != 4) {
+            why = "set needs SECTION, KEY and VALUE separated by tabs";
+            return false;
+        }
+        edit = ProfileEdit{ProfileEdit::Kind::kSet, std::string(f[1]), std::string(f[2]),
+                           std::string(f[3])};
+        return true;
+    }
+    if (f[0] == "del") {
+        if (f.size() == 2) {
+            edit = ProfileEdit{ProfileEdit::Kind::kDeleteSection, std::string(f[1]), {}, {}};
+            return true;
+        }
+        if (f.size() == 3) {
+            edit = ProfileEdit{
+                ProfileEdit::Kind::kDeleteKey, std::string(f[1]), std::string(f[2]), {}};
+            return true;
+        }
+        why = "del takes SECTION and an optional KEY separated by tabs";
+        return false;
+    }
+    why = "unknown edit \"" + std::string(f[0]) + "\" (set or del)";
+    return false;
+}
+
+// The next line without its line end; false at the end of the input.
+bool NextLine(std::istream& in, std::string& line, bool& ended) {
+    if (!std::getline(in, line)) {
+        return false;
+    }
+    ended = !in.eof();
+    if (ended && !line.empty() && line.back() == '\r') {
+        line.pop_back();
+    }
+    return true;
+}
+
+}  // namespace
+
+EditScript ReadEditScript(std::istream& in) {
+    EditScript script;
+    std::string line;
+    bool ended = false;
+    for (std::size_t number = 1; NextLine(in, line, ended); ++number) {
+        if (line.empty()) {
+            continue;
+        }
+        ProfileEdit edit;
+        if (!ParseLine(line, edit, script.why)) {
+            script.badLine = number;
+            return script;
+        }
+        script.edits.push_back(std::move(edit));
+        script.lines.push_back(number);
+    }
+    return script;
+}
+
+bool ReadOneLine(std::istream& in, std::string& line, std::string& why) {
+    bool ended = false;
+    if (!NextLine(in, line, ended)) {
+        why = "no value on standard input";
+        return false;
+    }
+    std::string more;
+    if (ended && std::getline(in, more)) {
+        why = "more than one line on standard input";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace cli

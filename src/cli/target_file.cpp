@@ -1,0 +1,67 @@
+#include "cli/target_file.h"
+
+#include <stdlib.h>
+
+#include <system_error>
+
+#include "platform/dos/dos_path.h"
+#include "platform/dos/prefix.h"
+#include "platform/ini/ini_paths.h"
+
+namespace cli {
+namespace {
+
+bool IsDosPath(std::string_view file) {
+    const bool drive = file.size() >= 2 && file[1] == ':' &&
+                       ((file[0] >= 'A' && file[0] <= 'Z') || (file[0] >= 'a' && file[0] <= 'z'));
+    return drive || file.find('\\') != std::string_view::npos;
+}
+
+}  // namespace
+
+void UsePrefix(const std::optional<std::string>& prefix) {
+    if (!prefix) {
+        return;
+    }
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(*prefix, ec);
+    ::setenv("QUINTELL_PREFIX", ec ? prefix->c_str() : absolute.c_str(), 1);
+    platform::dos::ResetDosState();
+}
+
+ResolvedTarget ResolveTarget(std::string_view file) {
+    std::string fromHost;
+    ResolvedTarget r;
+    if (file.empty()) {
+        r.why = "empty file name";
+        return r;
+    }
+    if (!IsDosPath(file) && file.find('/') != std::string_view::npos) {
+        std::error_code ec;
+        std::filesystem::path host = std::filesystem::absolute(std::filesystem::path(file), ec);
+        if (ec) {
+            r.why = ec.message();
+            return r;
+        }
+        // The profile functions address it by its DOS path; the host path is then the one
+        // they find for it, so that the tool's reads and writes and theirs meet the same file
+        // and the same cached copy.
+        auto dos = platform::dos::HostToDosPath(host);
+        if (!dos) {
+            r.why = "no drive of the prefix holds this path";
+            return r;
+        }
+        fromHost = std::move(*dos);
+        file = fromHost;
+    }
+    const std::string dos(file);
+    auto host = platform::dos::DosToHostPath(platform::ini::ProfileDosPath(dos));
+    if (!host) {
+        r.why = "no such directory or drive";
+        return r;
+    }
+    r.file = TargetFile{dos, std::move(*host)};
+    return r;
+}
+
+}  // namespace cli
