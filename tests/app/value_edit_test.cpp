@@ -1,6 +1,7 @@
 // The new-value edit takes typing and pasting up to its limit in bytes of the stored text,
 // whatever the limit is: characters of two, three and four bytes at the very end of the room.
 #include "app/value_edit.h"
+#include "support/gui/wide_characters.h"
 
 #include <gtest/gtest.h>
 
@@ -10,18 +11,6 @@
 #include <algorithm>
 
 namespace {
-
-struct Wide {
-    const char* name;
-    QString text;  // one character
-    int bytes;     // in UTF-8
-};
-
-const Wide kWide[] = {
-    {"e acute", QString::fromUtf8("\xC3\xA9"), 2},
-    {"euro sign", QString::fromUtf8("\xE2\x82\xAC"), 3},
-    {"grinning face", QString::fromUtf8("\xF0\x9F\x98\x80"), 4},
-};
 
 class ValueEditTest : public ::testing::Test {
   protected:

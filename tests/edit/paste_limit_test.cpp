@@ -7,21 +7,10 @@
 
 #include "app/value_edit.h"
 #include "edit_fixture.h"
+#include "support/gui/wide_characters.h"
 #include "ui/text_codec.h"
 
 namespace {
-
-struct Wide {
-    const char* name;
-    QString text;  // one character
-    int bytes;     // in UTF-8
-};
-
-const Wide kWide[] = {
-    {"e acute", QString::fromUtf8("\xC3\xA9"), 2},
-    {"euro sign", QString::fromUtf8("\xE2\x82\xAC"), 3},
-    {"grinning face", QString::fromUtf8("\xF0\x9F\x98\x80"), 4},
-};
 
 class PasteLimitTest : public EditFixture {
   protected:

@@ -8,21 +8,10 @@
 #include <QLineEdit>
 #include <algorithm>
 
+#include "support/gui/wide_characters.h"
 #include "ui_test_support.h"
 
 namespace {
-
-struct Wide {
-    const char* name;
-    QString text;  // one character
-    int bytes;     // in UTF-8
-};
-
-const Wide kWide[] = {
-    {"e acute", QString::fromUtf8("\xC3\xA9"), 2},
-    {"euro sign", QString::fromUtf8("\xE2\x82\xAC"), 3},
-    {"grinning face", QString::fromUtf8("\xF0\x9F\x98\x80"), 4},
-};
 
 constexpr int kLimit = 40;
 

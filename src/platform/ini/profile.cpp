@@ -166,8 +166,8 @@ std::optional<std::string> Edit(const IniDocument& doc, const char* section, con
     }
     std::optional<std::string> bytes = SetValue(doc, section, key, value);
     if (thenDelete) {
-        const IniDocument written = bytes ? IniDocument(*bytes, doc.Encoding())
-                                          : IniDocument(doc.Bytes(), doc.Encoding());
+        const IniDocument written =
+            bytes ? IniDocument(*bytes, doc.Encoding()) : IniDocument(doc.Bytes(), doc.Encoding());
         if (auto deleted = DeleteKey(written, section, key)) {
             bytes = std::move(deleted);
         }
