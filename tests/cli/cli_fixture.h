@@ -27,14 +27,7 @@ class CliTest : public ::testing::Test {
         return ::stat(Host(name).c_str(), &st) == 0 ? st.st_ino : 0;
     }
     // The names in the Windows directory, to see that a refused write left nothing behind.
-    std::vector<std::string> Entries() const {
-        std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(prefix_.WindowsDir())) {
-            names.push_back(e.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> Entries() const { return prefix_.WindowsDirEntries(); }
 
     TempPrefix prefix_;
 };

@@ -49,14 +49,7 @@ class ProfileFileTest : public ::testing::Test {
 
     // The names in the host directory of the Windows directory (to see that no temporary file
     // was left behind).
-    std::vector<std::string> WindowsDirEntries() const {
-        std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(prefix_.WindowsDir())) {
-            names.push_back(e.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> WindowsDirEntries() const { return prefix_.WindowsDirEntries(); }
 
     TempPrefix prefix_;
 };

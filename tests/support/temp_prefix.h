@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A prefix of its own for one test, in a new temporary directory. Sets QUINTELL_PREFIX to it
 // and resets the DOS layer; on destruction restores the variable, resets the layer again and
@@ -32,6 +33,8 @@ class TempPrefix {
     const std::filesystem::path& Prefix() const { return prefix_; }  // QUINTELL_PREFIX
     std::filesystem::path DriveC() const { return prefix_ / "drive_c"; }
     std::filesystem::path WindowsDir() const { return DriveC() / windowsDirName_; }
+    // The names the Windows directory holds, sorted: to see that a write left nothing behind.
+    std::vector<std::string> WindowsDirEntries() const;
 
     // Links dosdevices/<letter>: to `target`; without one, to a new directory
     // Root()/drive_<letter>. Returns the target.
