@@ -57,7 +57,9 @@ bool ChangeUnderLock(const std::filesystem::path& host, const ProfileChange& cha
         return true;  // already as asked
     }
     // The changed text in the file's own encoding; refused when it cannot be spelt in it.
-    std::optional<std::string> fileBytes = EncodeFile(doc->Encoding(), *bytes);
+    std::optional<std::string> fileBytes = doc->Encoding().kind == TextEncoding::kBytes
+                                               ? std::move(bytes)
+                                               : EncodeFile(doc->Encoding(), *bytes);
     if (!fileBytes) {
         detail::RecordWriteFailure(WriteStep::kRefused, 0);
         return false;
