@@ -19,7 +19,9 @@
 #include <vector>
 
 #include "platform/dos/prefix.h"
+#include "platform/ini/ini_document.h"
 #include "platform/ini/profile.h"
+#include "platform/ini/streamed_read.h"
 
 namespace {
 
@@ -110,6 +112,38 @@ void ReadEverything(std::string_view input) {
     }
 }
 
+// A first read streams the file: for every section and key of the input, and one key that is
+// not there, the stream must answer as the whole document does, with blocks small enough that
+// lines and sections fall across them.
+void CompareStreamed(std::string_view input, const fs::path& target, std::size_t block) {
+    const platform::ini::IniDocument doc{std::string(input)};
+    if (doc.Encoding().IsUtf16()) {
+        return;  // read whole, never streamed
+    }
+    int asked = 0;
+    for (const auto& s : doc.Sections()) {
+        const std::string section(doc.SectionName(s));
+        if (section.find('\0') != std::string::npos || ++asked > 16) {
+            continue;
+        }
+        std::vector<std::string> keys{"\x01none"};
+        for (const auto& k : doc.BodyOf(s).keys) {
+            if (keys.size() < 16 && doc.KeyName(k).find('\0') == std::string_view::npos) {
+                keys.emplace_back(doc.KeyName(k));
+            }
+        }
+        const auto* first = doc.FindSection(section);
+        for (const std::string& key : keys) {
+            const auto* k = first != nullptr ? doc.FindKey(*first, key) : nullptr;
+            const auto streamed = platform::ini::ReadValueStreamed(target, section, key, block);
+            Check(streamed.has_value(), "a streamed read of a byte file gave up");
+            Check(streamed->found == (k != nullptr), "a streamed read found another key");
+            Check(k == nullptr || streamed->value == doc.KeyValue(*k),
+                  "a streamed read gave another value");
+        }
+    }
+}
+
 bool HasLineBreak(std::string_view s) {
     return s.find_first_of("\r\n") != std::string_view::npos;
 }
@@ -131,6 +165,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view command(reinterpret_cast<const char*>(data) + size - tail, tail);
     { std::ofstream(env.target, std::ios::binary | std::ios::trunc) << input; }
     platform::ini::FlushProfileCache();
+    CompareStreamed(input, env.target, 1 + (size > 0 ? data[0] % 97 : 0));
     ReadEverything(input);
 
     const int op = command.empty() ? 0 : static_cast<unsigned char>(command[0]) % 3;

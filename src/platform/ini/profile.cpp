@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "platform/ini/ini_watch.h"
 #include "platform/ini/locked_write.h"
 #include "platform/ini/profile_cache.h"
+#include "platform/ini/streamed_read.h"
 #include "platform/ini/write_failure.h"
 
 namespace platform::ini {
@@ -86,10 +88,16 @@ int CopyKeyList(const IniDocument& doc, const IniDocument::Section& s, char* buf
     return static_cast<int>(limit);
 }
 
-// The file as it stands on disk, through the host path its DOS path leads to now. Events of
-// the watch are taken in first, so that neither a remembered path nor a remembered file is
-// trusted past a change.
-std::shared_ptr<const IniDocument> LoadForRead(const char* file) {
+// What a read looks at: the file as it stands on disk, through the host path its DOS path
+// leads to now, or for the first read of a value in a file, that value read straight from the
+// file. Events of the watch are taken in first, so that neither a remembered path nor a
+// remembered file is trusted past a change.
+struct ReadSource {
+    std::shared_ptr<const IniDocument> doc;
+    std::optional<StreamedValue> streamed;
+};
+
+ReadSource LoadForRead(const char* file, const char* section = nullptr, const char* key = nullptr) {
     DirectoryWatch& watch = DirectoryWatch::Instance();
     if (watch.Usable() && watch.Changed()) {
         watch.Collect([](int wd, std::string_view name) {
@@ -99,10 +107,18 @@ std::shared_ptr<const IniDocument> LoadForRead(const char* file) {
     }
     bool remembered = false;
     const std::filesystem::path* host = HostPaths().Lookup(file, remembered);
+    if (host == nullptr) {
+        return {};
+    }
+    ProfileCache& cache = ProfileCache::Instance();
+    if (section != nullptr && key != nullptr && cache.FirstLook(*host)) {
+        if (auto streamed = ReadValueStreamed(*host, section, key)) {
+            return {nullptr, std::move(streamed)};
+        }
+    }
     // A path looked up anew may name another file than the one held for it, which the
     // watches on the old one would never tell.
-    return host != nullptr ? ProfileCache::Instance().Load(*host, /*checkDisk=*/!remembered)
-                           : nullptr;
+    return {cache.Load(*host, /*checkDisk=*/!remembered), std::nullopt};
 }
 
 int ReadString(const char* section, const char* key, const char* def, char* buffer, int size,
@@ -110,11 +126,15 @@ int ReadString(const char* section, const char* key, const char* def, char* buff
     if (buffer == nullptr || size <= 0) {
         return 0;
     }
-    std::shared_ptr<const IniDocument> doc;
+    ReadSource source;
     if (section != nullptr && file != nullptr && *file != '\0') {
         std::lock_guard<std::mutex> guard(EngineMutex());
-        doc = LoadForRead(file);
+        source = LoadForRead(file, section, key);
     }
+    if (source.streamed && source.streamed->found) {
+        return CopyText(UpToNul(source.streamed->value), buffer, size);
+    }
+    const std::shared_ptr<const IniDocument>& doc = source.doc;
     const IniDocument::Section* s = doc ? doc->FindSection(section) : nullptr;
     if (s != nullptr) {
         if (key == nullptr) {
@@ -128,17 +148,26 @@ int ReadString(const char* section, const char* key, const char* def, char* buff
 }
 
 int ReadInt(const char* section, const char* key, int def, const char* file) {
-    std::shared_ptr<const IniDocument> doc;
+    ReadSource source;
     if (section != nullptr && key != nullptr && file != nullptr && *file != '\0') {
         std::lock_guard<std::mutex> guard(EngineMutex());
-        doc = LoadForRead(file);
+        source = LoadForRead(file, section, key);
     }
-    const IniDocument::Section* s = doc ? doc->FindSection(section) : nullptr;
-    const IniDocument::Key* k = s != nullptr ? doc->FindKey(*s, key) : nullptr;
-    if (k == nullptr) {
-        return static_cast<std::int16_t>(def);
+    std::string_view value;
+    if (source.streamed) {
+        if (!source.streamed->found) {
+            return static_cast<std::int16_t>(def);
+        }
+        value = source.streamed->value;
+    } else {
+        const std::shared_ptr<const IniDocument>& doc = source.doc;
+        const IniDocument::Section* s = doc ? doc->FindSection(section) : nullptr;
+        const IniDocument::Key* k = s != nullptr ? doc->FindKey(*s, key) : nullptr;
+        if (k == nullptr) {
+            return static_cast<std::int16_t>(def);
+        }
+        value = doc->KeyValue(*k);
     }
-    const std::string_view value = doc->KeyValue(*k);
     std::size_t i = 0;
     const bool negative = !value.empty() && value[0] == '-';
     if (negative || (!value.empty() && value[0] == '+')) {

@@ -51,6 +51,15 @@ void AdviseHugePages(std::string& buffer) {
     }
 }
 
+// Notes `key` in `seen`; false when it was there already. The set is bounded: forgetting a
+// file costs no more than one more read that is not held.
+bool Remember(std::unordered_set<std::string>& seen, const std::string& key) {
+    if (seen.size() >= 256 && seen.find(key) == seen.end()) {
+        seen.clear();
+    }
+    return seen.insert(key).second;
+}
+
 bool ReadAll(int fd, std::size_t size, std::string& out) {
     out.reserve(size + 1);
     AdviseHugePages(out);
@@ -141,6 +150,11 @@ void ProfileCache::Clear() {
     for (auto& e : entries_) {
         e.reset();
     }
+    seen_.clear();
+}
+
+bool ProfileCache::FirstLook(const std::filesystem::path& host) {
+    return Find(host.native()) == nullptr && Remember(seen_, host.native());
 }
 
 std::size_t ProfileCache::MemoryBytes() const {
@@ -166,13 +180,14 @@ std::shared_ptr<const IniDocument> ProfileCache::Load(const std::filesystem::pat
     // The watches go up before the file is looked at, so that no change after the look goes
     // unnoticed: the directory's for its names, the file's own for a change through another
     // of its names. A symbolic link could be turned to another file without an event here.
-    // A file loaded for the first time gets none: one read and no more is what many programs
-    // make, and a watch on a large directory costs more than reading a large file. Its next
-    // load looks at the disk again and puts them up.
+    // A file looked at for the first time gets none: one read and no more is what many
+    // programs make, and a watch on a large directory costs more than reading a large file.
+    // Its next load looks at the disk again and puts them up.
     struct stat st {};
     int wd = -1;
     int fileWd = -1;
-    if (Find(key) != nullptr && ::lstat(key.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    const bool seenBefore = !Remember(seen_, key) || Find(key) != nullptr;
+    if (seenBefore && ::lstat(key.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
         wd = watch.Watch(host.parent_path());
         fileWd = wd >= 0 ? watch.WatchFile(host) : -1;
         if (fileWd < 0) {

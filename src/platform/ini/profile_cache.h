@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unordered_set>
 
 #include "platform/ini/ini_document.h"
 
@@ -33,6 +34,10 @@ class ProfileCache {
     void Clear();
     // Bytes held by the cached documents.
     std::size_t MemoryBytes() const;
+    // True the first time a file is asked for (nothing held or looked at for it yet), and
+    // notes it: a first read may then be answered without loading the file whole. Its next
+    // Load holds the file and watches it.
+    bool FirstLook(const std::filesystem::path& host);
 
     static ProfileCache& Instance();
 
@@ -60,6 +65,9 @@ class ProfileCache {
 
     Entry* Find(const std::string& host);
     Entry& Insert(const std::string& host);
+
+    // Files already looked at once (FirstLook or Load): the ones worth holding and watching.
+    std::unordered_set<std::string> seen_;
 
     static constexpr std::size_t kMaxEntries = 8;
     // Most recently used first.
