@@ -64,20 +64,25 @@ ExitCode RunGet(const Arguments& args, const TargetFile& file, Streams io) {
         }
     }
 
+    const auto read = [&](char* buffer, int size) {
+        return platform::ini::GetPrivateProfileString(section.c_str(), key.c_str(), kMissing,
+                                                      buffer, size, file.dos.c_str());
+    };
+    // Most gets find their value, and the profile functions read one value of a file without
+    // loading it whole: only a value not found needs the file's state, to tell why.
+    if (!args.asInt) {
+        if (const std::string value = ReadWhole(read, 1); value != kMissing) {
+            io.out << value << '\n';
+            return ExitCode::kOk;
+        }
+    }
     // A missing file gives the default, as it does to the profile functions.
     const platform::ini::LoadedProfile loaded = platform::ini::LoadProfileFile(file.host);
     if (loaded.status != ProfileStatus::kOk &&
         !(loaded.status == ProfileStatus::kMissingFile && args.defaultText)) {
         return ReportStatus(io.err, name, loaded.status, loaded.error);
     }
-    const std::string value = loaded.doc ? ReadWhole(
-                                               [&](char* buffer, int size) {
-                                                   return platform::ini::GetPrivateProfileString(
-                                                       section.c_str(), key.c_str(), kMissing,
-                                                       buffer, size, file.dos.c_str());
-                                               },
-                                               1)
-                                         : std::string(kMissing);
+    const std::string value = loaded.doc ? ReadWhole(read, 1) : std::string(kMissing);
     if (value == kMissing) {
         if (!args.defaultText) {
             ReportError(io.err, name + ": no key \"" + key + "\" in section [" + section + "]");
