@@ -10,7 +10,9 @@
 // the value, cut to size - 1 characters. When the file, the section or the key is missing the
 // default is copied, without its trailing blanks. The result is the number of characters copied
 // without the final zero. Names match without regard to ASCII case or surrounding blanks, and
-// the first of two equal names wins.
+// the first of two equal names wins. The first read of a value in a file reads the file only up
+// to the end of that section (streamed_read.h); later reads hold the file in the cache, where a
+// repeated read costs no system call on the thread the watch serves.
 //
 // Writing: `value == nullptr` deletes the key, `key == nullptr` (whatever the value) deletes the
 // section. The result is false when nothing could be written, or when a name or value would
