@@ -6,19 +6,11 @@
 
 #include "app/drop_down_list.h"
 #include "edit_fixture.h"
+#include "support/utf16_file.h"
 
 using namespace app::ids;
 
 namespace {
-
-std::string Utf16Le(std::u16string_view units) {
-    std::string out = "\xFF\xFE";
-    for (char16_t u : units) {
-        out += static_cast<char>(u & 0xFF);
-        out += static_cast<char>(u >> 8);
-    }
-    return out;
-}
 
 class UnicodeFilesTest : public EditFixture {};
 

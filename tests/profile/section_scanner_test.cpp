@@ -5,6 +5,7 @@
 
 #include "platform/ini/line_limit.h"
 #include "support/profile_fixture.h"
+#include "support/utf16_file.h"
 
 namespace {
 
@@ -175,15 +176,6 @@ TEST_F(ProfileFileTest, OnePassListingGivesWhatTheLoopGives) {
 }  // namespace
 
 namespace {
-
-std::string Utf16Le(std::u16string_view units) {
-    std::string out = "\xFF\xFE";
-    for (char16_t u : units) {
-        out += static_cast<char>(u & 0xFF);
-        out += static_cast<char>(u >> 8);
-    }
-    return out;
-}
 
 struct EncodedCase {
     const char* what;
