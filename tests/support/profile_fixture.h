@@ -10,6 +10,26 @@
 #include "platform/ini/profile.h"
 #include "support/temp_prefix.h"
 
+// The writes the tables of write cases run, each as the profile functions are called for it.
+enum class WriteOp { kSet, kDeleteKey, kDeleteSection, kNewSection };
+
+inline bool RunWrite(WriteOp op, const char* section, const char* key, const char* value,
+                     const std::string& file) {
+    switch (op) {
+        case WriteOp::kSet:
+            return platform::ini::WritePrivateProfileString(section, key, value, file.c_str());
+        case WriteOp::kDeleteKey:
+            return platform::ini::WritePrivateProfileString(section, key, nullptr, file.c_str());
+        case WriteOp::kDeleteSection:
+            return platform::ini::WritePrivateProfileString(section, nullptr, nullptr,
+                                                            file.c_str());
+        case WriteOp::kNewSection:
+            return platform::ini::WritePrivateProfileStringThenDelete(section, key, value,
+                                                                      file.c_str());
+    }
+    return false;
+}
+
 // A prefix of its own, and files in its Windows directory addressed as C:\WINDOWS\<name>.
 class ProfileFileTest : public ::testing::Test {
   protected:

@@ -73,7 +73,7 @@ TEST_P(EncodingReadTest, ReadsAsText) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, EncodingReadTest, ::testing::ValuesIn(kReadCases));
 
-enum class Op { kSet, kDeleteKey, kDeleteSection, kNewSection };
+using Op = WriteOp;
 
 struct WriteCase {
     const char* what;
@@ -127,23 +127,7 @@ TEST_P(EncodingWriteTest, ChangesOnlyItsLinesInTheFilesEncoding) {
     const WriteCase& c = GetParam();
     Put("TEST.INI", c.before);
     const std::string file = Dos("TEST.INI");
-    bool ok = false;
-    switch (c.op) {
-        case Op::kSet:
-            ok = platform::ini::WritePrivateProfileString(c.section, c.key, c.value, file.c_str());
-            break;
-        case Op::kDeleteKey:
-            ok = platform::ini::WritePrivateProfileString(c.section, c.key, nullptr, file.c_str());
-            break;
-        case Op::kDeleteSection:
-            ok =
-                platform::ini::WritePrivateProfileString(c.section, nullptr, nullptr, file.c_str());
-            break;
-        case Op::kNewSection:
-            ok = platform::ini::WritePrivateProfileStringThenDelete(c.section, c.key, c.value,
-                                                                    file.c_str());
-            break;
-    }
+    const bool ok = RunWrite(c.op, c.section, c.key, c.value, file);
     EXPECT_EQ(ok, c.after.has_value()) << c.what;
     EXPECT_EQ(Disk("TEST.INI"), c.after.value_or(c.before)) << c.what;
     if (c.after && c.op == Op::kSet) {

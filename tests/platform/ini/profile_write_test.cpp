@@ -13,7 +13,7 @@ namespace {
 
 using namespace std::string_literals;
 
-enum class Op { kSet, kDeleteKey, kDeleteSection };
+using Op = WriteOp;
 
 struct WriteCase {
     const char* what;
@@ -112,19 +112,7 @@ TEST_P(ProfileWriteTest, ChangesOnlyWhatItMeans) {
         Put("TEST.INI", *c.before);
     }
     const std::string file = Dos("TEST.INI");
-    bool ok = false;
-    switch (c.op) {
-        case Op::kSet:
-            ok = platform::ini::WritePrivateProfileString(c.section, c.key, c.value, file.c_str());
-            break;
-        case Op::kDeleteKey:
-            ok = platform::ini::WritePrivateProfileString(c.section, c.key, nullptr, file.c_str());
-            break;
-        case Op::kDeleteSection:
-            ok =
-                platform::ini::WritePrivateProfileString(c.section, nullptr, nullptr, file.c_str());
-            break;
-    }
+    const bool ok = RunWrite(c.op, c.section, c.key, c.value, file);
     EXPECT_TRUE(ok) << c.what;
     EXPECT_EQ(Disk("TEST.INI"), c.after.value_or("<missing>")) << c.what;
 }
