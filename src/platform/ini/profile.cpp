@@ -97,7 +97,7 @@ struct ReadSource {
     std::optional<StreamedValue> streamed;
 };
 
-ReadSource LoadForRead(const char* file, const char* section = nullptr, const char* key = nullptr) {
+ReadSource LoadForRead(const char* file, const char* section, const char* key) {
     DirectoryWatch& watch = DirectoryWatch::Instance();
     if (watch.Usable() && watch.Changed()) {
         watch.Collect([](int wd, std::string_view name) {
