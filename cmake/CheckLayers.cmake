@@ -1,7 +1,7 @@
 # Fails when a source file includes a header of a higher layer. Run as a test:
 #   cmake -DSOURCE_DIR=<project>/src -P CheckLayers.cmake
 # All libraries share the one include root src/, so the compiler alone would accept such an
-# include; this check keeps the direction dos <- ini <- core <- ui <- services <- gui.
+# include; this check keeps the direction dos <- ini <- core <- editor <- ui <- services <- gui.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -11,13 +11,13 @@ set(allowed_platform/ini platform/dos platform/ini)
 set(allowed_profile ${core})
 set(allowed_settings ${core})
 set(allowed_help ${core})
-set(allowed_ui ${core} ui)
-set(allowed_services ${core} ui services)
-set(allowed_app ${core} ui services app browse edit)
-set(allowed_browse ${allowed_app})
+set(allowed_editor ${core} editor)
+set(allowed_ui ${core} editor ui)
+set(allowed_services ${core} editor ui services)
+set(allowed_app ${core} editor ui services app edit)
 set(allowed_edit ${allowed_app})
 set(allowed_cli platform/dos platform/ini cli)
-set(layers platform/dos platform/ini profile settings help ui services app browse edit cli)
+set(layers platform/dos platform/ini profile settings help editor ui services app edit cli)
 
 set(faults "")
 foreach(layer ${layers})

@@ -46,33 +46,33 @@ void MainWindow::Dispatch(int id, int notifyCode) {
         case app::ids::CM_RECENT_1 + 1:
         case app::ids::CM_RECENT_1 + 2:
         case app::ids::CM_RECENT_4:
-            OpenRecentPath(id - app::ids::CM_RECENT_1 + 1);
+            editor_.OpenRecentPath(id - app::ids::CM_RECENT_1 + 1);
             break;
 
         // Browsing: the drive reset and refresh buttons and the five lists.
         case app::ids::IDB_DRIVE_RESET:
-            ResetDrive();
+            editor_.ResetDrive();
             break;
         case app::ids::IDB_DIR_REFRESH:
-            RefreshDirectories();
+            editor_.RefreshDirectories();
             break;
         case app::ids::IDB_FILE_REFRESH:
-            RefreshFiles();
+            editor_.RefreshFiles();
             break;
         case app::ids::IDC_DRIVES:
-            DriveSelected();
+            editor_.DriveSelected();
             break;
         case app::ids::IDC_DIRS:
-            DirectorySelected();
+            editor_.DirectorySelected();
             break;
         case app::ids::IDC_FILES:
-            FileSelected();
+            editor_.FileSelected();
             break;
         case app::ids::IDC_SECTIONS:
-            SectionSelected();
+            editor_.SectionSelected();
             break;
         case app::ids::IDC_KEYS:
-            KeySelected();
+            editor_.KeySelected();
             break;
 
         // Editing: the configuration command, the section, key and value buttons.
@@ -81,25 +81,25 @@ void MainWindow::Dispatch(int id, int notifyCode) {
             Configure();
             break;
         case app::ids::IDB_SECTION_DELETE:
-            DeleteSection();
+            editor_.DeleteSection();
             break;
         case app::ids::IDB_SECTION_NEW:
-            AddSection();
+            editor_.AddSection();
             break;
         case app::ids::IDB_KEY_DELETE:
-            DeleteKey();
+            editor_.DeleteKey();
             break;
         case app::ids::IDB_KEY_NEW:
-            AddKey();
+            editor_.AddKey();
             break;
         case app::ids::IDB_PASTE:
-            PasteValue();
+            editor_.PasteValue();
             break;
         case app::ids::IDB_RESTORE:
-            RestoreValue();
+            editor_.RestoreValue();
             break;
         case app::ids::IDB_SAVE:
-            SaveValue();
+            editor_.SaveValue();
             break;
 
         default:

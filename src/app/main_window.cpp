@@ -214,7 +214,7 @@ void MainWindow::ConnectControls() {
 }
 
 EditorState& MainWindow::State() {
-    return state_;
+    return editor_.State();
 }
 
 DropDownList& MainWindow::List(int id) {

@@ -1,8 +1,8 @@
 #pragma once
 
-// The program's one top-level window. Its operations are spread by subsystem: layout, painting
-// and control enabling in src/app, browsing in src/browse, editing in src/edit, the help
-// commands in src/app/help_commands.cpp; all of them work on the state and controls below.
+// The program's one top-level window: the widgets, the painting, the command table and the
+// editor's view. The editing state and the browsing and editing operations belong to its
+// editor (src/editor), which it runs for the commands and shows through EditorView.
 
 #include <QCursor>
 #include <QFont>
@@ -12,6 +12,8 @@
 #include <string_view>
 
 #include "app/editor_state.h"
+#include "app/editor_view.h"
+#include "editor/editor.h"
 #include "ui/gdi_draw.h"
 
 class QAction;
@@ -38,27 +40,37 @@ class MainWindow : public QMainWindow {
     MainWindow();
     ~MainWindow() override;
 
-    // --- What every operation works on ---------------------------------------------------
-    EditorState& State();
+    // --- The editor and the controls it works on --------------------------------------------
+    editor::Editor& Editor() { return editor_; }
+    EditorState& State();           // the editor's state
     DropDownList& List(int id);     // IDC_DRIVES ... IDC_KEYS
     ui::BitButton& Button(int id);  // IDB_EXIT ... IDB_SAVE
     QLabel& StaticText(int id);     // IDC_PATH, IDC_ORIGINAL
     QLineEdit& NewValueEdit();      // IDC_NEWVALUE
     ui::StatusBar& Status();
     QMenu& FileMenu();  // rebuilt with the recent paths
+    // Enables or disables the control `id`; an id of no control does nothing.
     void EnableControl(int id, bool enabled);
-    void SetControlText(int id, std::string_view bytes);  // empty text clears
-    void PutUpWaitCursor();                               // saves the current cursor in SavedCursor
-    void RestoreCursor();                                 // puts SavedCursor back
+    // IDC_PATH, IDC_ORIGINAL or IDC_NEWVALUE shows `bytes` by the display rules; empty text
+    // clears. The new-value edit counts as not modified afterwards.
+    void SetControlText(int id, std::string_view bytes);
+    void PutUpWaitCursor();  // saves the current cursor in SavedCursor
+    void RestoreCursor();    // puts SavedCursor back
 
     // Runs the handler for a command or control notification, as the response table does.
     void Dispatch(int id, int notifyCode = 0);
 
-    // --- Editor state and control enabling (window) ---------------------------------------
-    void ClearFrom(int level);
-    void DisableEditing();
-    void UpdateValueButtons();
-    void ApplyFont(int fontStyle);  // the display font FontStyle chooses; none for others
+    // The editor's operations of the same names, for the start-up and the commands from
+    // outside the window.
+    void ClearFrom(int level) { editor_.ClearFrom(level); }
+    void DisableEditing() { editor_.DisableEditing(); }
+    void UpdateValueButtons() { editor_.UpdateValueButtons(); }
+    void ListSections() { editor_.ListSections(); }
+    void RefreshFiles() { editor_.RefreshFiles(); }
+    void OpenNamedFile(std::string_view file) { editor_.OpenNamedFile(file); }
+
+    // The display font FontStyle chooses; none for other values.
+    void ApplyFont(int fontStyle);
     // The display font a FontStyle value chooses (0/1 normal, 2 bold, 3 bold italic,
     // 4 italic), or null for any other value and after the fonts were released.
     const QFont* DisplayFont(int fontStyle) const;
@@ -66,8 +78,13 @@ class MainWindow : public QMainWindow {
     // Menu items carry their command id in QAction::data(); choosing one runs Dispatch(id).
     // Use this to add an item so that it dispatches like the others.
     static QAction* AddMenuCommand(QMenu& menu, const QString& text, int id);
+    // The File menu: the recent paths of the settings (shown in lower case, and made upper
+    // case in the settings), a separator when there is one, and "E&xit".
+    void RebuildRecentMenu();
 
-    // --- Set-up and close (window) --------------------------------------------------------
+    // --- Set-up and close -----------------------------------------------------------------
+    // Before the first show: layout, fonts, support paths and settings, placement, the
+    // status line, the File menu and the start directory in the lists.
     void SetupWindow();
     // The close query: true when the window may close (settings saved), false when the user
     // declined. closeEvent, CM_EXIT and the session manager's question all run it.
@@ -87,58 +104,15 @@ class MainWindow : public QMainWindow {
     // Restores the window when minimised and brings it to the front (a second copy asked).
     void RestoreAndRaise();
 
-    // --- Browsing (src/browse) ------------------------------------------------------------
-    bool DriveReady(std::string_view path);
-    void ShowStartDirectory();
-    void OpenPath();
-    void DriveSelected();
-    void DirectorySelected();
-    void FileSelected();
-    // The part of FileSelected after the choice is read: opens FileName in the current
-    // directory of FullPath's drive.
-    void OpenChosenFile();
-    // Opens a file named from outside the window (the command line, another start of the
-    // program) as if the user had chosen it: its drive, directory and name chosen in the three
-    // lists, then as FileSelected. A DOS path or an absolute host path, as bytes
-    // (browse::NamedFileDosPath); one that names no existing file on a drive gets the path
-    // message, and the window stays as it was.
-    void OpenNamedFile(std::string_view file);
-    void RefillDrives();
-    void RefillDirectories(bool selectFirst);
-    void RefillFiles(bool selectFirst);
-    void UpdatePathDisplay(int mode);  // PATH_PATTERN or PATH_FILE
-    void ResetDrive();
-    void RefreshDirectories();
-    void RefreshFiles();
-    void ListSections();
-    void ListKeys();
-    void LoadValue();
-    void SectionSelected();
-    void KeySelected();
-    // The file's cautions once it is loaded: a system file's, then a UTF-8 mark's.
-    void ShowFileCautions();
-    // A caution when the chosen section or key appears again; a former one goes.
-    void ShowEntryCautions();
-    void RebuildRecentMenu();
-    void PromoteRecentPath();
-    void OpenRecentPath(int slot);  // 1 to 4
-
-    // --- Editing (src/edit) ---------------------------------------------------------------
-    void SaveValue();
-    void RestoreValue();
-    void PasteValue();
-    void DeleteSection();
-    void AddSection();
-    void DeleteKey();
-    void AddKey();
-    void MakeBackup();
-    void Configure();  // the configuration command
-
-    // --- Help (src/app/help_commands.cpp) -------------------------------------------------
+    // --- Commands of the window itself ----------------------------------------------------
+    // The configuration dialog; on OK its settings are applied and saved.
+    void Configure();
+    // The two help buttons, enabled for a file, resp. a section of it, that the help file
+    // knows; both disabled without the help file.
     void UpdateHelpButtons();
-    void HelpContents();
-    void FileHelp();
-    void SectionHelp();
+    void HelpContents();  // the program's help at its contents
+    void FileHelp();      // the help file's topic of the current file
+    void SectionHelp();   // ... of the chosen section, or the file's general section topic
 
   signals:
     // The destroy handler has run: the message loop may end.
@@ -187,7 +161,8 @@ class MainWindow : public QMainWindow {
     ui::StatusBar* status_ = nullptr;
     bool destroyed_ = false;
 
-    EditorState state_;
+    EditorView view_{*this};
+    editor::Editor editor_{view_};
 };
 
 }  // namespace app

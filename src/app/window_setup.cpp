@@ -41,16 +41,16 @@ void MainWindow::SetupWindow() {
         settings::WriteDefaultSettings();
     }
     settings::LoadSettings();
-    state_.FullPath = profile::WinIniPath;
-    state_.FileName = "WIN.INI";
+    State().FullPath = profile::WinIniPath;
+    State().FileName = "WIN.INI";
     ApplyFont(settings::Settings.FontStyle);  // does nothing for a style that chooses no font
     PlaceWindow();
     status_->setGeometry(clientRect_.left + 10, clientRect_.bottom - 30, clientRect_.right - 20,
                          20);
     status_->ShowStatus(ui::STATUS_READY);
-    DisableEditing();
+    editor_.DisableEditing();
     RebuildRecentMenu();
-    ShowStartDirectory();
+    editor_.ShowStartDirectory();
 }
 
 void MainWindow::PlaceWindow() {
@@ -79,7 +79,7 @@ bool MainWindow::RunCloseQuery(bool mayAsk) {
     if (mayAsk && settings::Settings.ConfirmOnExit > 0 && ui::ConfirmExit(this) != 1) {
         return false;
     }
-    PromoteRecentPath();
+    editor_.PromoteRecentPath();
     const QSize screen = services::ScreenSize();
     if (screen.width() != settings::Settings.XRes || screen.height() != settings::Settings.YRes) {
         settings::Settings.XRes = ToInt16(screen.width());

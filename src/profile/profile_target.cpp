@@ -64,6 +64,12 @@ void SetProfileBroadcaster(ProfileBroadcaster* broadcaster) {
     g_broadcaster = broadcaster;
 }
 
+void ValueSavedUnchanged(std::string_view fullPath, std::string_view section) {
+    if (UsesWinIniFunctions(fullPath)) {
+        Broadcast(section, true);
+    }
+}
+
 bool UsesWinIniFunctions(std::string_view fullPath) {
     return IsWinIni(fullPath);
 }

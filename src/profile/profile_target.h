@@ -47,6 +47,9 @@ struct WriteResult {
 // the name aside, as the profile functions compare it).
 WriteResult SaveValueTo(std::string_view fullPath, std::string_view section, std::string_view key,
                         std::string_view value);
+// A save that wrote nothing, its value being the one read: for WIN.INI the notices of a saved
+// value all the same, so that the other programs hear of every save alike.
+void ValueSavedUnchanged(std::string_view fullPath, std::string_view section);
 // Delete key, delete section: broadcast like a saved value.
 WriteResult DeleteKeyFrom(std::string_view fullPath, std::string_view section,
                           std::string_view key);

@@ -26,10 +26,9 @@ QString BytesToDisplay(std::string_view bytes) {
     if (IsAscii(bytes)) {
         return QString::fromLatin1(bytes.data(), size);  // the common case, and the fast one
     }
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(QByteArrayView(bytes.data(), size));
-    if (!utf8.hasError()) {
-        return text;
+    if (profile::IsUtf8(bytes)) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        return utf8.decode(QByteArrayView(bytes.data(), size));
     }
     QString ansi(size, Qt::Uninitialized);
     for (qsizetype i = 0; i < size; ++i) {
@@ -62,16 +61,16 @@ std::optional<std::string> DisplayToWindows1252(const QString& text) {
     return bytes;
 }
 
-std::string_view CutUtf8(std::string_view bytes, std::size_t capacity) {
-    if (bytes.size() <= capacity) {
-        return bytes;
+std::string EditedBytes(const QString& text, std::string_view shown, std::size_t capacity) {
+    if (!profile::IsUtf8(shown)) {
+        if (std::optional<std::string> bytes = DisplayToWindows1252(text)) {
+            bytes->resize(std::min(bytes->size(), capacity));
+            if (!profile::IsUtf8(*bytes)) {
+                return *bytes;
+            }
+        }
     }
-    std::size_t end = capacity;
-    // Step back over continuation bytes to the start of the sequence the cut falls in.
-    while (end > 0 && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80) {
-        --end;
-    }
-    return bytes.substr(0, end);
+    return std::string(CutUtf8(DisplayToBytes(text), capacity));
 }
 
 }  // namespace ui

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "profile/utf8_text.h"
+
 namespace ui {
 
 // Fields are 8-bit byte strings. The window shows them as UTF-8 where they are valid UTF-8,
@@ -21,8 +23,15 @@ std::string DisplayToBytes(const QString& text);
 // nothing when a character has no byte there.
 std::optional<std::string> DisplayToWindows1252(const QString& text);
 
+// The way back for an edited text: its bytes, at most `capacity`, given the bytes it was
+// shown from. A value that is no UTF-8 is shown as Windows-1252; its edit keeps that encoding,
+// so the characters the user did not touch keep their bytes, as long as every character still
+// has a byte there and the result shows the same way again when it is read back. Otherwise
+// the text is UTF-8, as typed text is.
+std::string EditedBytes(const QString& text, std::string_view shown, std::size_t capacity);
+
 // The largest prefix of `bytes` of at most `capacity` bytes that does not end inside a
 // UTF-8 sequence, for cutting typed text to a field.
-std::string_view CutUtf8(std::string_view bytes, std::size_t capacity);
+using profile::CutUtf8;
 
 }  // namespace ui

@@ -1,8 +1,8 @@
-#include "browse/dos_paths.h"
+#include "editor/dos_paths.h"
 
 #include "platform/dos/dos_path.h"
 
-namespace browse {
+namespace editor {
 
 std::string DirectoryForChange(std::string_view fullPath) {
     std::string dir = platform::dos::SplitDosPath(fullPath).dir;
@@ -31,4 +31,4 @@ std::string FileNameOf(std::string_view fullPath) {
     return parts.name + parts.ext;
 }
 
-}  // namespace browse
+}  // namespace editor

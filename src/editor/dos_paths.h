@@ -4,7 +4,7 @@
 #include <string_view>
 
 // The path pieces the browsing operations build from the DOS layer's current directory.
-namespace browse {
+namespace editor {
 
 // The directory part of a full path (up to its last backslash), in the form ChangeDir takes:
 // without the trailing backslash, except for a root ("C:\").
@@ -20,4 +20,4 @@ std::string DirectoryPattern(std::string_view fullPath);
 // The name and extension of a full path.
 std::string FileNameOf(std::string_view fullPath);
 
-}  // namespace browse
+}  // namespace editor

@@ -6,11 +6,9 @@
 
 #include "app/command_ids.h"
 #include "app/main_window.h"
-#include "browse/recent_order.h"
 #include "platform/dos/ascii_case.h"
 #include "profile/file_utils.h"
 #include "settings/program_settings.h"
-#include "ui/message_dialog.h"
 #include "ui/text_codec.h"
 
 using namespace app::ids;
@@ -18,16 +16,6 @@ using namespace app::ids;
 namespace {
 
 constexpr int kSeparatorCommand = 0;
-
-// A hand-edited settings file may hold anything; only a full path (drive, colon, backslash)
-// names a file wherever the browser stands.
-bool IsFullPath(std::string_view path) {
-    if (path.size() <= 3 || path[1] != ':' || path[2] != '\\') {
-        return false;
-    }
-    const char drive = platform::dos::AsciiUpper(path[0]);
-    return drive >= 'A' && drive <= 'Z';
-}
 
 bool IsRecentMenuItem(int command) {
     return command == kSeparatorCommand || command == CM_EXIT ||
@@ -75,41 +63,4 @@ void app::MainWindow::RebuildRecentMenu() {
     for (profile::PathText& path : settings::RecentPaths) {
         path = platform::dos::AsciiUpperCopy(path);
     }
-}
-
-void app::MainWindow::PromoteRecentPath() {
-    app::EditorState& state = State();
-    // A directory pattern, or a file gone meanwhile, leaves the list alone.
-    if (!profile::FileExists(state.FullPath)) {
-        return;
-    }
-    state.FullPath = platform::dos::AsciiUpperCopy(state.FullPath);
-
-    browse::RecentSlots order;
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        order[k] = settings::RecentPaths[k].str();
-    }
-    order = browse::PromotePath(order, state.FullPath);
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        settings::RecentPaths[k] = order[k];
-    }
-    RebuildRecentMenu();
-}
-
-void app::MainWindow::OpenRecentPath(int slot) {
-    if (slot < 1 || slot > 4) {
-        return;
-    }
-    const std::string path = settings::RecentPaths[static_cast<std::size_t>(slot - 1)].str();
-    if (!IsFullPath(path) || !profile::FileExists(path)) {
-        // The entry stays: the file may come back (a disk put in again).
-        ui::ShowError(this, ui::ERR_PATH);
-        return;
-    }
-    State().FullPath = path;
-    // Moved before the file is opened, so a cancelled disk question leaves it at the front.
-    if (slot > 1) {
-        PromoteRecentPath();
-    }
-    OpenPath();
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace browse {
+namespace editor {
 
 // The full DOS path, upper case, of a file named from outside the window (the command line,
 // or another start of the program): a DOS path when it begins with a drive letter and a colon,
@@ -14,4 +14,4 @@ namespace browse {
 // the file exists is not tested.
 std::optional<std::string> NamedFileDosPath(std::string_view file);
 
-}  // namespace browse
+}  // namespace editor

@@ -2,91 +2,86 @@
 // drive, directory or file.
 #include <string>
 
-#include "app/command_ids.h"
-#include "app/drop_down_list.h"
-#include "app/main_window.h"
-#include "browse/dos_paths.h"
-#include "browse/path_mode.h"
+#include "editor/control_ids.h"
+#include "editor/dos_paths.h"
+#include "editor/editor.h"
+#include "editor/path_mode.h"
 #include "platform/dos/ascii_case.h"
 #include "platform/dos/dos_fs.h"
 #include "platform/dos/dos_path.h"
 #include "profile/file_utils.h"
 #include "profile/support_paths.h"
-#include "ui/status_bar.h"
 
-using namespace app::ids;
+namespace editor {
 
 namespace {
 
-void SelectDriveLabel(app::DropDownList& drives, std::string_view label) {
+void SelectDriveLabel(ListView& drives, std::string_view label) {
     if (drives.SelectEntry(label) == -1) {
         drives.SelectIndex(0);
     }
 }
 
-// After a change of drive or directory: the position shown, the lists of the new directory
-// refilled, and the section and key lists run for the new directory pattern.
-void ShowNewDirectory(app::MainWindow& window) {
-    window.DisableEditing();
-    window.UpdatePathDisplay(browse::PATH_PATTERN);
-    window.RefillDirectories(true);
-    window.RefillFiles(true);
-    window.ListSections();
-    window.ListKeys();
-}
-
 }  // namespace
 
-void app::MainWindow::ShowStartDirectory() {
-    app::EditorState& state = State();
-    state.FullPath = profile::WinIniPath.view();
-    platform::dos::ChangeDir(browse::DirectoryForChange(state.FullPath));
-    const std::string label = profile::DriveLabel(state.FullPath);
-
-    RefillDrives();
-    SelectDriveLabel(List(IDC_DRIVES), label);
+// After a change of drive or directory: the position shown, the lists of the new directory
+// refilled, and the section and key lists run for the new directory pattern.
+void Editor::ShowNewDirectory() {
+    DisableEditing();
+    UpdatePathDisplay(PATH_PATTERN);
     RefillDirectories(true);
     RefillFiles(true);
-    UpdatePathDisplay(browse::PATH_PATTERN);
+    ListSections();
+    ListKeys();
 }
 
-void app::MainWindow::OpenPath() {
-    app::EditorState& state = State();
-    const std::string path = state.FullPath.str();
+void Editor::ShowStartDirectory() {
+    state_.FullPath = profile::WinIniPath.view();
+    platform::dos::ChangeDir(DirectoryForChange(state_.FullPath));
+    const std::string label = profile::DriveLabel(state_.FullPath);
+
+    RefillDrives();
+    SelectDriveLabel(view_.List(ids::IDC_DRIVES), label);
+    RefillDirectories(true);
+    RefillFiles(true);
+    UpdatePathDisplay(PATH_PATTERN);
+}
+
+void Editor::OpenPath() {
+    const std::string path = state_.FullPath.str();
     if (!DriveReady(path) || !profile::FileExists(path)) {
         return;
     }
-    platform::dos::ChangeDir(browse::DirectoryForChange(path));
-    state.FileName = platform::dos::AsciiUpperCopy(browse::FileNameOf(path));
+    platform::dos::ChangeDir(DirectoryForChange(path));
+    state_.FileName = platform::dos::AsciiUpperCopy(FileNameOf(path));
     const std::string label = profile::DriveLabel(path);
-    SetControlText(IDC_ORIGINAL, {});
-    SetControlText(IDC_NEWVALUE, {});
+    view_.SetControlText(ids::IDC_ORIGINAL, {});
+    view_.SetControlText(ids::IDC_NEWVALUE, {});
 
     RefillDrives();
-    SelectDriveLabel(List(IDC_DRIVES), label);
+    SelectDriveLabel(view_.List(ids::IDC_DRIVES), label);
     RefillDirectories(true);
     RefillFiles(false);
     // A file the list does not show (a hidden one) is loaded all the same; the display then
     // shows the directory's pattern.
-    app::DropDownList& files = List(IDC_FILES);
-    if (files.SelectEntry(state.FileName) != -1) {
-        UpdatePathDisplay(browse::PATH_FILE);
+    ListView& files = view_.List(ids::IDC_FILES);
+    if (files.SelectEntry(state_.FileName) != -1) {
+        UpdatePathDisplay(PATH_FILE);
     } else {
         files.SelectIndex(0);
-        UpdatePathDisplay(browse::PATH_PATTERN);
+        UpdatePathDisplay(PATH_PATTERN);
     }
 
     ListSections();
     ListKeys();
-    LoadValue();
-    UpdateValueButtons();
+    ShowChosenValue();
     ShowFileCautions();
-    UpdateHelpButtons();
+    view_.UpdateHelpButtons();
 }
 
-void app::MainWindow::DriveSelected() {
+void Editor::DriveSelected() {
     profile::FixedText<5> entry;  // "[-c-]"
-    if (List(IDC_DRIVES).ReadSelection(entry) < 0 || entry.size() < 3) {
+    if (view_.List(ids::IDC_DRIVES).ReadSelection(entry) < 0 || entry.size() < 3) {
         return;
     }
     const std::string letter(1, platform::dos::AsciiUpper(entry.view()[2]));
@@ -95,16 +90,16 @@ void app::MainWindow::DriveSelected() {
     if (!DriveReady(letter)) {
         return;
     }
-    State().FullPath = letter + ":\\*.INI";
+    state_.FullPath = letter + ":\\*.INI";
     platform::dos::ChangeDir(letter + ":\\");
 
-    ShowNewDirectory(*this);
+    ShowNewDirectory();
 }
 
-void app::MainWindow::DirectorySelected() {
+void Editor::DirectorySelected() {
     // The entry as chosen, "[NAME]" or "[..]", made a name relative to the current directory.
     profile::PathText scratchPath;
-    List(IDC_DIRS).ReadSelection(scratchPath);
+    view_.List(ids::IDC_DIRS).ReadSelection(scratchPath);
     std::string dir = scratchPath.str();
     if (!dir.empty()) {
         dir.pop_back();
@@ -118,41 +113,47 @@ void app::MainWindow::DirectorySelected() {
     // directory, and no .INI file in it could be named either.
     const std::string before = platform::dos::GetCurrentDir();
     if (platform::dos::ChangeDir(scratchPath) &&
-        browse::JoinDosPath(platform::dos::GetCurrentDir(), "*.INI").size() >
+        JoinDosPath(platform::dos::GetCurrentDir(), "*.INI").size() >
             platform::dos::kMaxPathLength) {
         platform::dos::ChangeDir(before);
     }
-    State().FullPath =
-        platform::dos::AsciiUpperCopy(browse::JoinDosPath(platform::dos::GetCurrentDir(), "*.INI"));
+    state_.FullPath =
+        platform::dos::AsciiUpperCopy(JoinDosPath(platform::dos::GetCurrentDir(), "*.INI"));
 
-    ShowNewDirectory(*this);
+    ShowNewDirectory();
 }
 
-void app::MainWindow::FileSelected() {
-    List(IDC_FILES).ReadSelection(State().FileName);
+void Editor::FileSelected() {
+    view_.List(ids::IDC_FILES).ReadSelection(state_.FileName);
     OpenChosenFile();
 }
 
-void app::MainWindow::OpenChosenFile() {
-    app::EditorState& state = State();
-    if (!state.FullPath.empty()) {
-        platform::dos::SetCurrentDrive(state.FullPath.view().front());
+void Editor::OpenChosenFile() {
+    if (!state_.FullPath.empty()) {
+        platform::dos::SetCurrentDrive(state_.FullPath.view().front());
     }
     const std::string dir = platform::dos::GetCurrentDir();
-    const std::string path = browse::JoinDosPath(dir, state.FileName);
+    const std::string path = JoinDosPath(dir, state_.FileName);
     // A path longer than the field holds would be cut into the name of some other file; such a
     // file cannot be opened, and the browser shows its directory as for a vanished file.
     const bool fits = path.size() <= platform::dos::kMaxPathLength;
-    state.FullPath = platform::dos::AsciiUpperCopy(fits ? path : browse::JoinDosPath(dir, "*.INI"));
-    state.FileName = platform::dos::AsciiUpperCopy(state.FileName);
+    state_.FullPath = platform::dos::AsciiUpperCopy(fits ? path : JoinDosPath(dir, "*.INI"));
+    state_.FileName = platform::dos::AsciiUpperCopy(state_.FileName);
 
     DisableEditing();
-    UpdatePathDisplay(fits ? browse::PATH_FILE : browse::PATH_PATTERN);
+    UpdatePathDisplay(fits ? PATH_FILE : PATH_PATTERN);
     ListSections();
     ListKeys();
-    LoadValue();
-    UpdateValueButtons();
+    ShowChosenValue();
     PromoteRecentPath();
     ShowFileCautions();
-    UpdateHelpButtons();
+    view_.UpdateHelpButtons();
 }
+
+void Editor::UpdatePathDisplay(int mode) {
+    const std::string text =
+        mode == PATH_PATTERN ? DirectoryPattern(state_.FullPath) : state_.FullPath.str();
+    view_.ShowPath(platform::dos::AsciiUpperCopy(text));
+}
+
+}  // namespace editor

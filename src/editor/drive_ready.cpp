@@ -1,11 +1,12 @@
 // The drive test with its retry question.
 #include <string>
 
-#include "app/main_window.h"
+#include "editor/editor.h"
 #include "platform/dos/dos_fs.h"
-#include "ui/message_dialog.h"
 
-bool app::MainWindow::DriveReady(std::string_view path) {
+namespace editor {
+
+bool Editor::DriveReady(std::string_view path) {
     if (path.empty()) {
         return false;
     }
@@ -20,7 +21,7 @@ bool app::MainWindow::DriveReady(std::string_view path) {
             ready = true;
             break;
         }
-        if (ui::AskRetryCancel(this, ui::ASK_DISK_RETRY) != 1) {
+        if (view_.Ask(ASK_DISK_RETRY) != Answer::Yes) {
             break;
         }
     }
@@ -32,3 +33,5 @@ bool app::MainWindow::DriveReady(std::string_view path) {
     }
     return ready;
 }
+
+}  // namespace editor

@@ -3,13 +3,13 @@
 #include <string>
 #include <string_view>
 
-#include "app/main_window.h"
+#include "editor/editor.h"
 #include "platform/dos/dos_path.h"
 #include "platform/ini/ini_text.h"
 #include "profile/file_utils.h"
 #include "settings/program_settings.h"
-#include "ui/message_dialog.h"
-#include "ui/status_bar.h"
+
+namespace editor {
 
 namespace {
 
@@ -41,9 +41,11 @@ bool SameHostFile(std::string_view a, std::string_view b) {
     return !ec && realA == realB;
 }
 
+}  // namespace
+
 // Copies the current file next to itself; false when no faithful copy was made.
-bool CopyToBackup(app::MainWindow& window) {
-    app::EditorState& state = window.State();
+bool Editor::CopyToBackup() {
+    EditorState& state = state_;
     if (state.FullPath.empty() || !profile::FileExists(state.FullPath)) {
         return false;
     }
@@ -57,24 +59,24 @@ bool CopyToBackup(app::MainWindow& window) {
     state.BackupPath = profile::MakeBackupPath(state.FullPath,
                                                BackupExtension(settings::Settings.BackupExtension));
 
-    window.PutUpWaitCursor();
-    window.Status().ShowStatus(ui::STATUS_PROCESSING, ".INI file backup.");
+    view_.PutUpWaitCursor();
+    view_.ShowStatus(STATUS_PROCESSING, ".INI file backup.");
     // A path too long for its field comes back empty, and a file opened under another
     // extension than INI would be its own backup: neither may be copied over.
     const bool ok = !state.BackupPath.empty() &&
                     !platform::dos::AsciiEqualIgnoreCase(state.BackupPath, state.FullPath) &&
                     !SameHostFile(state.FullPath, state.BackupPath) &&
                     profile::CopyFile(state.FullPath, state.BackupPath);
-    window.RestoreCursor();
-    window.Status().ShowStatus(ui::STATUS_READY);
+    view_.RestoreCursor();
+    view_.ShowStatus(STATUS_READY);
     return ok;
 }
 
-}  // namespace
-
-void app::MainWindow::MakeBackup() {
-    if (CopyToBackup(*this)) {
+void Editor::MakeBackup() {
+    if (CopyToBackup()) {
         return;
     }
-    State().Proceed = ui::AskYesNo(this, ui::ASK_BACKUP_FAILED) == 1;
+    state_.Proceed = view_.Ask(ASK_BACKUP_FAILED) == Answer::Yes;
 }
+
+}  // namespace editor

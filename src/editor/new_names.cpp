@@ -1,6 +1,6 @@
-#include "edit/new_names.h"
+#include "editor/new_names.h"
 
-namespace edit {
+namespace editor {
 
 std::string NewSectionName(std::string_view typed) {
     if (!typed.empty() && typed.back() == ']') {
@@ -32,4 +32,4 @@ std::string Bracketed(std::string_view section) {
     return text;
 }
 
-}  // namespace edit
+}  // namespace editor

@@ -6,7 +6,7 @@
 
 // The order of the four recent paths, kept apart from the menu so the moves can be read
 // (and tested) on their own. Slot 1 is index 0.
-namespace browse {
+namespace editor {
 
 using RecentSlots = std::array<std::string, 4>;
 
@@ -16,4 +16,4 @@ using RecentSlots = std::array<std::string, 4>;
 // ignores ASCII case. Gaps are closed afterwards, third slot first, then the second.
 RecentSlots PromotePath(const RecentSlots& paths, std::string_view path);
 
-}  // namespace browse
+}  // namespace editor

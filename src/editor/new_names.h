@@ -4,7 +4,7 @@
 #include <string_view>
 
 // What the two creating commands make of the names the user typed.
-namespace edit {
+namespace editor {
 
 inline constexpr std::string_view kNullSection = "Null Section";
 inline constexpr std::string_view kNullKeyName = "Null KeyName";
@@ -23,4 +23,4 @@ std::string NewKeyValue(std::string_view typed);
 // How a section is looked up in the section list, whose entries carry their brackets.
 std::string Bracketed(std::string_view section);
 
-}  // namespace edit
+}  // namespace editor

@@ -1,9 +1,9 @@
-#include "browse/recent_order.h"
+#include "editor/recent_order.h"
 #include "platform/dos/ascii_case.h"
 
 #include <cstddef>
 
-namespace browse {
+namespace editor {
 
 namespace {
 
@@ -43,4 +43,4 @@ RecentSlots PromotePath(const RecentSlots& paths, std::string_view path) {
     return result;
 }
 
-}  // namespace browse
+}  // namespace editor

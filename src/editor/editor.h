@@ -1,0 +1,101 @@
+#pragma once
+
+#include <string_view>
+
+#include "editor/editor_state.h"
+#include "editor/view.h"
+
+namespace profile {
+struct WriteResult;
+}  // namespace profile
+
+namespace editor {
+
+// The owner of the editing state and its browsing and editing operations. Each operation
+// works on the state, the DOS layer's current drive and directory and the profile functions,
+// and shows its results, questions and messages through the view, in the order the user sees
+// them. The view must outlive the editor.
+class Editor {
+  public:
+    explicit Editor(View& view) : view_(view) {}
+
+    EditorState& State() { return state_; }
+    const EditorState& State() const { return state_; }
+
+    // --- The editing controls (editor_controls.cpp) ---------------------------------------
+    // Empties the lists from `level` on (1 drives ... 5 keys) and, up to 6, the new value.
+    void ClearFrom(int level);
+    // Blanks both values and disables the section and key lists, the buttons from the file
+    // help button to the save button, and the new-value edit.
+    void DisableEditing();
+    // Shows NewValue in the edit and enables paste, restore and save for a chosen entry of an
+    // existing file that is not held cut.
+    void UpdateValueButtons();
+
+    // --- Browsing (navigation.cpp, refills.cpp, section_display.cpp, ...) -----------------
+    // Whether the drive of `path` can be made current, asking to retry while it cannot; the
+    // current drive and directory are as before afterwards.
+    bool DriveReady(std::string_view path);
+    void ShowStartDirectory();
+    // Opens FullPath (the recent paths), with its drive, directory and name chosen in the lists.
+    void OpenPath();
+    void DriveSelected();
+    void DirectorySelected();
+    void FileSelected();
+    // The part of FileSelected after the choice is read: opens FileName in the current
+    // directory of FullPath's drive.
+    void OpenChosenFile();
+    // Opens a file named from outside the window as if the user had chosen it (see
+    // NamedFileDosPath); one that names no existing file gets ERR_PATH and nothing changes.
+    void OpenNamedFile(std::string_view file);
+    void RefillDrives();
+    void RefillDirectories(bool selectFirst);
+    void RefillFiles(bool selectFirst);
+    void UpdatePathDisplay(int mode);  // PATH_PATTERN or PATH_FILE
+    void ResetDrive();
+    void RefreshDirectories();
+    void RefreshFiles();
+    // Fills the section list from the file (Contents as the profile functions read it).
+    void ListSections();
+    void ListKeys();
+    void LoadValue();
+    void SectionSelected();
+    void KeySelected();
+    // The file's cautions once it is loaded: a system file's, then a UTF-8 mark's.
+    void ShowFileCautions();
+    // A caution when the chosen section or key appears again; a former one goes.
+    void ShowEntryCautions();
+    void PromoteRecentPath();
+    void OpenRecentPath(int slot);  // 1 to 4; a slot naming no file gets ERR_PATH
+
+    // --- Editing (value_commands.cpp, key_commands.cpp, section_commands.cpp, backup.cpp) -
+    void SaveValue();
+    void RestoreValue();
+    void PasteValue();
+    void DeleteSection();
+    void AddSection();
+    void DeleteKey();
+    void AddKey();
+    // Copies the file to its backup; when no copy could be made, Proceed is the user's answer
+    // to ASK_BACKUP_FAILED.
+    void MakeBackup();
+
+  private:
+    // LoadValue, then UpdateValueButtons: the value of the key now chosen, with its buttons.
+    void ShowChosenValue();
+    // The end of every write: a failed one reported.
+    void ReportWrite(const profile::WriteResult& written);
+    // After a change of drive or directory.
+    void ShowNewDirectory();
+    // The steps every writing command shares (edit_steps.cpp).
+    bool PassesAttributeChecks();
+    bool Confirmed(Question question, std::string_view what);
+    bool BackedUpOrAllowed();
+    bool MayDelete(int confirmSwitch, Question question, std::string_view what);
+    bool CopyToBackup();
+
+    View& view_;
+    EditorState state_;
+};
+
+}  // namespace editor
