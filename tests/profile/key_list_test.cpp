@@ -1,5 +1,8 @@
 #include "profile/key_list.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <random>
 #include <string>
 
@@ -83,6 +86,31 @@ TEST_F(ProfileFileTest, KeysComeInFileOrderAndEndWithTheEmptyName) {
     EXPECT_EQ(profile::GetKey(file, "s", 40), "");
     profile::FreeKeyList();
     EXPECT_EQ(profile::GetKey(file, "s", 1), "") << "no buffer, no names";
+}
+
+// GetKey hands out names of a list read once while the file stands as it was; a change between
+// two calls, of a file stamped long ago or just now, of the same size or not, is seen.
+TEST_F(ProfileFileTest, KeysFollowAChangeOfTheFileBetweenCalls) {
+    const std::string file = Dos("K.INI");
+    const timespec longAgo[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};
+    for (const bool old : {true, false}) {
+        SCOPED_TRACE(old ? "stamped long ago" : "stamped just now");
+        Put("K.INI", "[s]\r\na=1\r\nb=2\r\nc=3\r\n");
+        if (old) {
+            ASSERT_EQ(::utimensat(AT_FDCWD, Host("K.INI").c_str(), longAgo, 0), 0);
+        }
+        profile::LoadKeyList(file, "s");
+        EXPECT_EQ(profile::GetKey(file, "s", 1), "a");
+        EXPECT_EQ(profile::GetKey(file, "s", 2), "b");
+        Put("K.INI", "[s]\r\nx=1\r\ny=2\r\nz=3\r\n");
+        EXPECT_EQ(profile::GetKey(file, "s", 2), "y");
+        EXPECT_EQ(profile::GetKey(file, "s", 1), "x");
+        Put("K.INI", "[s]\r\nlonger=1\r\n");
+        EXPECT_EQ(profile::GetKey(file, "s", 1), "longer");
+        EXPECT_EQ(profile::GetKey(file, "s", 2), "");
+        EXPECT_EQ(profile::GetKey(file, "t", 1), "") << "another section is read, not the held one";
+        profile::FreeKeyList();
+    }
 }
 
 TEST_F(ProfileFileTest, NoKeysForAMissingOrKeylessSectionOrFile) {
