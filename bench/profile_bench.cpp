@@ -279,9 +279,8 @@ void BM_KeysOneByOne(benchmark::State& state) {
         state.SkipWithError("not every key listed");
     }
     state.counters["keys"] = n - 1;
-    state.counters["us_per_key"] = benchmark::Counter(
-        static_cast<double>(count) * 1e-6,
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["s_per_key"] = benchmark::Counter(
+        count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_KeysOneByOne)
     ->Arg(10'000)

@@ -2,7 +2,7 @@
 // value shown: the section list (sorted), the first section's key list and the first value.
 // Files of 10 KB, 1 MB and 10 MB, about a hundred bytes per section, sections not in order; and
 // 10 MB of long lines, values of up to the line limit that are read and shown whole; and 64 MB
-// (about 670,000 sections) beside `wc -l` and `cp` of the same file in the same run ("x_wc",
+// (570,000 sections) beside `wc -l` and `cp` of the same file in the same run ("x_wc",
 // "x_cp"), with the peak resident memory of the open over the window's own (a 10 KB file
 // open) as a ratio to the file's size. A click on a key and on a section, in the 10 KB and in
 // the 64 MB file, is what the user waits for once a large file is open.
@@ -60,9 +60,11 @@ bool ResetPeak() {
     return static_cast<bool>(clear);
 }
 
-// Sections of about 100 bytes: a header and three keys. The names are scattered over the
-// file so that the list really has to sort them.
-void WriteIniFile(const fs::path& path, std::size_t bytes) {
+// Sections of about 80 bytes: a header and three keys, one of them `comment`, a section for
+// every 100 bytes asked. The names are scattered over the file so that the list really has to
+// sort them.
+void WriteIniFile(const fs::path& path, std::size_t bytes,
+                  const std::string& comment = "generated entry") {
     const std::size_t sections = bytes / 100;
     std::string text;
     text.reserve(bytes + 256);
@@ -71,7 +73,7 @@ void WriteIniFile(const fs::path& path, std::size_t bytes) {
         text += "[Section" + std::to_string(name) + "]\r\n";
         text += "Device=driver" + std::to_string(i) + ".drv\r\n";
         text += "Port=COM" + std::to_string(i % 4 + 1) + ":\r\n";
-        text += "Comment=generated entry\r\n";
+        text += "Comment=" + comment + "\r\n";
     }
     std::ofstream(path, std::ios::binary) << text;
 }
@@ -231,7 +233,9 @@ int main(int argc, char** argv) {
     WriteIniFile(windowsDir / "MEDIUM.INI", 1024 * 1024);
     WriteIniFile(windowsDir / "LARGE.INI", 10 * 1024 * 1024);
     WriteLongLineFile(windowsDir / "LONGLINE.INI", 10 * 1024 * 1024);
-    WriteIniFile(windowsDir / "HUGE.INI", 64 * 1024 * 1024);
+    // 570,000 sections of about 112 bytes: 64 MB.
+    WriteIniFile(windowsDir / "HUGE.INI", 57'000'000,
+                 "generated entry of the large file, padded to 64 MB");
     g_windowsDir = windowsDir;
 
     int result = 0;

@@ -27,6 +27,13 @@ std::string_view NameOf(std::string_view entry, bool brackets) {
     return platform::ini::TrimBlanks(entry);
 }
 
+// Whether the entry is its name as it stands: "[name]" in the section list, "name" otherwise.
+bool Plain(std::string_view entry, std::string_view name, bool brackets) {
+    return brackets ? entry.size() == name.size() + 2 && entry.front() == '[' &&
+                          entry.back() == ']' && name.data() == entry.data() + 1
+                    : entry.size() == name.size();
+}
+
 }  // namespace
 
 std::size_t NameCounts::FoldedHash::operator()(std::string_view name) const {
@@ -56,9 +63,16 @@ NameCounts::NameCounts(app::DropDownList& list, bool brackets)
 void NameCounts::Recount() {
     counts_.clear();
     const int n = list_.Count();
-    counts_.reserve(static_cast<std::size_t>(n));
+    sorted_ = true;
+    for (int i = 1; i < n && sorted_; ++i) {
+        sorted_ = !app::DropDownList::CaseLess(list_.Entry(i), list_.Entry(i - 1));
+    }
     for (int i = 0; i < n; ++i) {
-        ++counts_[NameOf(list_.Entry(i), brackets_)];
+        const std::string_view entry = list_.Entry(i);
+        const std::string_view name = NameOf(entry, brackets_);
+        if (!sorted_ || !Plain(entry, name, brackets_)) {
+            ++counts_[name];
+        }
     }
     stale_ = false;
 }
@@ -67,8 +81,27 @@ int NameCounts::Count(std::string_view name) {
     if (stale_) {
         Recount();
     }
-    const auto found = counts_.find(platform::ini::TrimBlanks(name));
-    return found == counts_.end() ? 0 : found->second;
+    name = platform::ini::TrimBlanks(name);
+    const auto found = counts_.find(name);
+    int count = found == counts_.end() ? 0 : found->second;
+    if (sorted_) {
+        const std::string plain = brackets_ ? "[" + std::string(name) + "]" : std::string(name);
+        int low = 0;
+        int high = list_.Count();
+        while (low < high) {  // the first entry not before `plain`
+            const int mid = low + (high - low) / 2;
+            if (app::DropDownList::CaseLess(list_.Entry(mid), plain)) {
+                low = mid + 1;
+            } else {
+                high = mid;
+            }
+        }
+        for (int i = low; i < list_.Count() && app::DropDownList::CaseEqual(list_.Entry(i), plain);
+             ++i) {
+            ++count;
+        }
+    }
+    return count;
 }
 
 int CountNamed(app::DropDownList& list, std::string_view name, bool brackets) {

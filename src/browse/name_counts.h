@@ -10,8 +10,8 @@ class DropDownList;
 
 // How many entries of a list name a name, for the cautions about a section or key that appears
 // twice: blanks around a name and ASCII case do not count, and neither do the brackets of the
-// section list. The entries are counted in one pass when first asked after the list changed,
-// and kept, so that a click costs a lookup however long the list.
+// section list. The list is looked over in one pass when first asked after it changed, and what
+// that found is kept, so that a click costs a lookup however long the list.
 namespace browse {
 
 class NameCounts : public QObject {
@@ -38,6 +38,10 @@ class NameCounts : public QObject {
     app::DropDownList& list_;
     const bool brackets_;
     bool stale_ = true;
+    // In a list in case-insensitive order (DropDownList::Add) the entries that are their name
+    // as it stands ("[name]") and name one name stand together, found by a binary search;
+    // only the others are counted here. In a list in any other order every entry is.
+    bool sorted_ = false;
     // The names as views into the list's entries: any change of the list marks them stale
     // before they could be used again.
     std::unordered_map<std::string_view, int, FoldedHash, FoldedEqual> counts_;
