@@ -140,7 +140,14 @@ void BM_Set(benchmark::State& state) {
         ReportPeak(state, bench::PeakResident(SetArgs(f, "C"), Root()), f.bytes);
     }
 }
-BENCHMARK(BM_Set)->Arg(1)->Arg(11)->Arg(64)->Unit(benchmark::kMillisecond)->UseManualTime();
+// Long enough for a median of a few runs of the 64 MB set.
+BENCHMARK(BM_Set)
+    ->Arg(1)
+    ->Arg(11)
+    ->Arg(64)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(2.0);
 
 // The median of one set of the file, measured once per run: the floor of a batch.
 double SetFloorMs(const BenchFile& f) {
