@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <new>
 #include <optional>
@@ -27,6 +28,33 @@ std::uint32_t g_keyBufferSize = 0;
 struct Target {
     std::optional<std::string> path;
 };
+
+// The file as it stood when the buffer was last read: a GetKey that finds it so may hand out
+// the names already read, in constant time, instead of reading the whole list again.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+
+    bool operator==(const FileStamp& o) const {
+        return device == o.device && inode == o.inode && size == o.size &&
+               modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
+               changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+// What the buffer holds: the list of `section` in the file of `path`, read at `readAt`, the
+// file then as `stamp` says, and where each name starts.
+struct HeldList {
+    std::optional<std::string> path;
+    std::string section;
+    FileStamp stamp;
+    long long readAt = 0;  // nanoseconds of the real-time clock
+    std::vector<std::size_t> starts;
+};
+std::optional<HeldList> g_held;
 
 int ReadList(const Target& t, std::string_view section, char* buffer, std::uint32_t size) {
     const std::string name(section);
@@ -99,6 +127,7 @@ std::uint64_t ListLength(const Target& t, std::string_view section, std::uint64_
 // should the file have grown meanwhile, the steps go on from there, up to what the file's
 // size allows.
 void Load(const Target& t, std::string_view section) {
+    g_held.reset();
     g_keyBuffer.reset();
     g_keyBufferSize = kStartSize;
     if (!FileMissing(t)) {
@@ -152,12 +181,84 @@ std::string NthName(const char* list, std::size_t size, int count, int n) {
     return std::string(name);
 }
 
+std::optional<FileStamp> StampOf(const Target& t) {
+    const auto host =
+        platform::dos::DosToHostPath(t.path ? *t.path : platform::ini::WinIniDosPath());
+    struct stat st {};
+    if (!host || ::stat(host->c_str(), &st) != 0) {
+        return std::nullopt;
+    }
+    return FileStamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+// A stamp from the moment of reading, or just before it, may be given again to a change made
+// after the reading; a list read then is not trusted on its stamps. The profile cache keeps the
+// same rule.
+constexpr long long kRacyNanoseconds = 50'000'000;
+
+long long Nanoseconds(const timespec& t) {
+    return static_cast<long long>(t.tv_sec) * 1'000'000'000LL + t.tv_nsec;
+}
+
+long long Now() {
+    timespec t{};
+    ::clock_gettime(CLOCK_REALTIME, &t);
+    return Nanoseconds(t);
+}
+
+bool IsRacy(const timespec& stamp, long long readAt) {
+    const long long d = Nanoseconds(stamp) - readAt;
+    return d >= -kRacyNanoseconds && d <= 1'000'000'000LL;
+}
+
+// Whether the buffer holds the section's list of the file as it stands now.
+bool HeldListCurrent(const Target& t, std::string_view section,
+                     const std::optional<FileStamp>& now) {
+    return g_held && now && g_held->path == t.path && g_held->section == section &&
+           g_held->stamp == *now && !IsRacy(now->modified, g_held->readAt) &&
+           !IsRacy(now->changed, g_held->readAt);
+}
+
+// Where each name of the list in the buffer starts, up to the first empty name.
+std::vector<std::size_t> NameStarts(const char* list, std::size_t size, int count) {
+    std::vector<std::size_t> starts;
+    if (count < 1 || list[0] == '\0') {
+        return starts;
+    }
+    for (std::size_t pos = 0;;) {
+        const std::string_view name = NameAt(list, size, pos);
+        if (name.empty()) {
+            break;
+        }
+        starts.push_back(pos);
+        pos += name.size() + 1;
+    }
+    return starts;
+}
+
 std::string Get(const Target& t, std::string_view section, int n) {
     if (FileMissing(t) || !g_keyBuffer) {
         return {};
     }
-    const int count = ReadList(t, section, g_keyBuffer.get(), g_keyBufferSize);
-    return NthName(g_keyBuffer.get(), g_keyBufferSize, count, n);
+    const std::optional<FileStamp> before = StampOf(t);
+    if (!HeldListCurrent(t, section, before)) {
+        g_held.reset();
+        const long long readAt = Now();
+        const int count = ReadList(t, section, g_keyBuffer.get(), g_keyBufferSize);
+        // Held only when the file did not change during the read.
+        if (before && StampOf(t) == before) {
+            g_held = HeldList{t.path, std::string(section), *before, readAt,
+                              NameStarts(g_keyBuffer.get(), g_keyBufferSize, count)};
+        } else {
+            return NthName(g_keyBuffer.get(), g_keyBufferSize, count, n);
+        }
+    }
+    const std::vector<std::size_t>& starts = g_held->starts;
+    if (n < 1 || static_cast<std::size_t>(n) > starts.size()) {
+        return {};
+    }
+    const std::size_t pos = starts[static_cast<std::size_t>(n) - 1];
+    return std::string(NameAt(g_keyBuffer.get(), g_keyBufferSize, pos));
 }
 
 std::vector<std::string> All(const Target& t, std::string_view section) {
@@ -212,6 +313,7 @@ std::string GetKey(std::string_view fullPath, std::string_view section, int n) {
 }
 
 void FreeKeyList() {
+    g_held.reset();
     g_keyBuffer.reset();
 }
 

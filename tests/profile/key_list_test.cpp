@@ -1,7 +1,12 @@
 #include "profile/key_list.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <chrono>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "support/profile_fixture.h"
 
@@ -83,6 +88,48 @@ TEST_F(ProfileFileTest, KeysComeInFileOrderAndEndWithTheEmptyName) {
     EXPECT_EQ(profile::GetKey(file, "s", 40), "");
     profile::FreeKeyList();
     EXPECT_EQ(profile::GetKey(file, "s", 1), "") << "no buffer, no names";
+}
+
+// GetKey hands out names of a list read once while the file stands as it was; a change between
+// two calls, of a file stamped long ago or just now, of the same size or not, is seen.
+TEST_F(ProfileFileTest, KeysFollowAChangeOfTheFileBetweenCalls) {
+    const std::string file = Dos("K.INI");
+    const timespec longAgo[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};
+    for (const bool old : {true, false}) {
+        SCOPED_TRACE(old ? "stamped long ago" : "stamped just now");
+        Put("K.INI", "[s]\r\na=1\r\nb=2\r\nc=3\r\n");
+        if (old) {
+            ASSERT_EQ(::utimensat(AT_FDCWD, Host("K.INI").c_str(), longAgo, 0), 0);
+        }
+        profile::LoadKeyList(file, "s");
+        EXPECT_EQ(profile::GetKey(file, "s", 1), "a");
+        EXPECT_EQ(profile::GetKey(file, "s", 2), "b");
+        Put("K.INI", "[s]\r\nx=1\r\ny=2\r\nz=3\r\n");
+        EXPECT_EQ(profile::GetKey(file, "s", 2), "y");
+        EXPECT_EQ(profile::GetKey(file, "s", 1), "x");
+        Put("K.INI", "[s]\r\nlonger=1\r\n");
+        EXPECT_EQ(profile::GetKey(file, "s", 1), "longer");
+        EXPECT_EQ(profile::GetKey(file, "s", 2), "");
+        EXPECT_EQ(profile::GetKey(file, "t", 1), "") << "another section is read, not the held one";
+        profile::FreeKeyList();
+    }
+}
+
+// A change well after the read, of the same size and with the modification time put back, is
+// told by the file's change time alone.
+TEST_F(ProfileFileTest, KeysFollowAChangeLongAfterTheRead) {
+    const std::string file = Dos("K.INI");
+    const timespec longAgo[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};
+    Put("K.INI", "[s]\r\na=1\r\nb=2\r\n");
+    ASSERT_EQ(::utimensat(AT_FDCWD, Host("K.INI").c_str(), longAgo, 0), 0);
+    profile::LoadKeyList(file, "s");
+    EXPECT_EQ(profile::GetKey(file, "s", 1), "a");
+    // Past the time within which a change is not trusted to change the stamps.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    Put("K.INI", "[s]\r\nx=1\r\ny=2\r\n");
+    ASSERT_EQ(::utimensat(AT_FDCWD, Host("K.INI").c_str(), longAgo, 0), 0);
+    EXPECT_EQ(profile::GetKey(file, "s", 2), "y");
+    profile::FreeKeyList();
 }
 
 TEST_F(ProfileFileTest, NoKeysForAMissingOrKeylessSectionOrFile) {
