@@ -19,6 +19,10 @@ bool IsDosPath(std::string_view file) {
 
 }  // namespace
 
+bool IsStandardInput(std::string_view file) {
+    return file == "-" || file == "/dev/stdin";
+}
+
 void UsePrefix(const std::optional<std::string>& prefix) {
     if (!prefix) {
         return;
@@ -60,7 +64,8 @@ ResolvedTarget ResolveTarget(std::string_view file) {
         r.why = "no such directory or drive";
         return r;
     }
-    r.file = TargetFile{dos, std::move(*host)};
+    const bool bare = fromHost.empty() && !IsDosPath(file);
+    r.file = TargetFile{dos, std::move(*host), bare, false};
     return r;
 }
 

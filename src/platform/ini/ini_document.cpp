@@ -148,6 +148,18 @@ const IniDocument::Body& IniDocument::BodyOf(const Section& s) const {
     return bodies_.emplace(index, IndexBody(index)).first->second;
 }
 
+IniDocument::Body IniDocument::ReadBody(const Section& s) const {
+    const auto index = static_cast<std::uint32_t>(&s - sections_.data());
+    {
+        std::lock_guard<std::mutex> guard(bodiesMutex_);
+        const auto it = bodies_.find(index);
+        if (it != bodies_.end()) {
+            return it->second;
+        }
+    }
+    return IndexBody(index);
+}
+
 void IniDocument::BuildLookup() {
     std::size_t slots = 8;
     while (slots < sections_.size() * 2) {

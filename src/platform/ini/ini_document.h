@@ -68,6 +68,9 @@ class IniDocument {
     const std::vector<Section>& Sections() const { return sections_; }
     // Indexed on the first call; the reference stays valid as long as the document.
     const Body& BodyOf(const Section& s) const;
+    // The same lines indexed without being kept: for one walk over every section, which
+    // through BodyOf would keep the index of all of them.
+    Body ReadBody(const Section& s) const;
 
     std::string_view SectionName(const Section& s) const;
     std::string_view KeyName(const Key& k) const;
