@@ -8,6 +8,7 @@
 #include "cli/status_report.h"
 #include "cli/target_file.h"
 #include "cli/usage.h"
+#include "platform/dos/prefix.h"
 
 namespace cli {
 namespace {
@@ -87,6 +88,8 @@ int Run(std::span<const std::string> words, std::istream& in, std::ostream& out,
     }
 
     UsePrefix(args.prefix);
+    // A read changes nothing on disk, not even a first-run prefix.
+    platform::dos::SetPrefixCreation(command->writes);
     if (command->runOnFiles != nullptr) {
         return ToInt(command->runOnFiles(args, Streams{in, out, err}));
     }

@@ -59,9 +59,13 @@ ResolvedTarget ResolveTarget(std::string_view file) {
         file = fromHost;
     }
     const std::string dos(file);
-    auto host = platform::dos::DosToHostPath(platform::ini::ProfileDosPath(dos));
+    const std::string full = platform::ini::ProfileDosPath(dos);
+    auto host = platform::dos::DosToHostPath(full);
     if (!host) {
         r.why = "no such directory or drive";
+        if (fromHost.empty() && !IsDosPath(file)) {
+            r.why += " (looked for " + full + ")";
+        }
         return r;
     }
     const bool bare = fromHost.empty() && !IsDosPath(file);

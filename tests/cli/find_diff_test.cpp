@@ -187,3 +187,25 @@ TEST_F(CliTest, DeleteOfTheEmptySectionName) {
 }
 
 }  // namespace
+
+namespace {
+
+// A read changes nothing on disk: a prefix that does not exist is not made by it, and a host
+// path is still read through the drive Z: the prefix would have.
+TEST_F(CliTest, ReadsMakeNoPrefix) {
+    const std::filesystem::path fresh = Host("fresh-prefix");
+    const std::filesystem::path file = Host("H.INI");
+    Put("H.INI", "[a]\nk=v\n");
+    const std::string prefix = "--prefix=" + fresh.string();
+    const CliRun get = RunCli({prefix, "get", file.string(), "a", "k"});
+    EXPECT_EQ(get.out, "v\n") << get.err;
+    EXPECT_EQ(RunCli({prefix, "find", "v", file.string()}).exitCode, 0);
+    const CliRun bare = RunCli({prefix, "get", "NONE.INI", "a", "k"});
+    EXPECT_EQ(bare.exitCode, 5);
+    EXPECT_NE(bare.err.find("looked for C:\\WINDOWS\\NONE.INI"), std::string::npos) << bare.err;
+    EXPECT_FALSE(std::filesystem::exists(fresh)) << "a read made the prefix";
+    EXPECT_EQ(RunCli({prefix, "set", file.string(), "a", "k", "w"}).exitCode, 0);
+    EXPECT_TRUE(std::filesystem::exists(fresh / "dosdevices")) << "a write makes it as before";
+}
+
+}  // namespace

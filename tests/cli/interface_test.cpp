@@ -210,7 +210,8 @@ TEST_F(CliTest, HelpAndManPageListTheSameExitCodes) {
     }
     EXPECT_EQ(helpCodes, all);
     EXPECT_EQ(manCodes, all);
-    for (const char* command : {"get", "set", "del", "sections", "keys", "apply", "dump"}) {
+    for (const char* command :
+         {"get", "set", "del", "sections", "keys", "apply", "dump", "find", "diff"}) {
         EXPECT_NE(help.out.find(std::string("  ") + command + " "), std::string::npos) << command;
         EXPECT_NE(man.find(std::string(".B ") + command + " "), std::string::npos) << command;
     }
