@@ -71,24 +71,30 @@ const char* ChangeName(Change change) {
 }  // namespace
 
 void DumpJson(const platform::ini::IniDocument& doc, std::ostream& out) {
-    // The layout of a whole dump with an indent of 2, made a section at a time.
+    // The layout of a whole dump with an indent of 2, made a key at a time: a section of many
+    // keys as one JSON value would cost many times its text.
     out << "{\n  \"sections\": [";
-    bool first = true;
+    bool firstSection = true;
     for (const auto& s : doc.Sections()) {
-        json keys = json::array();
-        for (const auto& k : doc.ReadBody(s).keys) {
+        json section = json::object();
+        Put(section, "name", doc.SectionName(s));
+        section["keys"] = json::array();
+        std::string head = Indented(Dump(section, 2), 4);  // ends in "[]\n    }"
+        out << (firstSection ? "\n    " : ",\n    ");
+        firstSection = false;
+        head.resize(head.size() - std::string_view("]\n    }").size());
+        out << head;
+        bool firstKey = true;
+        doc.ForEachKey(s, [&](const platform::ini::IniDocument::Key& k) {
             json key = json::object();
             Put(key, "name", doc.KeyName(k));
             Put(key, "value", doc.KeyValue(k));
-            keys.push_back(std::move(key));
-        }
-        json section = json::object();
-        Put(section, "name", doc.SectionName(s));
-        section["keys"] = std::move(keys);
-        out << (first ? "\n    " : ",\n    ") << Indented(Dump(section, 2), 4);
-        first = false;
+            out << (firstKey ? "\n        " : ",\n        ") << Indented(Dump(key, 2), 8);
+            firstKey = false;
+        });
+        out << (firstKey ? "]\n    }" : "\n      ]\n    }");
     }
-    out << (first ? "]\n}\n" : "\n  ]\n}\n");
+    out << (firstSection ? "]\n}\n" : "\n  ]\n}\n");
 }
 
 void HitJson(std::string_view file, std::string_view field, std::string_view section,
