@@ -65,7 +65,7 @@ namespace {
 
 // Written a key at a time, the dump keeps the layout of one JSON value indented by two.
 TEST_F(CliTest, DumpWrittenAsItGoesKeepsTheLayoutOfOneValue) {
-    for (const std::string text :
+    for (const std::string& text :
          {std::string(""), std::string("[a]\r\n[Caf\xE9]\r\nk\xE9=v\r\nx=\r\n[b]\r\nn=1\r\n")}) {
         Put("A.INI", text);
         const CliRun r = RunCli({"dump", "A.INI"});
