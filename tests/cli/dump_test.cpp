@@ -70,7 +70,7 @@ TEST_F(CliTest, DumpWrittenAsItGoesKeepsTheLayoutOfOneValue) {
         Put("A.INI", text);
         const CliRun r = RunCli({"dump", "A.INI"});
         ASSERT_EQ(r.exitCode, 0) << r.err;
-        EXPECT_EQ(r.out, json::parse(r.out).dump(2) + "\n");
+        EXPECT_EQ(r.out, nlohmann::ordered_json::parse(r.out).dump(2) + "\n");
     }
 }
 
