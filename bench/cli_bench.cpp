@@ -92,9 +92,20 @@ long PeakResident(const std::vector<std::string>& args, int expected) {
     if (!RunChild(timed, expected)) {
         return -1;
     }
-    long kilobytes = -1;
-    std::ifstream(out) >> kilobytes;
-    return kilobytes < 0 ? -1 : kilobytes * 1024L;
+    // The last line: GNU time puts "Command exited with non-zero status N" before it.
+    std::ifstream in(out);
+    std::string line;
+    std::string last;
+    while (std::getline(in, line)) {
+        if (!line.empty()) {
+            last = line;
+        }
+    }
+    try {
+        return std::stol(last) * 1024L;
+    } catch (const std::exception&) {
+        return -1;
+    }
 }
 
 void Measure(benchmark::State& state, const std::vector<std::string>& first,
