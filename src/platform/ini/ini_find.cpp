@@ -34,11 +34,21 @@ bool Walk(const IniDocument& doc, std::string_view pattern, FindScope scope, Fin
         }
         const std::size_t first = fromHeader ? 0 : from.key;
         const auto& keys = doc.BodyOf(s).keys;
-        // Names before `first` still hide their later namesakes.
+        // Names before `first` still hide their later namesakes. A small section is searched
+        // for them directly; a set would cost more than the search.
+        constexpr std::size_t kSmall = 16;
         std::unordered_set<std::string> seen;
         for (std::size_t k = 0; k < keys.size(); ++k) {
             const std::string_view name = doc.KeyName(keys[k]);
-            if (!seen.insert(dos::AsciiUpperCopy(name)).second || k < first) {
+            bool later = false;
+            if (keys.size() <= kSmall) {
+                for (std::size_t j = 0; j < k && !later; ++j) {
+                    later = dos::AsciiEqualIgnoreCase(doc.KeyName(keys[j]), name);
+                }
+            } else {
+                later = !seen.insert(dos::AsciiUpperCopy(name)).second;
+            }
+            if (later || k < first) {
                 continue;
             }
             if (scope.keys && ContainsIgnoringCase(name, pattern)) {
