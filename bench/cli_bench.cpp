@@ -13,6 +13,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -87,14 +88,14 @@ void ReportPeak(benchmark::State& state, long peak, std::size_t bytes) {
 std::vector<double> RunAlternating(benchmark::State& state, const std::vector<std::string>& first,
                                    const std::vector<std::string>& second = {},
                                    const std::string& firstInput = {},
-                                   const std::string& secondInput = {}) {
+                                   const std::string& secondInput = {}, int expected = 0) {
     std::vector<double> times;
     bool flip = false;
     for (auto _ : state) {
         flip = !flip;
         const bool useFirst = flip || second.empty();
-        const double ms =
-            bench::TimedRunMs(useFirst ? first : second, useFirst ? firstInput : secondInput);
+        const double ms = bench::TimedRunMs(useFirst ? first : second,
+                                            useFirst ? firstInput : secondInput, expected);
         if (ms < 0) {
             state.SkipWithError("the child failed");
             return {};
@@ -239,6 +240,62 @@ BENCHMARK(BM_SetTinyFile)
     ->Args({100'000, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
+
+// The 11 MB file with one value changed near its end, made on first use.
+const fs::path& OtherFile() {
+    static const fs::path other = [] {
+        const BenchFile& f = File(11);
+        std::ifstream in(f.host, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string last = "Key9=Value of key 9 in section " + std::to_string(f.sections - 1);
+        text.replace(text.rfind(last), last.size(), "Key9=changed");
+        const fs::path path = Root() / "files" / "OTHER11.INI";
+        std::ofstream(path, std::ios::binary) << text;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return path;
+    }();
+    return other;
+}
+
+// Searches and the whole file written out, on the 11 MB file, beside `grep -c` counting the
+// same lines (a word in the values of every tenth key); `expected` is the run's exit code.
+void MeasureAgainstGrep(benchmark::State& state, const std::vector<std::string>& args,
+                        int expected = 0) {
+    const BenchFile& f = File(11);
+    const auto times = RunAlternating(state, args, {}, {}, {}, expected);
+    if (!times.empty()) {
+        bench::ReportAgainstFloor(
+            state, times, "grep",
+            bench::FloorMs("grep" + f.host.string(),
+                           {"/usr/bin/grep", "-c", "-i", "key 7 in", f.host.string()}));
+        ReportPeak(state, bench::PeakResident(args, Root(), {}, expected), f.bytes);
+    }
+}
+
+void BM_FindValues(benchmark::State& state) {
+    MeasureAgainstGrep(state,
+                       {QUINTL_INI_EXE, "find", "--value", "key 7 in", File(11).host.string()});
+}
+BENCHMARK(BM_FindValues)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// Every field of every line searched for a text that is nowhere: find's whole walk.
+void BM_FindNothing(benchmark::State& state) {
+    MeasureAgainstGrep(state, {QUINTL_INI_EXE, "find", "no such text", File(11).host.string()}, 1);
+}
+BENCHMARK(BM_FindNothing)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// Two 11 MB files that differ in one value: both read, every section and key compared.
+void BM_DiffOneValue(benchmark::State& state) {
+    MeasureAgainstGrep(state,
+                       {QUINTL_INI_EXE, "diff", File(11).host.string(), OtherFile().string()}, 1);
+}
+BENCHMARK(BM_DiffOneValue)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The whole file as JSON, written as it goes.
+void BM_Dump(benchmark::State& state) {
+    MeasureAgainstGrep(state, {QUINTL_INI_EXE, "dump", File(11).host.string()});
+}
+BENCHMARK(BM_Dump)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // A process that answers at once, for the cost of starting one.
 void BM_Version(benchmark::State& state) {

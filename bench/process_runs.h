@@ -28,8 +28,9 @@ extern char** environ;
 namespace bench {
 
 // Runs the program with standard output to /dev/null and standard input from `input` (or
-// /dev/null); false when it could not start or did not exit with 0.
-inline bool RunChild(const std::vector<std::string>& args, const std::string& input = {}) {
+// /dev/null); false when it could not start or did not exit with `expected`.
+inline bool RunChild(const std::vector<std::string>& args, const std::string& input = {},
+                     int expected = 0) {
     std::vector<char*> argv;
     for (const auto& a : args) {
         argv.push_back(const_cast<char*>(a.c_str()));
@@ -47,13 +48,15 @@ inline bool RunChild(const std::vector<std::string>& args, const std::string& in
         return false;
     }
     int status = 0;
-    return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+           WEXITSTATUS(status) == expected;
 }
 
 // The wall time of one run in milliseconds; negative when it failed.
-inline double TimedRunMs(const std::vector<std::string>& args, const std::string& input = {}) {
+inline double TimedRunMs(const std::vector<std::string>& args, const std::string& input = {},
+                         int expected = 0) {
     const auto start = std::chrono::steady_clock::now();
-    const bool ok = RunChild(args, input);
+    const bool ok = RunChild(args, input, expected);
     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
     return ok ? took.count() : -1.0;
 }
@@ -68,16 +71,23 @@ inline double Median(std::vector<double> v) {
 
 // The peak resident size of one run in bytes, through /usr/bin/time; -1 when unknown.
 inline long PeakResident(const std::vector<std::string>& args, const std::filesystem::path& scratch,
-                         const std::string& input = {}) {
+                         const std::string& input = {}, int expected = 0) {
     const std::filesystem::path out = scratch / "time.out";
     std::vector<std::string> timed{"/usr/bin/time", "-f", "%M", "-o", out.string()};
     timed.insert(timed.end(), args.begin(), args.end());
-    if (!RunChild(timed, input)) {
+    if (!RunChild(timed, input, expected)) {
         return -1;
     }
+    // The last line: GNU time writes "Command exited with non-zero status N" before it.
+    std::ifstream in(out);
+    std::string line;
     long kilobytes = -1;
-    std::ifstream(out) >> kilobytes;
-    return kilobytes < 0 ? -1 : kilobytes * 1024L;
+    while (std::getline(in, line)) {
+        if (!line.empty()) {
+            kilobytes = std::strtol(line.c_str(), nullptr, 10);
+        }
+    }
+    return kilobytes <= 0 ? -1 : kilobytes * 1024L;
 }
 
 // The median of seven runs, measured once per run of the benchmark program and kept under

@@ -19,6 +19,10 @@ bool IsDosPath(std::string_view file) {
 
 }  // namespace
 
+bool IsStandardInput(std::string_view file) {
+    return file == "-" || file == "/dev/stdin";
+}
+
 void UsePrefix(const std::optional<std::string>& prefix) {
     if (!prefix) {
         return;
@@ -55,12 +59,17 @@ ResolvedTarget ResolveTarget(std::string_view file) {
         file = fromHost;
     }
     const std::string dos(file);
-    auto host = platform::dos::DosToHostPath(platform::ini::ProfileDosPath(dos));
+    const std::string full = platform::ini::ProfileDosPath(dos);
+    auto host = platform::dos::DosToHostPath(full);
     if (!host) {
         r.why = "no such directory or drive";
+        if (fromHost.empty() && !IsDosPath(file)) {
+            r.why += " (looked for " + full + ")";
+        }
         return r;
     }
-    r.file = TargetFile{dos, std::move(*host)};
+    const bool bare = fromHost.empty() && !IsDosPath(file);
+    r.file = TargetFile{dos, std::move(*host), bare, false};
     return r;
 }
 

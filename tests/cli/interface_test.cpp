@@ -210,7 +210,8 @@ TEST_F(CliTest, HelpAndManPageListTheSameExitCodes) {
     }
     EXPECT_EQ(helpCodes, all);
     EXPECT_EQ(manCodes, all);
-    for (const char* command : {"get", "set", "del", "sections", "keys", "apply", "dump"}) {
+    for (const char* command :
+         {"get", "set", "del", "sections", "keys", "apply", "dump", "find", "diff"}) {
         EXPECT_NE(help.out.find(std::string("  ") + command + " "), std::string::npos) << command;
         EXPECT_NE(man.find(std::string(".B ") + command + " "), std::string::npos) << command;
     }
@@ -235,9 +236,17 @@ TEST_F(CliTest, OutputThatCannotBeWrittenFails) {
 TEST_F(CliTest, VersionAndHelpNeedNoFile) {
     const CliRun version = RunCli({"--version"});
     EXPECT_EQ(version.exitCode, 0);
-    EXPECT_EQ(version.out.rfind("quintl-ini ", 0), 0u) << version.out;
+    EXPECT_EQ(version.out.rfind("quintl-ini (INI Quintell) ", 0), 0u) << version.out;
+    EXPECT_NE(version.out.find("\nCopyright (C) "), std::string::npos) << version.out;
+    EXPECT_NE(version.out.find("\nLicense MIT"), std::string::npos) << version.out;
+    EXPECT_EQ(RunCli({"-v"}).out, version.out);
     EXPECT_EQ(RunCli({"get", "--help"}).exitCode, 0);
-    EXPECT_EQ(RunCli({"-h"}).exitCode, 0);
+    const CliRun help = RunCli({"-h"});
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* listed : {"-h, --help", "-v, --version", "\n  find ", "\n  diff ",
+                               "quintl-ini find ", "quintl-ini diff "}) {
+        EXPECT_NE(help.out.find(listed), std::string::npos) << listed;
+    }
 }
 
 }  // namespace

@@ -101,6 +101,16 @@ std::optional<fs::path> DriveEntry(char letter) {
             return entry;
         }
     }
+    // A prefix that was not made, for a process that only reads: the drives it would get.
+    if (!State().createPrefix && !EntryExists(devices)) {
+        const char upper = AsciiUpper(letter);
+        if (upper == 'Z') {
+            return fs::path("/");
+        }
+        if (upper == 'C' && EntryExists(PrefixPath() / "drive_c")) {
+            return PrefixPath() / "drive_c";
+        }
+    }
     return std::nullopt;
 }
 

@@ -108,13 +108,13 @@ void IniDocument::Index() {
     });
 }
 
-IniDocument::Body IniDocument::IndexBody(std::size_t index) const {
+template <typename OnKey>
+void IniDocument::WalkBody(std::size_t index, Body& body, OnKey&& onKey) const {
     const std::string_view text(bytes_.data(), logicalEnd_);
     const Section& s = sections_[index];
     const std::size_t headerEnd = LineEndFrom(text, s.nameEnd);
     const std::size_t stop =
         index + 1 < sections_.size() ? sections_[index + 1].headerStart : text.size();
-    Body body;
     body.tailEnd = static_cast<std::uint32_t>(NextLineStart(text, headerEnd));
     body.tailHasLineEnd = headerEnd < text.size();
     std::size_t lineStart = body.tailEnd;
@@ -129,13 +129,23 @@ IniDocument::Body IniDocument::IndexBody(std::size_t index) const {
             const std::size_t eq =
                 trimmed.front() == ';' ? std::string_view::npos : EqualsPos(content);
             if (eq != std::string_view::npos && !TrimBlanks(content.substr(0, eq)).empty()) {
-                body.keys.push_back(
-                    Key{static_cast<std::uint32_t>(lineStart), static_cast<std::uint32_t>(end)});
+                onKey(Key{static_cast<std::uint32_t>(lineStart), static_cast<std::uint32_t>(end)});
             }
         }
         lineStart = next;
     }
+}
+
+IniDocument::Body IniDocument::IndexBody(std::size_t index) const {
+    Body body;
+    WalkBody(index, body, [&](const Key& k) { body.keys.push_back(k); });
     return body;
+}
+
+void IniDocument::ForEachKey(const Section& s, const std::function<void(const Key&)>& key) const {
+    const auto index = static_cast<std::size_t>(&s - sections_.data());
+    Body tail;
+    WalkBody(index, tail, key);
 }
 
 const IniDocument::Body& IniDocument::BodyOf(const Section& s) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -68,6 +69,10 @@ class IniDocument {
     const std::vector<Section>& Sections() const { return sections_; }
     // Indexed on the first call; the reference stays valid as long as the document.
     const Body& BodyOf(const Section& s) const;
+    // Calls `key` for each key line of the section in file order, as BodyOf lists them, without
+    // keeping an index: for one walk over every section, which through BodyOf would keep the
+    // index of all of them.
+    void ForEachKey(const Section& s, const std::function<void(const Key&)>& key) const;
 
     std::string_view SectionName(const Section& s) const;
     std::string_view KeyName(const Key& k) const;
@@ -89,6 +94,8 @@ class IniDocument {
     void Index();
     void BuildLookup();
     Body IndexBody(std::size_t section) const;
+    template <typename OnKey>
+    void WalkBody(std::size_t section, Body& body, OnKey&& onKey) const;
 
     std::string bytes_;
     FileEncoding encoding_;

@@ -21,6 +21,7 @@
 #include "platform/ini/ini_watch.h"
 #include "platform/ini/locked_write.h"
 #include "platform/ini/profile_cache.h"
+#include "platform/ini/profile_int.h"
 #include "platform/ini/streamed_read.h"
 #include "platform/ini/write_failure.h"
 
@@ -168,19 +169,7 @@ int ReadInt(const char* section, const char* key, int def, const char* file) {
         }
         value = doc->KeyValue(*k);
     }
-    std::size_t i = 0;
-    const bool negative = !value.empty() && value[0] == '-';
-    if (negative || (!value.empty() && value[0] == '+')) {
-        ++i;  // one sign, as Windows takes it
-    }
-    std::uint16_t n = 0;  // the 16-bit word Windows gave, read as signed
-    for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i) {
-        n = static_cast<std::uint16_t>(n * 10u + static_cast<unsigned>(value[i] - '0'));
-    }
-    if (negative) {
-        n = static_cast<std::uint16_t>(0u - n);
-    }
-    return static_cast<std::int16_t>(n);
+    return ProfileIntOf(value);
 }
 
 // The change a write asks for. `thenDelete`: the key written is deleted again in the same

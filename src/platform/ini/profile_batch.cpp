@@ -34,9 +34,10 @@ bool Acceptable(const ProfileEdit& e) {
             return IsWritableSectionName(e.section) && IsWritableKeyName(e.key) &&
                    IsWritableValue(e.value);
         case ProfileEdit::Kind::kDeleteKey:
-            return !e.section.empty() && !HasNul(e.section) && CanNameKey(e.key);
+            return !HasNul(e.section) && CanNameKey(e.key);
         case ProfileEdit::Kind::kDeleteSection:
-            return !e.section.empty() && !HasNul(e.section);
+            // An empty name is the section "[ ]", as the profile functions take it.
+            return !HasNul(e.section);
     }
     return false;
 }
