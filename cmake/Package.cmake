@@ -37,13 +37,20 @@ set(CPACK_RPM_PACKAGE_LICENSE MIT)
 set(CPACK_RPM_PACKAGE_GROUP "Applications/Editors")
 set(CPACK_RPM_PACKAGE_URL https://iniquintell.github.io/)
 set(CPACK_RPM_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
-# The directories the system owns are not the package's.
+# The directories the system owns (the icon theme's among them) are not the package's, nor
+# are rpm's links by build id.
 set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
     /usr/share/applications /usr/share/icons /usr/share/icons/hicolor /usr/share/man
     /usr/share/man/man1 /usr/share/metainfo /usr/share/mime /usr/share/mime/packages
     /usr/share/doc)
+foreach(size 16x16 24x24 32x32 48x48 64x64 128x128 256x256 scalable)
+    list(APPEND CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
+         /usr/share/icons/hicolor/${size} /usr/share/icons/hicolor/${size}/apps)
+endforeach()
+set(CPACK_RPM_SPEC_MORE_DEFINE "%define _build_id_links none")
 
 set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/CPackOptions.cmake)
 set(CPACK_SOURCE_PACKAGE_FILE_NAME ini-quintell-${PROJECT_VERSION})
 set(CPACK_SOURCE_IGNORE_FILES "/build/" "/\\.git" "/\\.cache/" "~$")
 
