@@ -104,7 +104,7 @@ TEST_F(CommandLineTest, NoDisplayIsToldInOneLine) {
          {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", ":9873"}},
          {"WAYLAND_DISPLAY"}},
         {"a Wayland display nobody serves",
-         {{"QT_QPA_PLATFORM", "wayland"}, {"WAYLAND_DISPLAY", "quintell-none-9873"}},
+         {{"QT_QPA_PLATFORM", "wayland"}, {"WAYLAND_DISPLAY", "/nonexistent/quintell-none"}},
          {"DISPLAY"}},
     };
     for (const Case& c : cases) {

@@ -246,7 +246,8 @@ TEST_F(StartupTest, UnderWaylandTheStoredPositionStays) {
     const std::filesystem::path socketPath =
         std::filesystem::path(qgetenv("XDG_RUNTIME_DIR").toStdString()) / socket.toStdString();
     if (!QTest::qWaitFor([&] { return std::filesystem::exists(socketPath); }, kDeadlineMs)) {
-        GTEST_SKIP() << "weston's headless back end did not start here";
+        GTEST_SKIP() << "weston's headless back end did not start here (is the runtime "
+                        "directory too long for its socket's address?)";
     }
     {
         Program program(Launch()

@@ -2,6 +2,7 @@
 // running copy is handed.
 #include "services/single_instance.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -268,7 +269,11 @@ TEST_F(SingleInstanceTest, AnotherUserIsTurnedAway) {
     fs::permissions(runtime, fs::perms::all);
     fs::permissions(running.SocketPath().toStdString(), fs::perms::all);
 
-    const std::string socketPath = running.SocketPath().toStdString();
+    // Through the directory, so that a long TMPDIR does not leave the address too short.
+    const int directory = ::open(runtime.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(directory, 0);
+    const std::string socketPath = "/proc/self/fd/" + std::to_string(directory) + "/" +
+                                   fs::path(running.SocketPath().toStdString()).filename().string();
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
@@ -296,6 +301,7 @@ TEST_F(SingleInstanceTest, AnotherUserIsTurnedAway) {
     int status = -1;
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, kDeadlineMs));
+    ::close(directory);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(requests, 0);
