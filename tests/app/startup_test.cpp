@@ -178,6 +178,24 @@ TEST_F(StartupTest, SecondCopyRestoresTheRunningCopysWindowAndEnds) {
     EXPECT_FALSE(std::filesystem::exists(SettingsFile(prefix)));
 }
 
+// A running copy on another display would open the file where this user does not look: the
+// new copy says so and ends with its own code, and the running copy is left alone.
+TEST_F(StartupTest, ACopyOnAnotherDisplayRefusesTheFile) {
+    TempPrefix prefix;
+    services::SingleInstance running(services::SingleInstance::DefaultServerName());
+    ASSERT_TRUE(running.Listen());
+    running.SetDisplay("xcb :0");
+    int requests = 0;
+    QObject::connect(&running, &services::SingleInstance::activationRequested, [&] { ++requests; });
+
+    Program second(Launch().Args({QStringLiteral("/tmp/x.ini")}));
+    ASSERT_TRUE(second.Finished());
+    EXPECT_EQ(second.ExitCode(), app::kExitOtherDisplay);
+    EXPECT_NE(second.Errors().find("another display"), std::string::npos) << second.Errors();
+    QTest::qWait(100);
+    EXPECT_EQ(requests, 0);
+}
+
 TEST_F(StartupTest, SecondProgramEndsWhileTheFirstRunsOn) {
     TempPrefix prefix;
     Program first;
