@@ -52,7 +52,8 @@ set(CPACK_RPM_SPEC_MORE_DEFINE "%define _build_id_links none")
 set(CPACK_SOURCE_GENERATOR TGZ)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/CPackOptions.cmake)
 set(CPACK_SOURCE_PACKAGE_FILE_NAME ini-quintell-${PROJECT_VERSION})
-set(CPACK_SOURCE_IGNORE_FILES "/build/" "/\\.git" "/\\.cache/" "~$")
+# Regular expressions, written once more into CPackSourceConfig.cmake: each \\ is doubled.
+set(CPACK_SOURCE_IGNORE_FILES "/build/" "/build-" "/\\\\.git" "/\\\\.cache/" "~$")
 
 # No .comment or .note sections of the compilers in the installed programs, as Debian's own
 # strip step leaves none.
