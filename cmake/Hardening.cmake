@@ -1,8 +1,10 @@
 # The hardening Debian's own packages are built with (dpkg-buildflags with hardening=+all):
 # fortified libc calls, stack protection, a read-only relocation table bound at start-up and
-# position-independent executables. On for optimised builds, where _FORTIFY_SOURCE works.
+# position-independent executables. On for optimised builds, where _FORTIFY_SOURCE works, but
+# not under the sanitizers, whose own checks the fortified calls would go around.
 option(QUINTL_HARDEN "Build optimised builds with Debian's hardening flags" ON)
-if(QUINTL_HARDEN AND CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
+if(QUINTL_HARDEN AND NOT QUINTL_SANITIZE
+   AND CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
     include(CheckPIESupported)
     check_pie_supported()
     set(CMAKE_POSITION_INDEPENDENT_CODE ON)
