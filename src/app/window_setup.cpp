@@ -54,6 +54,9 @@ void MainWindow::SetupWindow() {
 }
 
 void MainWindow::PlaceWindow() {
+    if (!services::CanPlaceWindows()) {
+        return;  // the compositor places it; the stored position stays for another session
+    }
     const bool centred = (settings::Settings.XPos == settings::POSITION_CENTRE &&
                           settings::Settings.YPos == settings::POSITION_CENTRE) ||
                          settings::Settings.XRes != screenWidth_ ||
@@ -131,8 +134,9 @@ void MainWindow::moveEvent(QMoveEvent* event) {
     if (destroyed_) {
         return;
     }
-    // While minimised, the position from before stays.
-    if (!isMinimized()) {
+    // While minimised, the position from before stays; so does it where the window cannot
+    // know its place.
+    if (!isMinimized() && services::CanPlaceWindows()) {
         const QRect outer = frameGeometry();
         settings::Settings.XPos = ToInt16(outer.left());
         settings::Settings.YPos = ToInt16(outer.top());
