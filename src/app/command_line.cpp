@@ -120,14 +120,8 @@ CommandLine ParseCommandLine(int argc, char** argv) {
         return result;
     }
     if (parser.isSet(version)) {
-        Print(stdout,
-              QStringLiteral("%1 %2\n"
-                             "Copyright (C) 2026 The INI Quintell developers\n"
-                             "License MIT <https://opensource.org/licenses/MIT>.\n"
-                             "This is free software: you are free to change and redistribute "
-                             "it.\n"
-                             "There is NO WARRANTY, to the extent permitted by law.\n")
-                  .arg(program, QStringLiteral(QUINTL_VERSION)));
+        Print(stdout, QStringLiteral("%1 %2\n" QUINTL_VERSION_NOTICE)
+                          .arg(program, QStringLiteral(QUINTL_VERSION)));
         result.exitCode = 0;
         return result;
     }

@@ -83,8 +83,8 @@ TEST_F(CommandLineTest, TheVersionNamesCopyrightAndLicence) {
     ASSERT_TRUE(program.Finished());
     EXPECT_EQ(program.Output(),
               "quintl 1.0\n"
-              "Copyright (C) 2026 The INI Quintell developers\n"
-              "License MIT <https://opensource.org/licenses/MIT>.\n"
+              "Copyright (C) 2026 The INI Quintell developers.\n"
+              "License MIT: <https://opensource.org/licenses/MIT>.\n"
               "This is free software: you are free to change and redistribute it.\n"
               "There is NO WARRANTY, to the extent permitted by law.\n");
 }

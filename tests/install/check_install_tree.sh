@@ -73,15 +73,17 @@ out="$(LC_ALL=C MANWIDTH=80 man --warnings -l "$p/share/man/man1/quintl-ini.1.gz
 [ -z "$out" ] || fail "quintl-ini man page: $out"
 
 # The installed programs answer --version with no display at all.
-out="$(env -u DISPLAY -u WAYLAND_DISPLAY "$p/bin/quintl-ini" --version | head -n 1)" ||
+out="$(env -u DISPLAY -u WAYLAND_DISPLAY "$p/bin/quintl-ini" --version)" ||
     fail "installed quintl-ini --version failed"
 [ "$(printf '%s\n' "$out" | head -n 1)" = "quintl-ini (INI Quintell) $version" ] ||
     fail "installed quintl-ini --version said: $out"
 printf '%s\n' "$out" | grep -q '^Copyright (C) ' || fail "quintl-ini --version gives no copyright"
 printf '%s\n' "$out" | grep -q '^License MIT' || fail "quintl-ini --version gives no licence"
 
-out="$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$p/bin/quintl" --version | head -n 1)" ||
+out="$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$p/bin/quintl" --version)" ||
     fail "installed quintl --version failed"
-[ "$out" = "quintl $version" ] || fail "installed quintl --version said: $out"
+[ "$(printf '%s\n' "$out" | head -n 1)" = "quintl $version" ] ||
+    fail "installed quintl --version said: $out"
+printf '%s\n' "$out" | grep -q '^License MIT' || fail "quintl --version gives no licence"
 
 exit "$failed"
