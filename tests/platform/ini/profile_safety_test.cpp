@@ -201,22 +201,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, BatchBytesTest, ::testing::ValuesIn(kBatchCases)
                          [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(ProfileFileTest, AFileWhosePathIsNearPathMaxIsWritten) {
-    // Directories of 200 characters down to a path of 4,086 characters: the temporary file's
-    // full path would pass PATH_MAX.
-    fs::path dir = Host("DEEP");
-    fs::create_directory(dir);
-    const std::string base = dir.string();
+    // Directories down to a path of 4,080 characters and a short name: the temporary file's
+    // full path would pass PATH_MAX, the file's own does not.
     const std::size_t want = 4086;
-    std::string path = base;
-    while (path.size() + 201 + 12 < want) {
+    std::string path = Host("DEEP").string();
+    while (path.size() + 201 < want - 6) {
         path += "/" + std::string(200, 'd');
     }
-    const std::size_t nameLength = want - path.size() - 1;
-    ASSERT_GT(nameLength, 4u);
-    ASSERT_LT(nameLength, 255u);
+    path += "/" + std::string(want - 6 - path.size() - 1, 'e');
     fs::create_directories(path);
-    const std::string name = std::string(nameLength - 4, 'n') + ".ini";
-    const std::string file = path + "/" + name;
+    const std::string file = path + "/a.ini";
     ASSERT_EQ(file.size(), want);
     prefix_.WriteFile(file, "[s]\r\nk=old\r\n");
     const std::string dos = "Z:" + [&] {
