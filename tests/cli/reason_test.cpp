@@ -111,3 +111,31 @@ TEST_F(CliTest, ADirectoryThatCannotBeListedIsNoLockTimeout) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CliTest, ALinkAnotherUserPlantedInASharedDirectoryIsRefused) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to plant a link owned by another user";
+    }
+    const fs::path shared = prefix_.Root() / "shared";
+    fs::create_directory(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    Put("APP.INI", kFile);
+    ASSERT_EQ(::chmod(Host("APP.INI").c_str(), 0600), 0);
+    fs::create_symlink(Host("APP.INI"), shared / "notes2.ini");
+    ASSERT_EQ(::lchown((shared / "notes2.ini").c_str(), 65534, 65534), 0);
+    const std::string link = (shared / "notes2.ini").string();
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"get", link, "boot", "shell"},
+          std::vector<std::string>{"set", link, "boot", "shell", "planted"},
+          std::vector<std::string>{"del", link, "boot"}}) {
+        const CliRun r = RunCli(args);
+        EXPECT_EQ(r.exitCode, 8) << args[0] << ": " << r.err;
+        EXPECT_NE(r.err.find("a link another user owns"), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_EQ(Disk("APP.INI"), kFile);
+}
+
+}  // namespace
