@@ -54,6 +54,18 @@ TEST_F(ProfileFileTest, AUtf16FileWhoseTextPassesTheLimitIsRefusedNotEmptied) {
     EXPECT_TRUE(Disk("BIG16.INI") == bytes) << "the file changed";
 }
 
+TEST_F(ProfileFileTest, ABatchWhoseResultPassesTheLimitSaysSo) {
+    std::string bytes = "[s]\r\nk=";
+    bytes.append(platform::ini::IniDocument::kMaxSize - bytes.size() - 2, 'v');
+    bytes += "\r\n";
+    Put("FULL.INI", bytes);
+    const ProfileEdit edit{ProfileEdit::Kind::kSet, "s", "more", "value"};
+    const platform::ini::BatchResult r =
+        platform::ini::ApplyProfileEdits(Dos("FULL.INI"), {&edit, 1});
+    EXPECT_EQ(r.status, ProfileStatus::kResultTooLarge);
+    EXPECT_EQ(fs::file_size(Host("FULL.INI")), bytes.size());
+}
+
 TEST_F(ProfileFileTest, OnlyAMissingFileIsANewOne) {
     // A chain longer than the system follows, and a loop: the look-up fails with ELOOP.
     Put("REAL.INI", "[s]\r\nk=old\r\n");
