@@ -230,7 +230,19 @@ std::optional<std::string> HostToDosPath(const fs::path& hostPath) {
         return std::nullopt;
     }
     std::error_code ec;
-    const fs::path absolute = fs::weakly_canonical(fs::absolute(hostPath, ec), ec);
+    const fs::path full = fs::absolute(hostPath, ec);
+    if (ec) {
+        return std::nullopt;
+    }
+    // A link at the end keeps its own name: whoever follows it decides whether it may, as the
+    // profile functions refuse a link another user planted in a shared directory.
+    std::error_code linkEc;
+    const bool endsInLink = full.has_filename() && full.filename() != "." &&
+                            full.filename() != ".." &&
+                            fs::is_symlink(fs::symlink_status(full, linkEc));
+    const fs::path absolute = endsInLink
+                                  ? fs::weakly_canonical(full.parent_path(), ec) / full.filename()
+                                  : fs::weakly_canonical(full, ec);
     if (ec) {
         return std::nullopt;
     }

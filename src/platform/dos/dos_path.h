@@ -43,7 +43,8 @@ std::optional<std::string> FullDosPath(std::string_view dosPath);
 // way gives nullopt. A trailing backslash is kept as a trailing "/".
 std::optional<std::filesystem::path> DosToHostPath(std::string_view dosPath);
 
-// The DOS path of a host path (made absolute and canonical where it exists): the drive whose
+// The DOS path of a host path (made absolute and canonical where it exists, but a symbolic link
+// at its end keeps its own name, for the caller to follow or refuse): the drive whose
 // root is the longest prefix of it (the first letter on a tie), then the remaining components
 // in their host spelling. nullopt when no drive holds it or a component cannot be written in a
 // DOS path (it contains a backslash).
