@@ -2,11 +2,16 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -71,6 +76,19 @@ const NobodyCopy& CopyForNobody() {
     return copy;
 }
 
+// From here on, a watch added to an inotify queue kills the process.
+bool ForbidWatches() {
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_inotify_add_watch, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
+    };
+    const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
 }  // namespace
 
 fs::path CliExecutable() {
@@ -133,6 +151,9 @@ CliRun RunCli(const std::vector<std::string>& args, const CliOptions& options) {
         }
         if (asNobody && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
             StartFailed(report[1], "switching to user nobody");
+        }
+        if (options.forbidWatches && !ForbidWatches()) {
+            StartFailed(report[1], "forbidding change watches");
         }
         ::execv(exe.c_str(), cargv.data());
         StartFailed(report[1], "exec");

@@ -23,8 +23,9 @@ struct CliOptions {
     std::string input;                        // standard input
     std::optional<rlim_t> fileSizeLimit;      // RLIMIT_FSIZE of the child
     std::vector<std::string> unsetVariables;  // removed from the child's environment
-    bool asNobody = false;   // when root: a copy of the tool, run as user and group 65534
-    std::string stdoutPath;  // standard output to this file instead
+    bool asNobody = false;       // when root: a copy of the tool, run as user and group 65534
+    std::string stdoutPath;      // standard output to this file instead
+    bool forbidWatches = false;  // a watch the tool adds (inotify) kills it: SIGSYS
 };
 
 CliRun RunCli(const std::vector<std::string>& args, const CliOptions& options = {});
