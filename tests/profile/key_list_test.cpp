@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <ostream>
 #include <random>
 #include <string>
 #include <thread>
 
+#include "support/case_name.h"
 #include "support/profile_fixture.h"
 
 namespace {
@@ -52,6 +54,10 @@ struct SizeCase {
     std::uint32_t bufferSize;
 };
 
+void PrintTo(const SizeCase& c, std::ostream* os) {
+    *os << c.count << " keys, a buffer of " << c.bufferSize;
+}
+
 class KeyListSizeTest : public ProfileFileTest, public ::testing::WithParamInterface<SizeCase> {};
 
 TEST_P(KeyListSizeTest, GrowsInStepsOf256UntilTheCountDiffersFromSizeMinus2) {
@@ -73,7 +79,10 @@ TEST_P(KeyListSizeTest, GrowsInStepsOf256UntilTheCountDiffersFromSizeMinus2) {
 INSTANTIATE_TEST_SUITE_P(Sizes, KeyListSizeTest,
                          ::testing::Values(SizeCase{1000, 1024}, SizeCase{1022, 1280},
                                            SizeCase{1021, 1024}, SizeCase{3000, 3072},
-                                           SizeCase{3070, 3328}));
+                                           SizeCase{3070, 3328}),
+                         [](const ::testing::TestParamInfo<SizeCase>& c) {
+                             return std::to_string(c.param.count) + "Keys";
+                         });
 
 TEST_F(ProfileFileTest, KeysComeInFileOrderAndEndWithTheEmptyName) {
     Put("K.INI", "[s]\r\na=1\r\nbb=2\r\n;x=1\r\nccc=3\r\n[t]\r\nd=4\r\n");

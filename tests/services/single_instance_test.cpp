@@ -254,10 +254,12 @@ TEST_F(SingleInstanceTest, ARuntimeDirectoryOfAnyLengthServes) {
 }
 
 // Even where another user can reach the socket (its directory and file opened up by hand),
-// the running copy takes nothing from them: the peer's user is checked on the connection.
+// the running copy takes nothing from them: the peer's user is checked on the connection, not
+// its group (one peer shares the running copy's group).
 TEST_F(SingleInstanceTest, AnotherUserIsTurnedAway) {
     if (::geteuid() != 0) {
-        GTEST_SKIP() << "needs root to act as another user";
+        GTEST_SKIP() << "needs root to act as another user: an ordinary user's process can "
+                        "take no other user id, and a user namespace maps only the user's own";
     }
     const fs::path runtime = Dir("runtime");
     ScopedEnv env("XDG_RUNTIME_DIR", runtime.string());
@@ -274,36 +276,38 @@ TEST_F(SingleInstanceTest, AnotherUserIsTurnedAway) {
     ASSERT_GE(directory, 0);
     const std::string socketPath = "/proc/self/fd/" + std::to_string(directory) + "/" +
                                    fs::path(running.SocketPath().toStdString()).filename().string();
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        constexpr uid_t kNobody = 65534;
-        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
-            ::_exit(10);
+    constexpr uid_t kNobody = 65534;
+    for (const gid_t group : {::getegid(), gid_t{kNobody}}) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (::setgid(group) != 0 || ::setuid(kNobody) != 0) {
+                ::_exit(10);
+            }
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
+            if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+                ::_exit(11);  // could not reach it at all: the test proves nothing
+            }
+            const char request[] = "open /etc/shadow\n";
+            if (::write(fd, request, sizeof request - 1) < 0) {
+                ::_exit(0);  // already closed on us
+            }
+            char reply[16] = {};
+            timeval timeout{20, 0};
+            ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+            const ssize_t got = ::read(fd, reply, sizeof reply);
+            ::_exit(got == 0 || (got < 0 && errno == ECONNRESET) ? 0 : 12);  // closed, no answer
         }
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
-        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-            ::_exit(11);  // could not reach it at all: the test proves nothing
-        }
-        const char request[] = "open /etc/shadow\n";
-        if (::write(fd, request, sizeof request - 1) < 0) {
-            ::_exit(0);  // already closed on us
-        }
-        char reply[16] = {};
-        timeval timeout{20, 0};
-        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-        const ssize_t got = ::read(fd, reply, sizeof reply);
-        ::_exit(got == 0 || (got < 0 && errno == ECONNRESET) ? 0 : 12);  // closed, no answer
+        int status = -1;
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, kDeadlineMs));
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "group " << group;
     }
-    int status = -1;
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, kDeadlineMs));
     ::close(directory);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(requests, 0);
 }
 
