@@ -44,7 +44,7 @@ class MainWindow : public QMainWindow {
 
     // --- The editor and the controls it works on ------------------------------------------
     editor::Editor& Editor() { return editor_; }
-    EditorState& State();           // the editor's state
+    EditorState& State();  // the editor's state
     // The controls by their ids (app/command_ids.h); an id out of the range named throws
     // std::out_of_range. The window keeps them until it is destroyed.
     DropDownList& List(int id);     // IDC_DRIVES ... IDC_KEYS
