@@ -45,6 +45,7 @@ class BenchPrefix {
   public:
     BenchPrefix() {
         platform::ini::IgnoreFileSizeSignal();
+        platform::ini::EnableChangeWatch();  // as the window has it
         char pattern[] = "/tmp/quintell-bench-XXXXXX";
         root_ = ::mkdtemp(pattern);
         ::setenv("QUINTELL_PREFIX", (root_ / "prefix").c_str(), 1);

@@ -11,6 +11,7 @@
 #include "platform/dos/dos_path.h"
 #include "platform/ini/ini_paths.h"
 #include "platform/ini/profile.h"
+#include "platform/ini/profile_lists.h"
 #include "profile/file_encoding.h"
 #include "profile/file_utils.h"
 
@@ -161,6 +162,11 @@ std::string Get(const Target& t, std::string_view section, int n) {
 }
 
 std::vector<std::string> All(const Target& t, std::string_view section) {
+    // The engine's copy, when it holds the file, gives the names without reading it again.
+    if (auto held = platform::ini::ProfileKeyNames(std::string(section).c_str(),
+                                                   t.path ? t.path->c_str() : "WIN.INI")) {
+        return std::move(*held);
+    }
     std::vector<std::string> names;
     if (!HasKeys(t, section) || FileMissing(t)) {
         return names;

@@ -30,9 +30,11 @@ inline bool RunWrite(WriteOp op, const char* section, const char* key, const cha
     return false;
 }
 
-// A prefix of its own, and files in its Windows directory addressed as C:\WINDOWS\<name>.
+// A prefix of its own, and files in its Windows directory addressed as C:\WINDOWS\<name>. The
+// reads run with the change watch on, as the window's do.
 class ProfileFileTest : public ::testing::Test {
   protected:
+    static void SetUpTestSuite() { platform::ini::EnableChangeWatch(); }
     static std::string Dos(std::string_view name) { return "C:\\WINDOWS\\" + std::string(name); }
     std::filesystem::path Host(std::string_view name) const { return prefix_.WindowsDir() / name; }
     void Put(std::string_view name, std::string_view bytes) const {
