@@ -8,6 +8,7 @@
 #include "app/main_window.h"
 #include "browse/recent_order.h"
 #include "platform/dos/ascii_case.h"
+#include "platform/dos/dos_path.h"
 #include "profile/file_utils.h"
 #include "settings/program_settings.h"
 #include "ui/message_dialog.h"
@@ -18,16 +19,6 @@ using namespace app::ids;
 namespace {
 
 constexpr int kSeparatorCommand = 0;
-
-// A hand-edited settings file may hold anything; only a full path (drive, colon, backslash)
-// names a file wherever the browser stands.
-bool IsFullPath(std::string_view path) {
-    if (path.size() <= 3 || path[1] != ':' || path[2] != '\\') {
-        return false;
-    }
-    const char drive = platform::dos::AsciiUpper(path[0]);
-    return drive >= 'A' && drive <= 'Z';
-}
 
 bool IsRecentMenuItem(int command) {
     return command == kSeparatorCommand || command == CM_EXIT ||
@@ -101,7 +92,9 @@ void app::MainWindow::OpenRecentPath(int slot) {
         return;
     }
     const std::string path = settings::RecentPaths[static_cast<std::size_t>(slot - 1)].str();
-    if (!IsFullPath(path) || !profile::FileExists(path)) {
+    // A hand-edited settings file may hold anything; only a full path names a file wherever
+    // the browser stands.
+    if (!platform::dos::IsFullDosPath(path) || !profile::FileExists(path)) {
         // The entry stays: the file may come back (a disk put in again).
         ui::ShowError(this, ui::ERR_PATH);
         return;
