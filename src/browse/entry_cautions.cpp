@@ -8,6 +8,7 @@
 #include "app/main_window.h"
 #include "platform/dos/ascii_case.h"
 #include "platform/ini/ini_text.h"
+#include "platform/ini/section_header.h"
 #include "profile/file_encoding.h"
 #include "profile/file_utils.h"
 #include "ui/status_bar.h"
@@ -24,12 +25,7 @@ int CountNamed(const app::DropDownList& list, std::string_view name, bool bracke
     for (int i = 0; i < list.Count(); ++i) {
         std::string_view entry = list.Entry(i);
         if (brackets) {
-            if (!entry.empty() && entry.back() == ']') {
-                entry.remove_suffix(1);
-            }
-            if (!entry.empty() && entry.front() == '[') {
-                entry.remove_prefix(1);
-            }
+            entry = platform::ini::StripSectionBrackets(entry);
         }
         if (platform::dos::AsciiEqualIgnoreCase(platform::ini::TrimBlanks(entry), name)) {
             ++count;

@@ -11,6 +11,7 @@
 #include "app/drop_down_list.h"
 #include "app/main_window.h"
 #include "platform/ini/line_limit.h"
+#include "platform/ini/section_header.h"
 #include "profile/file_utils.h"
 #include "profile/key_list.h"
 #include "profile/profile_target.h"
@@ -23,16 +24,9 @@ using namespace app::ids;
 
 namespace {
 
-// "[name]" to "name". The two ends are tested apart, so a lone "[" gives the empty name.
+// "[name]" to "name".
 void StripBrackets(profile::EntryText& section) {
-    std::string_view name = section.view();
-    if (!name.empty() && name.back() == ']') {
-        name.remove_suffix(1);
-    }
-    if (!name.empty() && name.front() == '[') {
-        name.remove_prefix(1);
-    }
-    section = std::string(name);
+    section = std::string(platform::ini::StripSectionBrackets(section.view()));
 }
 
 // A key name or value that passes the line limit is shown cut, and said so until another

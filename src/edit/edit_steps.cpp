@@ -3,6 +3,7 @@
 #include "app/command_ids.h"
 #include "app/main_window.h"
 #include "platform/ini/ini_text.h"
+#include "platform/ini/section_header.h"
 #include "profile/file_utils.h"
 #include "profile/key_list.h"
 #include "profile/profile_target.h"
@@ -71,10 +72,7 @@ bool FileHasSection(std::string_view fullPath, std::string_view name) {
                                                  ? profile::AllSectionHeaders()
                                                  : profile::AllSectionHeaders(fullPath);
     for (const std::string_view header : headers) {
-        const std::size_t open = header.find('[');
-        const std::size_t close = header.rfind(']');
-        if (open != std::string_view::npos && close != std::string_view::npos && close > open &&
-            SameName(header.substr(open + 1, close - open - 1), name)) {
+        if (SameName(platform::ini::StripSectionBrackets(header), name)) {
             return true;
         }
     }
