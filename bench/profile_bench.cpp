@@ -228,22 +228,6 @@ void BM_KeyNamesOnePass(benchmark::State& state) {
 }
 BENCHMARK(BM_KeyNamesOnePass)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
-// The listing loop as the key list hands the names out, one GetKey per name.
-void BM_KeyNamesLoop(benchmark::State& state) {
-    const BenchFile& f = File(static_cast<std::size_t>(state.range(0)));
-    int n = 0;
-    for (auto _ : state) {
-        if (profile::SectionHasKeys(f.dos, "Large")) {
-            profile::LoadKeyList(f.dos, "Large");
-            for (n = 1; !profile::GetKey(f.dos, "Large", n).empty(); ++n) {
-            }
-            profile::FreeKeyList();
-        }
-    }
-    state.counters["keys"] = n - 1;
-}
-BENCHMARK(BM_KeyNamesLoop)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
-
 void BM_CountAndFirst100Sections(benchmark::State& state) {
     const BenchFile& f = File(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {

@@ -3,7 +3,7 @@
 // Each list is filled from one pass over the file: one scan gathers every header in file
 // order and one read of the key-name list gives every name, so that a file of a hundred
 // thousand sections opens in a moment instead of being read once per entry. The entries are
-// exactly those the scanner's GetSection(1..n) and the key list's GetKey(1, 2, ...) give.
+// exactly those the scanner's GetSection(1..n) and the profile functions' key-name list give.
 #include <string>
 #include <vector>
 
