@@ -105,6 +105,9 @@ void ShowStopBox(const QString& title, const QString& text) {
 
 int Run(int argc, char** argv) {
     platform::ini::IgnoreFileSizeSignal();  // a full disk fails a write instead of killing us
+    // The window reads its file again on every choice: held and watched, a repeated read costs
+    // no system call.
+    platform::ini::EnableChangeWatch();
     // Read before the window system starts: --help and --version need no display.
     const CommandLine commandLine = ParseCommandLine(argc, argv);
     if (commandLine.exitCode) {

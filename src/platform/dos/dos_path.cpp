@@ -41,12 +41,11 @@ std::optional<ParsedDosPath> ParseDosPath(std::string_view dosPath) {
     }
     ParsedDosPath parsed;
     std::string_view rest = dosPath;
-    if (rest.size() >= 2 && rest[1] == ':') {
-        if (!IsAsciiLetter(rest[0])) {
-            return std::nullopt;
-        }
+    if (IsDriveQualified(rest)) {
         parsed.drive = AsciiUpper(rest[0]);
         rest.remove_prefix(2);
+    } else if (rest.size() >= 2 && rest[1] == ':') {
+        return std::nullopt;  // a drive that is no letter
     } else {
         parsed.drive = State().currentDrive;
     }
@@ -188,6 +187,14 @@ std::optional<fs::path> DriveRootHostPath(char letter) {
         return std::nullopt;
     }
     return root;
+}
+
+bool IsDriveQualified(std::string_view path) {
+    return path.size() >= 2 && path[1] == ':' && detail::IsAsciiLetter(path[0]);
+}
+
+bool IsFullDosPath(std::string_view path) {
+    return IsDriveQualified(path) && path.size() >= 3 && detail::IsSeparator(path[2]);
 }
 
 std::optional<std::string> FullDosPath(std::string_view dosPath) {

@@ -417,19 +417,7 @@ TEST_P(HostileFileTest, IsReadSafelyAndKeptByWrites) {
     const std::vector<std::string> headers = profile::AllSectionHeaders(file);
     EXPECT_EQ(static_cast<int>(headers.size()), profile::CountSections(file));
     for (const char* section : {"s", "t"}) {
-        std::vector<std::string> loop;
-        if (profile::SectionHasKeys(file, section)) {
-            profile::LoadKeyList(file, section);
-            for (int n = 1; n <= 6000; ++n) {
-                std::string name = profile::GetKey(file, section, n);
-                if (name.empty()) {
-                    break;
-                }
-                loop.push_back(std::move(name));
-            }
-            profile::FreeKeyList();
-        }
-        EXPECT_EQ(profile::AllKeyNames(file, section), loop);
+        EXPECT_EQ(profile::AllKeyNames(file, section), KeyListNames(file, section));
     }
 
     ASSERT_TRUE(platform::ini::WritePrivateProfileString("s", "added", "1", file.c_str()));
