@@ -56,6 +56,14 @@ DropDownList::DropDownList(QWidget* parent) : QComboBox(parent), model_(new Entr
     }
     // After the box's own filter on its view, so it runs first.
     view()->installEventFilter(this);
+    // An open list speaks its own entries as they get the focus.
+    connect(this, &QComboBox::currentIndexChanged, this, [this] {
+        const QString now = currentText();
+        if (!view()->isVisible()) {
+            NotifyShownEntry(this, shown_, now);
+        }
+        shown_ = now;
+    });
 }
 
 DropDownList::~DropDownList() = default;

@@ -77,6 +77,7 @@ class DropDownList : public QComboBox {
 
     EntryListModel* model_;
     int droppedHeight_ = 0;
+    QString shown_;  // the entry last shown, for the accessibility update
 };
 
 }  // namespace app
