@@ -117,7 +117,23 @@ void NotifyShownEntry(DropDownList* list, const QString& before, const QString& 
     if (before == now) {
         return;
     }
-    QAccessibleTextUpdateEvent event(list, 0, before, now);
+    // Only the insertion: readers announce a removed text that was selected as "selection
+    // deleted", and read the box's text afresh anyway.
+    (void)before;
+    QAccessibleTextInsertEvent event(list, 0, now);
+    QAccessible::updateAccessibility(&event);
+}
+
+void NotifyOpened(DropDownList* list) {
+    QAbstractItemView* view = list->view();
+    const int row = view->currentIndex().row();
+    if (row < 0 || !view->hasFocus()) {
+        return;
+    }
+    // The list takes the focus with its entry already current, so the view sends no focus of
+    // its own for the entry, and a reader would name only the list.
+    QAccessibleEvent event(view, QAccessible::Focus);
+    event.setChild(row);
     QAccessible::updateAccessibility(&event);
 }
 

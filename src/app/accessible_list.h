@@ -21,5 +21,7 @@ void InstallAccessibleList();
 class DropDownList;
 // Tells assistive technology that the closed list now shows `now` instead of `before`.
 void NotifyShownEntry(DropDownList* list, const QString& before, const QString& now);
+// Tells assistive technology that the dropped list has the focus on its current entry.
+void NotifyOpened(DropDownList* list);
 
 }  // namespace app

@@ -210,6 +210,11 @@ void DropDownList::SetDroppedHeight(int pixels) {
 
 void DropDownList::showPopup() {
     QComboBox::showPopup();
+    PlaceDroppedList();
+    NotifyOpened(this);
+}
+
+void DropDownList::PlaceDroppedList() {
     QWidget* popup = view()->window();
     if (droppedHeight_ <= 0 || popup == this || !popup->isVisible()) {
         return;

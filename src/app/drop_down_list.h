@@ -74,6 +74,7 @@ class DropDownList : public QComboBox {
 
   private:
     int SortedPosition(std::string_view entry) const;
+    void PlaceDroppedList();
 
     EntryListModel* model_;
     int droppedHeight_ = 0;

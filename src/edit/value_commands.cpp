@@ -91,10 +91,10 @@ void app::MainWindow::SaveValue() {
     QLineEdit& edit = NewValueEdit();
     const bool modified = edit.isModified();
     if (modified) {
-        // A key the file holds under a name no write can make ("[x" of "[x=1"): the same
-        // report as for such a name typed for a new key, not a failed write.
+        // A key the file holds under a name no write can make ("[x" of "[x=1"): a report of
+        // its own, neither a failed write nor a name the user typed.
         if (!platform::ini::IsWritableKeyName(state.Key)) {
-            edit::ShowEditError(this, edit::ERR_KEY_NAME);
+            edit::ShowEditError(this, edit::ERR_KEY_UNWRITABLE);
             return;
         }
         // NewValue is what the program last put into the edit or took from it.

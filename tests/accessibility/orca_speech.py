@@ -4,6 +4,7 @@ moves in the key list and chooses a list entry by keyboard. Usage: orca_speech.p
 
 import os
 import re
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -45,7 +46,8 @@ class Orca:
             return ""
 
     def spoken(self):
-        return [m.group(1) for m in SPEECH.finditer(self.text())]
+        # Without its key echo ("tab ", "left shift "), which ends in a blank.
+        return [m.group(1) for m in SPEECH.finditer(self.text()) if not m.group(1).endswith(" ")]
 
     def since_mark(self):
         return self.spoken()[self.mark:]
@@ -89,13 +91,13 @@ def main():
             orca.set_mark()
             s.xdotool("key", "Tab")
             try:
-                said = orca.wait_said("speech after Tab", r"^(?!tab ).", 15)
+                said = orca.wait_said("speech after Tab", r".", 15)
                 # The entry follows the list's name as an utterance of its own.
                 session.wait_for("the rest of it", lambda: len(orca.since_mark()) > 1
                                  and "combo box" not in orca.since_mark()[-1], 2)
             except AssertionError:
                 pass
-            said = [t for t in orca.since_mark() if t != "tab "]
+            said = orca.since_mark()
             print("Tab:", said)
             if said and said[0].endswith(" combo box."):
                 heard[said[0][:-len(" combo box.")]] = said[1:]
@@ -113,6 +115,49 @@ def main():
             expect("Down speaks [windows]", True)
         except AssertionError as e:
             expect("Down speaks [windows]: %s" % e, False)
+        # The section's keys are read in, and the status line says so without moving the focus.
+        try:
+            orca.wait_said("the status", r"^Ready\.\.\. Please continue\.", 15)
+            expect("the status is announced", True)
+        except AssertionError as e:
+            expect("the status is announced: %s" % e, False)
+
+        # Back to the file list, and EMPTY.INI chosen by keyboard: its format error is read
+        # with its text, once.
+        for _ in range(10):
+            orca.set_mark()
+            s.xdotool("key", "shift+Tab")
+            said = orca.wait_said("speech after Shift+Tab", r"(push button|combo box)\.$", 15)
+            if said[0] == "File combo box.":
+                break
+        orca.set_mark()
+        s.xdotool("key", "alt+Down")
+        orca.wait_said("the open list", r"WIN\.INI|EMPTY\.INI", 15)
+        s.xdotool("key", "Home")
+        orca.wait_said("the first file", r"EMPTY\.INI", 15)
+        orca.set_mark()
+        s.xdotool("key", "Return")
+        try:
+            orca.wait_said("the format error", r"Format Error", 20)
+            said = " ".join(orca.since_mark())
+            print("Dialog:", orca.since_mark())
+            expect("the error is read with its text (heard %r)" % said,
+                   "does not contain any recognized .INI sections" in said)
+        except AssertionError as e:
+            expect("the format error is read: %s" % e, False)
+        # The message box carries the program's name, as the main window does.
+        def windows():
+            r = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^INI Quintell$"],
+                               env=s.env, capture_output=True, text=True)
+            return r.stdout.split()
+        session.wait_for("the message box's window", lambda: len(windows()) >= 2, 20)
+        s.xdotool("key", "Return")
+        try:
+            session.wait_for("the message box to close", lambda: len(windows()) == 1, 20)
+            expect("one keyboard choice shows the error once", True)
+        except AssertionError:
+            expect("one keyboard choice shows the error once (%d windows left after closing it)"
+                   % len(windows()), False)
 
         program.terminate()
         if failures:
