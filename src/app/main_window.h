@@ -147,6 +147,9 @@ class MainWindow : public QMainWindow {
   protected:
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    // Unless a control has the focus: the first list, in Tab order, that has an entry, else
+    // the first enabled button, so that the focus is never on the window alone.
+    void FocusFirstControl();
 
   private:
     void CreateMenu();
