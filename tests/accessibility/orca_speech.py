@@ -85,6 +85,13 @@ def main():
             if not ok:
                 failures.append(what)
 
+        # At start the focus is on the first list with an entry, not on the window alone.
+        try:
+            orca.wait_said("the first list", r"^Drive combo box\.$", 20)
+            expect("the focus starts on the Drive list", True)
+        except AssertionError as e:
+            expect("the focus starts on the Drive list: %s" % e, False)
+
         # A Tab through the window speaks each list with its chosen entry.
         heard = {}
         for _ in range(20):
@@ -99,10 +106,13 @@ def main():
                 pass
             said = orca.since_mark()
             print("Tab:", said)
-            if said and said[0].endswith(" combo box."):
-                heard[said[0][:-len(" combo box.")]] = said[1:]
-            if "Section" in heard:
+            if any(t == "Section combo box." for t in said):
                 break
+        # Each list's name, then its entry as an utterance of its own.
+        everything = orca.spoken()
+        for i, t in enumerate(everything):
+            if t.endswith(" combo box."):
+                heard.setdefault(t[:-len(" combo box.")], everything[i + 1:i + 2])
         for name, entry in (("Drive", "[-c-]"), ("File", "WIN.INI"), ("Section", "[fonts]")):
             expect("%s is spoken with %s (heard %r)" % (name, entry, heard.get(name)),
                    any(t.rstrip(".") == entry for t in heard.get(name, [])))
