@@ -129,6 +129,9 @@ class MainWindow : public QMainWindow {
     void closeEvent(QCloseEvent* event) override;
     // Keeps the window's position in the settings (not while minimised).
     void moveEvent(QMoveEvent* event) override;
+    // Unless a control has the focus: the first list, in Tab order, that has an entry, else
+    // the first enabled button, so that the focus is never on the window alone.
+    void FocusFirstControl();
 
   private:
     // The construction, set-up and painting steps (main_window.cpp, window_setup.cpp,

@@ -148,6 +148,7 @@ class FakeView : public editor::View {
             {editor::ERR_SECTION_NAME, "ERR_SECTION_NAME"},
             {editor::ERR_KEY_NAME, "ERR_KEY_NAME"},
             {editor::ERR_VALUE_REFUSED, "ERR_VALUE_REFUSED"},
+            {editor::ERR_KEY_UNWRITABLE, "ERR_KEY_UNWRITABLE"},
         };
         log.push_back(kNames.at(message));
     }
