@@ -5,6 +5,7 @@
 #include <QProxyStyle>
 #include <QScreen>
 #include <QScrollBar>
+#include <QKeyEvent>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cstdint>
@@ -196,6 +197,7 @@ void DropDownList::SetDroppedHeight(int pixels) {
 }
 
 void DropDownList::showPopup() {
+    formerChoice_ = currentIndex();
     QComboBox::showPopup();
     QWidget* popup = view()->window();
     if (droppedHeight_ <= 0 || popup == this || !popup->isVisible()) {
@@ -217,6 +219,12 @@ void DropDownList::showPopup() {
     if (currentIndex() >= 0) {
         view()->scrollTo(model_->index(currentIndex(), 0));
     }
+}
+
+void DropDownList::keyPressEvent(QKeyEvent* event) {
+    // A key may choose another entry of the closed box.
+    formerChoice_ = currentIndex();
+    QComboBox::keyPressEvent(event);
 }
 
 void DropDownList::wheelEvent(QWheelEvent* event) {

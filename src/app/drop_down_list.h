@@ -59,6 +59,9 @@ class DropDownList : public QComboBox {
     // The first entry equal to text without regard to ASCII case is selected and its index
     // given; -1 when there is none, and the selection stays as it was.
     int SelectEntry(std::string_view text);
+    // The selection from before the user last opened the list or pressed a key in it: what
+    // the user's own choice replaced.
+    int FormerChoice() const { return formerChoice_; }
 
     // Case-insensitive order of the sorted lists: ASCII letters fold, other bytes compare as
     // unsigned values.
@@ -67,12 +70,14 @@ class DropDownList : public QComboBox {
 
   protected:
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     int SortedPosition(std::string_view entry) const;
 
     EntryListModel* model_;
     int droppedHeight_ = 0;
+    int formerChoice_ = -1;
 };
 
 }  // namespace app

@@ -76,6 +76,10 @@ bool MainWindow::CloseQuery() {
 }
 
 bool MainWindow::RunCloseQuery(bool mayAsk) {
+    // A typed value is asked about before the exit is.
+    if (mayAsk && !editor_.MayDropValue()) {
+        return false;
+    }
     if (mayAsk && settings::Settings.ConfirmOnExit > 0 && ui::ConfirmExit(this) != 1) {
         return false;
     }
