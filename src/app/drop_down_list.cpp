@@ -1,11 +1,11 @@
 #include "app/drop_down_list.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QListView>
 #include <QProxyStyle>
 #include <QScreen>
 #include <QScrollBar>
-#include <QKeyEvent>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cstdint>

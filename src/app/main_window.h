@@ -32,6 +32,7 @@ namespace app {
 
 class ClientArea;
 class DropDownList;
+class FileFollower;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -67,7 +68,14 @@ class MainWindow : public QMainWindow {
     void UpdateValueButtons() { editor_.UpdateValueButtons(); }
     void ListSections() { editor_.ListSections(); }
     void RefreshFiles() { editor_.RefreshFiles(); }
-    void OpenNamedFile(std::string_view file) { editor_.OpenNamedFile(file); }
+    void OpenNamedFile(std::string_view file) {
+        editor_.OpenNamedFile(file);
+        FollowOpenFile();
+    }
+    // The open file is followed on disk as it is now (after the program's own reads and
+    // writes); a directory pattern follows nothing.
+    void FollowOpenFile();
+    FileFollower& Follower() { return *follower_; }
 
     // The display font FontStyle chooses; none for other values.
     void ApplyFont(int fontStyle);
@@ -159,6 +167,7 @@ class MainWindow : public QMainWindow {
     std::array<DropDownList*, 5> lists_{};  // IDC_DRIVES ... IDC_KEYS
     QLineEdit* newValue_ = nullptr;
     ui::StatusBar* status_ = nullptr;
+    FileFollower* follower_ = nullptr;
     bool destroyed_ = false;
 
     EditorView view_{*this};

@@ -51,6 +51,7 @@ void MainWindow::SetupWindow() {
     editor_.DisableEditing();
     RebuildRecentMenu();
     editor_.ShowStartDirectory();
+    FollowOpenFile();
 }
 
 void MainWindow::PlaceWindow() {

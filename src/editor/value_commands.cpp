@@ -54,13 +54,6 @@ bool Editor::SaveValue() {
             view_.ShowMessage(ERR_VALUE_REFUSED);
             return false;
         }
-        // Another program may have written the key since it was read: its value is not
-        // overwritten without the user's word.
-        const std::string onDisk = profile::ReadValue(state_.FullPath, state_.Section, state_.Key);
-        if (onDisk != state_.OriginalValue.view() &&
-            view_.AskOverwrite(state_.Key, state_.OriginalValue, onDisk) != Answer::Yes) {
-            return false;
-        }
     }
 
     if (settings::Settings.ConfirmOnEntrySave > 0 && !Confirmed(ASK_SAVE, state_.FileName)) {
@@ -70,6 +63,15 @@ bool Editor::SaveValue() {
         return false;
     }
 
+    // Another program may have written the key since it was read: its value is not
+    // overwritten without the user's word. Asked last, just before the write.
+    if (modified) {
+        const std::string onDisk = profile::ReadValue(state_.FullPath, state_.Section, state_.Key);
+        if (onDisk != state_.OriginalValue.view() &&
+            view_.AskOverwrite(state_.Key, state_.OriginalValue, onDisk) != Answer::Yes) {
+            return false;
+        }
+    }
     // An untouched value is the one read when the key was loaded: writing it back could only
     // cut a value longer than the field, or undo what another program wrote since.
     profile::WriteResult written;

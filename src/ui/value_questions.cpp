@@ -14,11 +14,12 @@ ValueAnswer Ask(QWidget* parent, const QString& title, std::string_view text,
                 QMessageBox::StandardButtons buttons, ValueAnswer onEscape) {
     QMessageBox box(QMessageBox::Question, title, BytesToDisplay(text), buttons, parent);
     box.setDefaultButton(QMessageBox::Yes);
-    ExecModal(box);
-    // A dialog closed without a button (Escape, or a stand-in that answered) gives onEscape.
+    const int result = ExecModal(box);
+    // A stand-in that answered without pressing a button (modal.h) gives 1 for Yes, 3 for No
+    // and anything else as Escape.
     QAbstractButton* clicked = box.clickedButton();
     if (clicked == nullptr) {
-        return onEscape;
+        return result == 1 ? ValueAnswer::Yes : result == 3 ? ValueAnswer::No : onEscape;
     }
     switch (box.standardButton(clicked)) {
         case QMessageBox::Yes:
@@ -54,9 +55,8 @@ ValueAnswer AskSaveChanged(QWidget* parent, std::string_view key) {
 
 ValueAnswer AskOverwrite(QWidget* parent, std::string_view key, std::string_view asRead,
                          std::string_view onDisk) {
-    return Ask(parent, QStringLiteral("Value Changed on Disk"),
-               OverwriteText(key, asRead, onDisk), QMessageBox::Yes | QMessageBox::No,
-               ValueAnswer::No);
+    return Ask(parent, QStringLiteral("Value Changed on Disk"), OverwriteText(key, asRead, onDisk),
+               QMessageBox::Yes | QMessageBox::No, ValueAnswer::No);
 }
 
 ValueAnswer AskRestoreRecovered(QWidget* parent, std::string_view key, std::string_view file) {

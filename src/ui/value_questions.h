@@ -11,6 +11,8 @@ namespace ui {
 
 enum class ValueAnswer { Yes, No, Cancel };
 
+// A stand-in for the user (ui/modal.h) answers 1 for Yes, 3 for No, anything else as Escape.
+
 // "Save the changed value of KEY?" Yes / No / Cancel; Escape and a dialog that cannot run
 // answer Cancel.
 ValueAnswer AskSaveChanged(QWidget* parent, std::string_view key);

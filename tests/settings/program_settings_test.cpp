@@ -109,6 +109,7 @@ TEST_F(SettingsTest, SavedValuesReadBackAndTheRestStays) {
               "Confirm Section Delete=1\r\n"
               "Confirm Entry Delete=1\r\n"
               "Confirm Entry Save=1\r\n"
+              "Confirm Discard=1\r\n"
               "Backup Files=1\r\n"
               "Backup Extension=1\r\n"
               "Font Style=3\r\n"
