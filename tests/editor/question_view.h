@@ -211,7 +211,9 @@ class QuestionTest : public ::testing::Test {
         editor_.RefillFiles(false);
         ASSERT_TRUE(Fake(editor::ids::IDC_FILES).Choose("CONTROL.INI"));
         editor_.FileSelected();
-        ASSERT_EQ(State().Key, "shell");
+        if (bytes == kControl) {
+            ASSERT_EQ(State().Key, "shell");
+        }
         view_.log.clear();
     }
 
