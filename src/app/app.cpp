@@ -37,7 +37,9 @@ void InstallAutoAnswer() {
         std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
         std::fflush(stderr);
         dialog.hide();
-        return 2;
+        // QUINTELL_AUTO_YES names the title of a dialog answered "yes" instead.
+        const QString yes = qEnvironmentVariable("QUINTELL_AUTO_YES");
+        return !yes.isEmpty() && dialog.windowTitle() == yes ? 1 : 2;
     });
 }
 
@@ -138,6 +140,7 @@ int Run(int argc, char** argv) {
 
     window.SetupWindow();
     window.show();
+    window.OfferUnsavedValue();
     if (!commandLine.file.isEmpty()) {
         window.OpenNamedFile(commandLine.file.toStdString());
     }

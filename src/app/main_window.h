@@ -101,6 +101,10 @@ class MainWindow : public QMainWindow {
     // confirmation, the settings saved, and the window destroyed. Run only while no dialog
     // is up.
     void EndWithoutAsking();
+    // A typed, unsaved value at an end without leave to ask is kept in the settings file
+    // (settings/unsaved_value.h); the next start offers it back, into the edit as typed.
+    void KeepUnsavedValue();
+    void OfferUnsavedValue();
 
     // Screen size taken at construction (in the window's units) and the screen test made with
     // it: at least 640 x 480 of the screen's own pixels, and room for the whole window.

@@ -98,6 +98,7 @@ void MainWindow::EndWithoutAsking() {
     if (destroyed_) {
         return;
     }
+    KeepUnsavedValue();
     RunCloseQuery(false);
     DestroyHandler();
     close();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "editor/editor_state.h"
@@ -76,6 +77,11 @@ class Editor {
     // drop, the question switched off, the value dropped, or saved as the Save button saves
     // it); false when the user cancelled or the save did not write.
     bool MayDropValue();
+    // The bytes the edit holds, as a save would write them.
+    std::string TypedValue() const;
+    // Chooses `section` and `key` of the open file in the lists and shows the key's value;
+    // false, with the first entries chosen, when either is not there.
+    bool ChooseEntry(std::string_view section, std::string_view key);
     // Whether FullPath names a file (not a directory pattern) whose changes are followed.
     bool FollowsFile() const;
     // Another program changed the open file: the lists and the value as read again, with the

@@ -52,6 +52,7 @@ class SettingsTest : public ::testing::Test {
         EXPECT_EQ(settings::Settings.ConfirmOnSectionDelete, 1);
         EXPECT_EQ(settings::Settings.ConfirmOnEntryDelete, 1);
         EXPECT_EQ(settings::Settings.ConfirmOnEntrySave, 1);
+        EXPECT_EQ(settings::Settings.ConfirmOnDiscard, 1);
         EXPECT_EQ(settings::Settings.BackupFiles, 1);
         EXPECT_EQ(settings::Settings.BackupExtension, 1);
         EXPECT_EQ(settings::Settings.FontStyle, 1);
@@ -63,7 +64,7 @@ class SettingsTest : public ::testing::Test {
     TempPrefix prefix_;
 };
 
-TEST_F(SettingsTest, FirstRunWritesTheHeaderAndSixteenKeys) {
+TEST_F(SettingsTest, FirstRunWritesTheHeaderAndSeventeenKeys) {
     ASSERT_EQ(std::string(profile::SettingsPath.c_str()), "C:\\WINDOWS\\QUINTL.INI");
     settings::WriteDefaultSettings();
     EXPECT_EQ(Disk(), kFirstRun);
