@@ -9,8 +9,10 @@ namespace app {
 
 namespace {
 
-// No event for this long ends a burst.
+// No event for this long ends a burst; a file that never stops changing is shown this long
+// after its first change all the same.
 constexpr int kQuietMs = 300;
+constexpr qint64 kLongestBurstMs = 2000;
 
 QString PathText(const std::filesystem::path& path) {
     return QString::fromStdString(path.string());
@@ -90,7 +92,17 @@ void FileFollower::Watch() {
 }
 
 void FileFollower::Seen() {
-    if (file_) {
+    if (!file_) {
+        return;
+    }
+    if (!quiet_.isActive()) {
+        // The directory's other files change too; only a change of the file starts a burst.
+        if (StampOf(*file_) == settled_) {
+            return;
+        }
+        burst_.start();
+        quiet_.start();
+    } else if (burst_.elapsed() < kLongestBurstMs) {
         quiet_.start();
     }
 }

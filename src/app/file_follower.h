@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 #include <filesystem>
@@ -46,6 +47,7 @@ class FileFollower : public QObject {
 
     QFileSystemWatcher* watcher_;
     QTimer quiet_;
+    QElapsedTimer burst_;
     std::optional<std::filesystem::path> file_;
     Stamp settled_;
     int reports_ = 0;

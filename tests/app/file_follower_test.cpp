@@ -124,6 +124,13 @@ TEST_F(FileFollowerTest, ABurstOfAHundredChangesGivesOneRefresh) {
     EXPECT_EQ(Reports(), 1);
 }
 
+TEST_F(FileFollowerTest, OtherFilesOfTheDirectoryDoNotRefresh) {
+    Elsewhere(
+        QStringLiteral("for i in 1 2 3 4 5; do echo $i > OTHER.INI; mv OTHER.INI O.TXT; done"));
+    RunOn();
+    EXPECT_EQ(Reports(), 0);
+}
+
 TEST_F(FileFollowerTest, TheProgramsOwnWritesDoNotRefresh) {
     TypeNewValue("winfile.exe");
     Press(app::ids::IDB_SAVE);
