@@ -123,7 +123,7 @@ void Editor::FollowFileChange() {
     }
     view_.UpdateHelpButtons();
 
-    std::string what;
+    std::string what = "Lists and value read again.";
     if (section && !sectionKept) {
         what = "Section " + section->text + " is gone; the first one is chosen.";
     } else if (key && !keyKept) {

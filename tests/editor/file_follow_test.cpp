@@ -24,7 +24,7 @@ TEST_F(FollowTest, ASectionAddedIsListedAndTheChoicesStay) {
     EXPECT_EQ(Fake(ids::IDC_SECTIONS).Selected(), "[boot]");
     EXPECT_EQ(Fake(ids::IDC_KEYS).Selected(), "load");
     EXPECT_EQ(view_.statusLeft, kChanged);
-    EXPECT_EQ(view_.statusRight, "");
+    EXPECT_EQ(view_.statusRight, "Lists and value read again.");
     EXPECT_EQ(view_.log, std::vector<std::string>{}) << "a refresh never asks";
 }
 
