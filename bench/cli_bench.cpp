@@ -1,137 +1,331 @@
-// The command-line tool as a user runs it: whole processes on the generated 10 MB file, with
-// `wc -l` over the same file for scale. Peak memory is the child's maximum resident size as
-// GNU time reports it: a child of this process would inherit this process's high-water mark
-// through fork and exec, a grandchild started by time does not.
+// The command-line tool as a user runs it, whole processes, each figure beside its floor in
+// the same run: `get` and `set` of the last section of generated files of 1, 11 and 64 MB
+// beside `wc -l` and `cp` of the same file, with the peak memory as a ratio to the file's size
+// (less the baseline of a process that only starts); a batch (`apply`) of many edits beside
+// one `set` of the same file; and a `set` of a 10-byte file beside 0, 10,000 and 100,000
+// other files in its directory, named as on disk and in another case. Every figure is the
+// median of its iterations ("ms"); "x_cp", "x_wc" and "x_set" divide it by its floor.
+// Cases of a minute or more run only with QUINTL_BENCH_HEAVY=1.
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "generated_ini.h"
-
-extern char** environ;
+#include "process_runs.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::size_t kFileSize = 10'000'000;
+constexpr std::size_t kMB = 1'000'000;
+
+// The temporary directory of the run, and the tool's prefix in it.
+const fs::path& Root() {
+    static const fs::path root = [] {
+        char pattern[] = "/tmp/quintell-cli-bench-XXXXXX";
+        fs::path made = ::mkdtemp(pattern);
+        ::setenv("QUINTELL_PREFIX", (made / "prefix").c_str(), 1);
+        return made;
+    }();
+    return root;
+}
 
 struct BenchFile {
-    fs::path root;
     fs::path host;
     std::string last;  // the last section
+    int sections = 0;  // of ten keys
     std::size_t bytes = 0;
-
-    BenchFile() {
-        char pattern[] = "/tmp/quintell-cli-bench-XXXXXX";
-        root = ::mkdtemp(pattern);
-        ::setenv("QUINTELL_PREFIX", (root / "prefix").c_str(), 1);
-        host = root / "BENCH.INI";
-        GeneratedIni g = GenerateIni(kFileSize);
-        std::ofstream(host, std::ios::binary) << g.text;
-        bytes = g.text.size();
-        last = g.last;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    ~BenchFile() {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
 };
 
-const BenchFile& File() {
-    static BenchFile file;
-    return file;
+// The generated file of `megabytes` MB, made on first use.
+const BenchFile& File(int megabytes) {
+    static std::map<int, BenchFile> files;
+    BenchFile& f = files[megabytes];
+    if (f.bytes == 0) {
+        fs::create_directories(Root() / "files");
+        f.host = Root() / "files" / ("BENCH" + std::to_string(megabytes) + ".INI");
+        const GeneratedIni g = GenerateIni(static_cast<std::size_t>(megabytes) * kMB);
+        std::ofstream(f.host, std::ios::binary) << g.text;
+        f.bytes = g.text.size();
+        f.last = g.last;
+        f.sections = g.sections;
+        // Past the moment when a change could still carry the same time stamp.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return f;
 }
 
-// Runs the program with standard output to /dev/null; false when it failed.
-bool RunChild(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const auto& a : args) {
-        argv.push_back(const_cast<char*>(a.c_str()));
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        return false;
-    }
-    int status = 0;
-    return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+std::vector<std::string> SetArgs(const BenchFile& f, const char* value) {
+    return {QUINTL_INI_EXE, "set", f.host.string(), f.last, "Key0", value};
 }
 
-// The peak resident size of one run in bytes, through /usr/bin/time; -1 when unknown.
-long PeakResident(const std::vector<std::string>& args) {
-    const fs::path out = File().root / "time.out";
-    std::vector<std::string> timed{"/usr/bin/time", "-f", "%M", "-o", out.string()};
-    timed.insert(timed.end(), args.begin(), args.end());
-    if (!RunChild(timed)) {
-        return -1;
-    }
-    long kilobytes = -1;
-    std::ifstream(out) >> kilobytes;
-    return kilobytes < 0 ? -1 : kilobytes * 1024L;
+// The peak of a process that starts and answers at once.
+long BaselinePeak() {
+    static const long peak = bench::PeakResident({QUINTL_INI_EXE, "--version"}, Root());
+    return peak;
 }
 
-void Measure(benchmark::State& state, const std::vector<std::string>& first,
-             const std::vector<std::string>& second = {}) {
-    const BenchFile& f = File();
+void ReportPeak(benchmark::State& state, long peak, std::size_t bytes) {
+    const auto file = static_cast<double>(bytes);
+    state.counters["file_MB"] = file / 1e6;
+    state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
+    state.counters["peak_per_file"] = static_cast<double>(peak) / file;
+    state.counters["peak_over_base_per_file"] = static_cast<double>(peak - BaselinePeak()) / file;
+}
+
+// Runs `first` and `second` in turn (so that a set always changes the file) and gives the
+// time of each run; empty after a failure, which it reports.
+std::vector<double> RunAlternating(benchmark::State& state, const std::vector<std::string>& first,
+                                   const std::vector<std::string>& second = {},
+                                   const std::string& firstInput = {},
+                                   const std::string& secondInput = {}, int expected = 0) {
+    std::vector<double> times;
     bool flip = false;
     for (auto _ : state) {
         flip = !flip;
-        if (!RunChild(flip || second.empty() ? first : second)) {
+        const bool useFirst = flip || second.empty();
+        const double ms = bench::TimedRunMs(useFirst ? first : second,
+                                            useFirst ? firstInput : secondInput, expected);
+        if (ms < 0) {
             state.SkipWithError("the child failed");
-            break;
+            return {};
         }
+        state.SetIterationTime(ms / 1e3);
+        times.push_back(ms);
     }
-    const long peak = PeakResident(first);
-    state.counters["file_bytes"] = static_cast<double>(f.bytes);
-    state.counters["peak_rss_bytes"] = static_cast<double>(peak);
-    state.counters["peak_rss_per_file_byte"] =
-        static_cast<double>(peak) / static_cast<double>(f.bytes);
+    return times;
 }
 
-void BM_WcLines(benchmark::State& state) {
-    Measure(state, {"/usr/bin/wc", "-l", File().host.string()});
+void BM_Cp(benchmark::State& state) {
+    const BenchFile& f = File(static_cast<int>(state.range(0)));
+    const auto times = RunAlternating(state, bench::CopyArgs(f.host));
+    if (!times.empty()) {
+        bench::ReportAgainstFloor(state, times, "cp",
+                                  bench::FloorMs("cp" + f.host.string(), bench::CopyArgs(f.host)));
+        ReportPeak(state, bench::PeakResident(bench::CopyArgs(f.host), Root()), f.bytes);
+    }
 }
-BENCHMARK(BM_WcLines)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Cp)->Arg(1)->Arg(11)->Arg(64)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // The first key of the last section: the whole file is read and indexed.
-void BM_GetLastSection(benchmark::State& state) {
-    const BenchFile& f = File();
-    Measure(state, {QUINTL_INI_EXE, "get", f.host.string(), f.last, "Key0"});
+void BM_Get(benchmark::State& state) {
+    const BenchFile& f = File(static_cast<int>(state.range(0)));
+    const std::vector<std::string> get{QUINTL_INI_EXE, "get", f.host.string(), f.last, "Key0"};
+    const auto times = RunAlternating(state, get);
+    if (!times.empty()) {
+        bench::ReportAgainstFloor(
+            state, times, "wc",
+            bench::FloorMs("wc" + f.host.string(), bench::LineCountArgs(f.host)));
+        ReportPeak(state, bench::PeakResident(get, Root()), f.bytes);
+    }
 }
-BENCHMARK(BM_GetLastSection)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Get)->Arg(1)->Arg(11)->Arg(64)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // Alternating values, so that every run writes the file.
-void BM_SetLastSection(benchmark::State& state) {
-    const BenchFile& f = File();
-    Measure(state, {QUINTL_INI_EXE, "set", f.host.string(), f.last, "Key0", "A"},
-            {QUINTL_INI_EXE, "set", f.host.string(), f.last, "Key0", "B"});
+void BM_Set(benchmark::State& state) {
+    const BenchFile& f = File(static_cast<int>(state.range(0)));
+    const auto times = RunAlternating(state, SetArgs(f, "A"), SetArgs(f, "B"));
+    if (!times.empty()) {
+        bench::ReportAgainstFloor(state, times, "cp",
+                                  bench::FloorMs("cp" + f.host.string(), bench::CopyArgs(f.host)));
+        ReportPeak(state, bench::PeakResident(SetArgs(f, "C"), Root()), f.bytes);
+    }
 }
-BENCHMARK(BM_SetLastSection)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Long enough for a median of a few runs of the 64 MB set.
+BENCHMARK(BM_Set)
+    ->Arg(1)
+    ->Arg(11)
+    ->Arg(64)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(2.0);
+
+// The median of one set of the file, measured once per run: the floor of a batch.
+double SetFloorMs(const BenchFile& f) {
+    static std::map<std::string, double> floors;
+    auto found = floors.find(f.host.string());
+    if (found == floors.end()) {
+        std::vector<double> times;
+        for (int i = 0; i < 7; ++i) {
+            times.push_back(bench::TimedRunMs(SetArgs(f, i % 2 != 0 ? "A" : "B")));
+        }
+        found = floors.emplace(f.host.string(), bench::Median(times)).first;
+    }
+    return found->second;
+}
+
+// A batch of `edits` set lines spread over the file, every key a different one, all with
+// `value`; written once and kept.
+std::string BatchFile(const BenchFile& f, int edits, const std::string& value) {
+    const fs::path path =
+        Root() / ("batch-" + f.host.filename().string() + "-" + std::to_string(edits) + value);
+    if (!fs::exists(path)) {
+        std::ofstream out(path, std::ios::binary);
+        for (int i = 0; i < edits; ++i) {
+            const int section = static_cast<int>((static_cast<long>(i) * 7919) % f.sections);
+            const int key = (i / f.sections) % 10;
+            out << "set\tSection " << section << "\tKey" << key << "\t" << value << "\n";
+        }
+    }
+    return path.string();
+}
+
+// A batch of range(1) edits on the file of range(0) MB, beside one set of the same file.
+void BM_ApplyBatch(benchmark::State& state) {
+    const BenchFile& f = File(static_cast<int>(state.range(0)));
+    const int edits = static_cast<int>(state.range(1));
+    const std::vector<std::string> apply{QUINTL_INI_EXE, "apply", f.host.string()};
+    const std::string batchA = BatchFile(f, edits, "batch A");
+    const std::string batchB = BatchFile(f, edits, "batch B");
+    const auto times = RunAlternating(state, apply, apply, batchA, batchB);
+    if (!times.empty()) {
+        bench::ReportAgainstFloor(state, times, "set", SetFloorMs(f));
+        state.counters["edits"] = edits;
+        state.counters["ms_per_edit"] = bench::Median(times) / edits;
+    }
+}
+BENCHMARK(BM_ApplyBatch)
+    ->Args({1, 1000})
+    ->Args({1, 10'000})
+    ->Args({11, 1000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(2);
+
+// A directory of `neighbours` empty files and one 10-byte file, TINY.INI, made on first use.
+fs::path TinyFileBeside(int neighbours) {
+    static std::map<int, fs::path> dirs;
+    fs::path& dir = dirs[neighbours];
+    if (dir.empty()) {
+        dir = Root() / ("beside" + std::to_string(neighbours));
+        fs::create_directories(dir);
+        for (int i = 0; i < neighbours; ++i) {
+            std::ofstream(dir / ("N" + std::to_string(i) + ".INI"));
+        }
+        std::ofstream(dir / "TINY.INI", std::ios::binary) << "[a]\r\nb=1\r\n";
+    }
+    return dir / "TINY.INI";
+}
+
+// A set of the 10-byte file among range(0) other files; range(1) 1 names it in lower case.
+void BM_SetTinyFile(benchmark::State& state) {
+    const fs::path tiny = TinyFileBeside(static_cast<int>(state.range(0)));
+    const fs::path named = state.range(1) != 0 ? tiny.parent_path() / "tiny.ini" : tiny;
+    const auto set = [&named](const char* value) {
+        return std::vector<std::string>{QUINTL_INI_EXE, "set", named.string(), "a", "b", value};
+    };
+    const auto times = RunAlternating(state, set("1"), set("2"));
+    if (!times.empty()) {
+        bench::ReportAgainstFloor(state, times, "cp",
+                                  bench::FloorMs("cp" + tiny.string(), bench::CopyArgs(tiny)));
+        state.counters["neighbours"] = static_cast<double>(state.range(0));
+    }
+}
+BENCHMARK(BM_SetTinyFile)
+    ->ArgNames({"neighbours", "other_case"})
+    ->Args({0, 0})
+    ->Args({10'000, 0})
+    ->Args({100'000, 0})
+    ->Args({0, 1})
+    ->Args({100'000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+
+// The 11 MB file with one value changed near its end, made on first use.
+const fs::path& OtherFile() {
+    static const fs::path other = [] {
+        const BenchFile& f = File(11);
+        std::ifstream in(f.host, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string last = "Key9=Value of key 9 in section " + std::to_string(f.sections - 1);
+        text.replace(text.rfind(last), last.size(), "Key9=changed");
+        const fs::path path = Root() / "files" / "OTHER11.INI";
+        std::ofstream(path, std::ios::binary) << text;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return path;
+    }();
+    return other;
+}
+
+// Searches and the whole file written out, on the 11 MB file, beside `grep -c` counting the
+// same lines (a word in the values of every tenth key); `expected` is the run's exit code.
+void MeasureAgainstGrep(benchmark::State& state, const std::vector<std::string>& args,
+                        int expected = 0) {
+    const BenchFile& f = File(11);
+    const auto times = RunAlternating(state, args, {}, {}, {}, expected);
+    if (!times.empty()) {
+        bench::ReportAgainstFloor(
+            state, times, "grep",
+            bench::FloorMs("grep" + f.host.string(),
+                           {"/usr/bin/grep", "-c", "-i", "key 7 in", f.host.string()}));
+        ReportPeak(state, bench::PeakResident(args, Root(), {}, expected), f.bytes);
+    }
+}
+
+void BM_FindValues(benchmark::State& state) {
+    MeasureAgainstGrep(state,
+                       {QUINTL_INI_EXE, "find", "--value", "key 7 in", File(11).host.string()});
+}
+BENCHMARK(BM_FindValues)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// Every field of every line searched for a text that is nowhere: find's whole walk.
+void BM_FindNothing(benchmark::State& state) {
+    MeasureAgainstGrep(state, {QUINTL_INI_EXE, "find", "no such text", File(11).host.string()}, 1);
+}
+BENCHMARK(BM_FindNothing)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// Two 11 MB files that differ in one value: both read, every section and key compared.
+void BM_DiffOneValue(benchmark::State& state) {
+    MeasureAgainstGrep(state,
+                       {QUINTL_INI_EXE, "diff", File(11).host.string(), OtherFile().string()}, 1);
+}
+BENCHMARK(BM_DiffOneValue)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The whole file as JSON, written as it goes.
+void BM_Dump(benchmark::State& state) {
+    MeasureAgainstGrep(state, {QUINTL_INI_EXE, "dump", File(11).host.string()});
+}
+BENCHMARK(BM_Dump)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // A process that answers at once, for the cost of starting one.
 void BM_Version(benchmark::State& state) {
-    Measure(state, {QUINTL_INI_EXE, "--version"});
+    const auto times = RunAlternating(state, {QUINTL_INI_EXE, "--version"});
+    if (!times.empty()) {
+        state.counters["ms"] = bench::Median(times);
+        state.counters["peak_MB"] = static_cast<double>(BaselinePeak()) / 1e6;
+    }
 }
-BENCHMARK(BM_Version)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Version)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // What apply costs today makes these tens of seconds to minutes each.
+    if (bench::HeavyCases()) {
+        benchmark::RegisterBenchmark("BM_ApplyBatch", BM_ApplyBatch)
+            ->Args({11, 10'000})
+            ->Args({64, 1000})
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(1);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ignored;
+    fs::remove_all(Root(), ignored);
+    return 0;
+}

@@ -1,6 +1,8 @@
 // Speed and memory of the profile functions, the key list and the section scanner on
 // generated files of about 10 KB, 1 MB and 10 MB (sections of ten keys each, and one large
-// section in the middle for the key-name list).
+// section in the middle for the key-name list); the key names of a section of 10,000, 20,000
+// and 40,000 keys; and GetSection(1..n) of a file of as many sections, beside the same names
+// read in one pass.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -9,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -45,6 +48,7 @@ class BenchPrefix {
   public:
     BenchPrefix() {
         platform::ini::IgnoreFileSizeSignal();
+        platform::ini::EnableChangeWatch();  // as the window has it
         char pattern[] = "/tmp/quintell-bench-XXXXXX";
         root_ = ::mkdtemp(pattern);
         ::setenv("QUINTELL_PREFIX", (root_ / "prefix").c_str(), 1);
@@ -227,21 +231,67 @@ void BM_KeyNamesOnePass(benchmark::State& state) {
 }
 BENCHMARK(BM_KeyNamesOnePass)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
-// The listing loop as the key list hands the names out, one GetKey per name.
-void BM_KeyNamesLoop(benchmark::State& state) {
-    const BenchFile& f = File(static_cast<std::size_t>(state.range(0)));
-    int n = 0;
+// A file of one section of `count` keys, and one of `count` sections of one key, made on
+// first use: "K<count>.INI" and "S<count>.INI".
+std::string NameListFile(char kind, int count) {
+    static std::vector<std::string> made;
+    const std::string name = std::string(1, kind) + std::to_string(count) + ".INI";
+    if (std::find(made.begin(), made.end(), name) == made.end()) {
+        std::string text = kind == 'K' ? "[Keys]\r\n" : "";
+        for (int i = 0; i < count; ++i) {
+            text += kind == 'K' ? "Key" + std::to_string(i) + "=v\r\n"
+                                : "[Section " + std::to_string(i) + "]\r\nk=v\r\n";
+        }
+        std::ofstream(Prefix().Windows() / name, std::ios::binary) << text;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        made.push_back(name);
+    }
+    return "C:\\WINDOWS\\" + name;
+}
+
+// The key names of one section of many keys, in one pass.
+void BM_KeysOnePass(benchmark::State& state) {
+    const std::string dos = NameListFile('K', static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        if (profile::SectionHasKeys(f.dos, "Large")) {
-            profile::LoadKeyList(f.dos, "Large");
-            for (n = 1; !profile::GetKey(f.dos, "Large", n).empty(); ++n) {
-            }
-            profile::FreeKeyList();
+        benchmark::DoNotOptimize(profile::AllKeyNames(dos, "Keys").size());
+    }
+}
+BENCHMARK(BM_KeysOnePass)->Arg(10'000)->Arg(20'000)->Arg(40'000)->Unit(benchmark::kMillisecond);
+
+// CountSections and GetSection(1..n), as a program lists the sections. Each call scans the
+// file, so the 40,000-section case (about a minute) runs with QUINTL_BENCH_HEAVY=1 only.
+void BM_SectionsOneByOne(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const std::string dos = NameListFile('S', count);
+    int listed = 0;
+    for (auto _ : state) {
+        const int total = profile::CountSections(dos);
+        for (listed = 0; listed < total; ++listed) {
+            benchmark::DoNotOptimize(profile::GetSection(dos, listed + 1));
         }
     }
-    state.counters["keys"] = n - 1;
+    if (listed != count) {
+        state.SkipWithError("not every section listed");
+    }
+    state.counters["sections"] = listed;
 }
-BENCHMARK(BM_KeyNamesLoop)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+void SectionCounts(benchmark::internal::Benchmark* b) {
+    b->Arg(10'000)->Arg(20'000);
+    if (std::getenv("QUINTL_BENCH_HEAVY") != nullptr &&
+        std::string(std::getenv("QUINTL_BENCH_HEAVY")) == "1") {
+        b->Arg(40'000);
+    }
+}
+BENCHMARK(BM_SectionsOneByOne)->Apply(SectionCounts)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The floor of the loop above: the section list in one pass.
+void BM_SectionsOnePass(benchmark::State& state) {
+    const std::string dos = NameListFile('S', static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(profile::AllSectionHeaders(dos).size());
+    }
+}
+BENCHMARK(BM_SectionsOnePass)->Arg(10'000)->Arg(20'000)->Arg(40'000)->Unit(benchmark::kMillisecond);
 
 void BM_CountAndFirst100Sections(benchmark::State& state) {
     const BenchFile& f = File(static_cast<std::size_t>(state.range(0)));

@@ -1,16 +1,27 @@
 // Opening a file in the real main window, from the user's choice in the file list to the first
 // value shown: the section list (sorted), the first section's key list and the first value.
 // Files of 10 KB, 1 MB and 10 MB, about a hundred bytes per section, sections not in order; and
-// 10 MB of long lines, values of up to the line limit that are read and shown whole.
+// 10 MB of long lines, values of up to the line limit that are read and shown whole; and 64 MB
+// (570,000 sections) beside `wc -l` and `cp` of the same file in the same run ("x_wc",
+// "x_cp"), with the peak resident memory of the open over the window's own (a 10 KB file
+// open) as a ratio to the file's size. A click on a key and on a section, in the 10 KB and in
+// the 64 MB file, is what the user waits for once a large file is open.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <malloc.h>
+
 #include <QApplication>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <vector>
+
+#include "../process_runs.h"
 
 #include "app/command_ids.h"
 #include "app/drop_down_list.h"
@@ -24,10 +35,36 @@ namespace fs = std::filesystem;
 namespace {
 
 app::MainWindow* window = nullptr;
+fs::path g_windowsDir;
 
-// Sections of about 100 bytes: a header and three keys. The names are scattered over the
-// file so that the list really has to sort them.
-void WriteIniFile(const fs::path& path, std::size_t bytes) {
+// From /proc/self/status, in bytes: "VmRSS" now, "VmHWM" the peak since ResetPeak.
+double StatusBytes(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string name;
+    double kilobytes = 0;
+    while (status >> name) {
+        if (name == field + ":") {
+            status >> kilobytes;
+            return kilobytes * 1024;
+        }
+        status.ignore(1 << 16, '\n');
+    }
+    return 0;
+}
+
+// Sets the peak to the resident size now; false where the kernel does not allow it.
+bool ResetPeak() {
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.flush();
+    return static_cast<bool>(clear);
+}
+
+// Sections of about 80 bytes: a header and three keys, one of them `comment`, a section for
+// every 100 bytes asked. The names are scattered over the file so that the list really has to
+// sort them.
+void WriteIniFile(const fs::path& path, std::size_t bytes,
+                  const std::string& comment = "generated entry") {
     const std::size_t sections = bytes / 100;
     std::string text;
     text.reserve(bytes + 256);
@@ -36,7 +73,7 @@ void WriteIniFile(const fs::path& path, std::size_t bytes) {
         text += "[Section" + std::to_string(name) + "]\r\n";
         text += "Device=driver" + std::to_string(i) + ".drv\r\n";
         text += "Port=COM" + std::to_string(i % 4 + 1) + ":\r\n";
-        text += "Comment=generated entry\r\n";
+        text += "Comment=" + comment + "\r\n";
     }
     std::ofstream(path, std::ios::binary) << text;
 }
@@ -87,15 +124,102 @@ void BM_OpenFile_10MB_LongLines(benchmark::State& state) {
     OpenFile(state, "LONGLINE.INI");
 }
 
+// Chooses the file in the file list as the user does; false when it is not listed.
+bool Choose(const char* fileName) {
+    platform::ini::FlushProfileCache();
+    window->RefreshFiles();
+    if (window->List(app::ids::IDC_FILES).SelectEntry(fileName) < 0) {
+        return false;
+    }
+    window->Dispatch(app::ids::IDC_FILES, app::ids::LIST_SELECTION_CHANGED);
+    return true;
+}
+
+void BM_OpenFile_64MB(benchmark::State& state) {
+    std::vector<double> times;
+    double peak = 0;
+    double base = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // The window with a small file open, and the large one's memory given back.
+        if (!Choose("SMALL.INI")) {
+            state.SkipWithError("file not listed");
+            break;
+        }
+        platform::ini::FlushProfileCache();
+        ::malloc_trim(0);
+        const bool peakKnown = ResetPeak();
+        base = StatusBytes("VmRSS");
+        window->RefreshFiles();
+        if (window->List(app::ids::IDC_FILES).SelectEntry("HUGE.INI") < 0) {
+            state.SkipWithError("file not listed");
+            break;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        state.ResumeTiming();
+        window->Dispatch(app::ids::IDC_FILES, app::ids::LIST_SELECTION_CHANGED);
+        benchmark::DoNotOptimize(window->State().OriginalValue.c_str());
+        state.PauseTiming();
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+        peak = peakKnown ? std::max(peak, StatusBytes("VmHWM")) : 0;
+        state.ResumeTiming();
+    }
+    const fs::path huge = g_windowsDir / "HUGE.INI";
+    const double file = static_cast<double>(fs::file_size(huge));
+    bench::ReportAgainstFloor(state, times, "wc", bench::FloorMs("wc", bench::LineCountArgs(huge)));
+    bench::ReportAgainstFloor(state, times, "cp", bench::FloorMs("cp", bench::CopyArgs(huge)));
+    state.counters["sections"] = static_cast<double>(window->List(app::ids::IDC_SECTIONS).Count());
+    state.counters["file_MB"] = file / 1e6;
+    state.counters["base_MB"] = base / 1e6;
+    state.counters["peak_MB"] = peak / 1e6;
+    state.counters["peak_over_base_per_file"] = (peak - base) / file;
+}
+
+// Clicks on the second and first key of the first section in turn (range 1: on the second and
+// first section), in the 10 KB file (range 0 = 0) or the 64 MB one.
+void BM_Click(benchmark::State& state) {
+    const bool huge = state.range(0) != 0;
+    const bool sections = state.range(1) != 0;
+    if (!Choose(huge ? "HUGE.INI" : "SMALL.INI")) {
+        state.SkipWithError("file not listed");
+        return;
+    }
+    const int id = sections ? app::ids::IDC_SECTIONS : app::ids::IDC_KEYS;
+    app::DropDownList& list = window->List(id);
+    if (list.Count() < 2) {
+        state.SkipWithError("fewer than two entries");
+        return;
+    }
+    int index = 0;
+    for (auto _ : state) {
+        index = 1 - index;
+        list.SelectIndex(index);
+        window->Dispatch(id, app::ids::LIST_SELECTION_CHANGED);
+        benchmark::DoNotOptimize(window->State().OriginalValue.c_str());
+    }
+    state.counters["sections"] = static_cast<double>(window->List(app::ids::IDC_SECTIONS).Count());
+}
+
 BENCHMARK(BM_OpenFile_10KB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenFile_1MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenFile_10MB)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_OpenFile_10MB_LongLines)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OpenFile_64MB)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Click)
+    ->ArgNames({"huge", "section"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    platform::ini::EnableChangeWatch();  // as the program turns it on
 
     // A prefix of its own, so that no real settings or files are touched.
     std::string root = (fs::temp_directory_path() / "quintl-bench-XXXXXX").string();
@@ -110,6 +234,10 @@ int main(int argc, char** argv) {
     WriteIniFile(windowsDir / "MEDIUM.INI", 1024 * 1024);
     WriteIniFile(windowsDir / "LARGE.INI", 10 * 1024 * 1024);
     WriteLongLineFile(windowsDir / "LONGLINE.INI", 10 * 1024 * 1024);
+    // 570,000 sections of about 112 bytes: 64 MB.
+    WriteIniFile(windowsDir / "HUGE.INI", 57'000'000,
+                 "generated entry of the large file, padded to 64 MB");
+    g_windowsDir = windowsDir;
 
     int result = 0;
     {

@@ -2,19 +2,23 @@
 // run: a generated file of 100,000 sections of three keys (about 11 MB), and a fresh process
 // that reads the last section's first key. Each iteration starts one process and waits for it;
 // the counters give the peak resident memory of the whole process (from wait4), the file's
-// size, and the baseline of a process that reads an empty file.
+// size, and the baseline of a process that reads an empty file; "x_wc" divides each median
+// wall time ("ms") by that of `wc -l` on the same file in the same run.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <system_error>
 #include <vector>
+
+#include "../process_runs.h"
 
 namespace fs = std::filesystem;
 
@@ -96,11 +100,19 @@ Usage RunProcess(const std::vector<std::string>& args) {
     return {usage.ru_maxrss, ms(usage.ru_utime) + ms(usage.ru_stime)};
 }
 
-void Report(benchmark::State& state, const Usage& last, double cpuMs) {
+double MsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+void Report(benchmark::State& state, const Usage& last, double cpuMs,
+            const std::vector<double>& wallMs) {
     if (last.peakKiB < 0) {
         state.SkipWithError("the process failed");
         return;
     }
+    bench::ReportAgainstFloor(state, wallMs, "wc",
+                              bench::FloorMs("wc", bench::LineCountArgs(Setup().large)));
     state.counters["peak_KiB"] = static_cast<double>(last.peakKiB);
     state.counters["cpu_ms"] = cpuMs / static_cast<double>(state.iterations());
     state.counters["file_KiB"] = static_cast<double>(Setup().size) / 1024.0;
@@ -110,22 +122,28 @@ void BM_WcLines(benchmark::State& state) {
     const Files& f = Setup();
     Usage last;
     double cpuMs = 0;
+    std::vector<double> wallMs;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         last = RunProcess({"wc", "-l", f.large.string()});
+        wallMs.push_back(MsSince(start));
         cpuMs += last.cpuMs;
     }
-    Report(state, last, cpuMs);
+    Report(state, last, cpuMs, wallMs);
 }
 
 void BM_FirstReadLastSection(benchmark::State& state) {
     const Files& f = Setup();
     Usage last;
     double cpuMs = 0;
+    std::vector<double> wallMs;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         last = RunProcess({f.probe, f.large.string(), f.lastSection, "Device"});
+        wallMs.push_back(MsSince(start));
         cpuMs += last.cpuMs;
     }
-    Report(state, last, cpuMs);
+    Report(state, last, cpuMs, wallMs);
 }
 
 // What the probe process needs anyway: the same read of an empty file.
@@ -133,11 +151,14 @@ void BM_FirstReadEmptyFile(benchmark::State& state) {
     const Files& f = Setup();
     Usage last;
     double cpuMs = 0;
+    std::vector<double> wallMs;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         last = RunProcess({f.probe, f.empty.string(), "s", "k"});
+        wallMs.push_back(MsSince(start));
         cpuMs += last.cpuMs;
     }
-    Report(state, last, cpuMs);
+    Report(state, last, cpuMs, wallMs);
 }
 
 BENCHMARK(BM_WcLines)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -45,6 +45,8 @@ static_assert(static_cast<int>(editor::ERR_WRITE_FAILED) ==
               static_cast<int>(edit::ERR_WRITE_FAILED));
 static_assert(static_cast<int>(editor::ERR_VALUE_REFUSED) ==
               static_cast<int>(edit::ERR_VALUE_REFUSED));
+static_assert(static_cast<int>(editor::ERR_KEY_UNWRITABLE) ==
+              static_cast<int>(edit::ERR_KEY_UNWRITABLE));
 
 // Wider than this, the path is shortened to its first and last directories.
 constexpr int kPathDisplayWidth = 340;

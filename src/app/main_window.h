@@ -38,25 +38,31 @@ class MainWindow : public QMainWindow {
     Q_OBJECT
 
   public:
+    // The window with its menu and controls, hidden, not yet set up (SetupWindow).
     MainWindow();
+    // Puts back a cursor the wait cursor hid.
     ~MainWindow() override;
 
-    // --- The editor and the controls it works on --------------------------------------------
+    // --- The editor and the controls it works on ------------------------------------------
     editor::Editor& Editor() { return editor_; }
-    EditorState& State();           // the editor's state
+    EditorState& State();  // the editor's state
+    // The controls by their ids (app/command_ids.h); an id out of the range named throws
+    // std::out_of_range. The window keeps them until it is destroyed.
     DropDownList& List(int id);     // IDC_DRIVES ... IDC_KEYS
-    ui::BitButton& Button(int id);  // IDB_EXIT ... IDB_SAVE
-    QLabel& StaticText(int id);     // IDC_PATH, IDC_ORIGINAL
+    ui::BitButton& Button(int id);  // IDB_EXIT ... IDB_SAVE; not after the destroy handler
+    QLabel& StaticText(int id);     // IDC_PATH, IDC_ORIGINAL (any other id: IDC_ORIGINAL)
     QLineEdit& NewValueEdit();      // IDC_NEWVALUE
-    ui::StatusBar& Status();
-    QMenu& FileMenu();  // rebuilt with the recent paths
+    ui::StatusBar& Status();        // the status line
+    QMenu& FileMenu();              // rebuilt with the recent paths
     // Enables or disables the control `id`; an id of no control does nothing.
     void EnableControl(int id, bool enabled);
     // IDC_PATH, IDC_ORIGINAL or IDC_NEWVALUE shows `bytes` by the display rules; empty text
     // clears. The new-value edit counts as not modified afterwards.
     void SetControlText(int id, std::string_view bytes);
-    void PutUpWaitCursor();  // saves the current cursor in SavedCursor
-    void RestoreCursor();    // puts SavedCursor back
+    // The wait cursor over the whole program until RestoreCursor, which puts back the cursor
+    // that was showing before; a second PutUpWaitCursor keeps the first one's saved cursor.
+    void PutUpWaitCursor();
+    void RestoreCursor();
 
     // Runs the handler for a command or control notification, as the response table does.
     void Dispatch(int id, int notifyCode = 0);
@@ -131,10 +137,17 @@ class MainWindow : public QMainWindow {
     void quitRequested();
 
   protected:
+    // Closes only when the close query allows it, then runs the destroy handler.
     void closeEvent(QCloseEvent* event) override;
+    // Keeps the window's position in the settings (not while minimised).
     void moveEvent(QMoveEvent* event) override;
+    // Unless a control has the focus: the first list, in Tab order, that has an entry, else
+    // the first enabled button, so that the focus is never on the window alone.
+    void FocusFirstControl();
 
   private:
+    // The construction, set-up and painting steps (main_window.cpp, window_setup.cpp,
+    // main_window_paint.cpp), each run once in that order except Paint.
     void CreateMenu();
     void CreateControls();
     void ConnectControls();

@@ -23,7 +23,7 @@ ParsedArguments ParseArguments(std::span<const std::string> words) {
     bool optionsEnded = false;
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string& word = words[i];
-        if (optionsEnded || !(word.starts_with("--") || word == "-h")) {
+        if (optionsEnded || !(word.starts_with("--") || word == "-h" || word == "-v")) {
             operands.push_back(word);
             continue;
         }
@@ -59,9 +59,15 @@ ParsedArguments ParseArguments(std::span<const std::string> words) {
             flag(a.changedExit);
         } else if (name == "--json") {
             flag(a.json);
+        } else if (name == "--section") {
+            flag(a.inSections);
+        } else if (name == "--key") {
+            flag(a.inKeys);
+        } else if (name == "--value") {
+            flag(a.inValues);
         } else if (name == "--help" || name == "-h") {
             flag(a.help);
-        } else if (name == "--version") {
+        } else if (name == "--version" || name == "-v") {
             flag(a.version);
         } else {
             parsed.error = "unknown option " + std::string(name);

@@ -6,7 +6,7 @@
 #include <vector>
 
 // The command line: options may stand anywhere among the operands, "--" ends them. Only words
-// that begin with "--" (and "-h") are options, so that "-" and negative numbers are operands.
+// that begin with "--" (and "-h", "-v") are options, so that "-" and negative numbers are operands.
 namespace cli {
 
 struct Arguments {
@@ -17,8 +17,11 @@ struct Arguments {
     bool asInt = false;                      // --int
     bool changedExit = false;                // --changed-exit
     bool json = false;                       // --json
+    bool inSections = false;                 // --section
+    bool inKeys = false;                     // --key
+    bool inValues = false;                   // --value
     bool help = false;                       // --help, -h
-    bool version = false;                    // --version
+    bool version = false;                    // --version, -v
 };
 
 struct ParsedArguments {

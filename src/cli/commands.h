@@ -23,6 +23,12 @@ ExitCode RunSections(const Arguments& args, const TargetFile& file, Streams io);
 ExitCode RunKeys(const Arguments& args, const TargetFile& file, Streams io);
 ExitCode RunDump(const Arguments& args, const TargetFile& file, Streams io);
 
+// Reads of several files, each FILE operand resolved by the command itself.
+// find PATTERN FILE...: one line per hit; kNotFound when no file has one.
+ExitCode RunFind(const Arguments& args, Streams io);
+// diff FILE OTHER: the differences in sections and keys; kNotFound when there are some.
+ExitCode RunDiff(const Arguments& args, Streams io);
+
 // Writes: one atomic write each, or none.
 ExitCode RunSet(const Arguments& args, const TargetFile& file, Streams io);
 ExitCode RunDel(const Arguments& args, const TargetFile& file, Streams io);

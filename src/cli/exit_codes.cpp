@@ -5,7 +5,8 @@ namespace cli {
 std::span<const ExitCodeInfo> ExitCodeTable() {
     static constexpr ExitCodeInfo kTable[] = {
         {ExitCode::kOk, "success (for set, del and apply: whether or not the file changed)"},
-        {ExitCode::kNotFound, "get, keys: the section or key is missing"},
+        {ExitCode::kNotFound,
+         "get, keys: the section or key is missing; find: nothing found; diff: the files differ"},
         {ExitCode::kUsage, "the command line is wrong"},
         {ExitCode::kNoFile, "the file does not exist"},
         {ExitCode::kRefused, "a name or value would not read back as written"},

@@ -10,7 +10,7 @@ namespace cli {
 
 enum class ExitCode : int {
     kOk = 0,
-    kNotFound = 1,      // get, keys: the section or key is missing
+    kNotFound = 1,      // get, keys: the section or key is missing; find: no hit; diff: differ
     kUsage = 2,         // the command line is wrong
     kNoFile = 3,        // the file does not exist
     kRefused = 4,       // a name or value would not read back as written

@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/input_file.h"
 #include "cli/json_dump.h"
 #include "cli/status_report.h"
 #include "platform/ini/profile.h"
 #include "platform/ini/profile_batch.h"
+#include "platform/ini/profile_int.h"
 
 namespace cli {
 namespace {
@@ -34,14 +36,57 @@ std::string ReadWhole(Read read, int cutBy) {
 }
 
 // The file's document, or the report of why there is none.
-bool Load(const TargetFile& file, const std::string& name, std::ostream& err,
-          platform::ini::LoadedProfile& loaded, ExitCode& code) {
-    loaded = platform::ini::LoadProfileFile(file.host);
-    if (loaded.status == ProfileStatus::kOk) {
-        return true;
+bool Load(const TargetFile& file, const std::string& name, Streams io,
+          std::shared_ptr<const platform::ini::IniDocument>& doc, ExitCode& code) {
+    Input input = LoadInput(name, file, io.in, io.err);
+    doc = std::move(input.doc);
+    code = input.code;
+    return code == ExitCode::kOk;
+}
+
+// What is missing when a read found no value.
+ExitCode ReportMissing(std::ostream& err, const std::string& name,
+                       const platform::ini::IniDocument* doc, const std::string& section,
+                       const std::string& key) {
+    if (doc == nullptr || doc->FindSection(section) == nullptr) {
+        ReportError(err, name + ": no section [" + section + "]");
+    } else {
+        ReportError(err, name + ": no key \"" + key + "\" in section [" + section + "]");
     }
-    code = ReportStatus(err, name, loaded.status, loaded.error);
-    return false;
+    return ExitCode::kNotFound;
+}
+
+// get on standard input: the same rules on the document read from it.
+ExitCode GetFromInput(const Arguments& args, const TargetFile& file, int intDefault, Streams io) {
+    const std::string& name = args.operands[0];
+    const std::string& section = args.operands[1];
+    const std::string& key = args.operands[2];
+    std::shared_ptr<const platform::ini::IniDocument> doc;
+    ExitCode code = ExitCode::kOk;
+    if (!Load(file, name, io, doc, code)) {
+        return code;
+    }
+    const platform::ini::IniDocument::Section* s = doc->FindSection(section);
+    const platform::ini::IniDocument::Key* k = s != nullptr ? doc->FindKey(*s, key) : nullptr;
+    if (k == nullptr) {
+        if (!args.defaultText) {
+            return ReportMissing(io.err, name, doc.get(), section, key);
+        }
+        if (args.asInt) {
+            io.out << static_cast<short>(intDefault) << '\n';
+        } else {
+            io.out << *args.defaultText << '\n';
+        }
+        return ExitCode::kOk;
+    }
+    // A value ends at a zero byte, as the profile functions give it.
+    const std::string_view value = doc->KeyValue(*k).substr(0, doc->KeyValue(*k).find('\0'));
+    if (args.asInt) {
+        io.out << platform::ini::ProfileIntOf(value) << '\n';
+    } else {
+        io.out << value << '\n';
+    }
+    return ExitCode::kOk;
 }
 
 }  // namespace
@@ -64,6 +109,9 @@ ExitCode RunGet(const Arguments& args, const TargetFile& file, Streams io) {
         }
     }
 
+    if (file.standardInput) {
+        return GetFromInput(args, file, intDefault, io);
+    }
     const auto read = [&](char* buffer, int size) {
         return platform::ini::GetPrivateProfileString(section.c_str(), key.c_str(), kMissing,
                                                       buffer, size, file.dos.c_str());
@@ -80,13 +128,12 @@ ExitCode RunGet(const Arguments& args, const TargetFile& file, Streams io) {
     const platform::ini::LoadedProfile loaded = platform::ini::LoadProfileFile(file.host);
     if (loaded.status != ProfileStatus::kOk &&
         !(loaded.status == ProfileStatus::kMissingFile && args.defaultText)) {
-        return ReportStatus(io.err, name, loaded.status, loaded.error);
+        return LoadInput(name, file, io.in, io.err).code;
     }
     const std::string value = loaded.doc ? ReadWhole(read, 1) : std::string(kMissing);
     if (value == kMissing) {
         if (!args.defaultText) {
-            ReportError(io.err, name + ": no key \"" + key + "\" in section [" + section + "]");
-            return ExitCode::kNotFound;
+            return ReportMissing(io.err, name, loaded.doc.get(), section, key);
         }
         if (args.asInt) {
             io.out << static_cast<short>(intDefault) << '\n';
@@ -106,15 +153,15 @@ ExitCode RunGet(const Arguments& args, const TargetFile& file, Streams io) {
 }
 
 ExitCode RunSections(const Arguments& args, const TargetFile& file, Streams io) {
-    platform::ini::LoadedProfile loaded;
+    std::shared_ptr<const platform::ini::IniDocument> doc;
     ExitCode code = ExitCode::kOk;
-    if (!Load(file, args.operands[0], io.err, loaded, code)) {
+    if (!Load(file, args.operands[0], io, doc, code)) {
         return code;
     }
-    for (const auto& s : loaded.doc->Sections()) {
+    for (const auto& s : doc->Sections()) {
         // A name with a zero byte cannot be asked for by any command, so it is not listed,
         // as the key list leaves such keys out.
-        const std::string_view section = loaded.doc->SectionName(s);
+        const std::string_view section = doc->SectionName(s);
         if (section.find('\0') == std::string_view::npos) {
             io.out << section << '\n';
         }
@@ -125,16 +172,27 @@ ExitCode RunSections(const Arguments& args, const TargetFile& file, Streams io) 
 ExitCode RunKeys(const Arguments& args, const TargetFile& file, Streams io) {
     const std::string& name = args.operands[0];
     const std::string& section = args.operands[1];
-    platform::ini::LoadedProfile loaded;
+    std::shared_ptr<const platform::ini::IniDocument> doc;
     ExitCode code = ExitCode::kOk;
-    if (!Load(file, name, io.err, loaded, code)) {
+    if (!Load(file, name, io, doc, code)) {
         return code;
     }
-    if (loaded.doc->FindSection(section) == nullptr) {
+    const platform::ini::IniDocument::Section* s = doc->FindSection(section);
+    if (s == nullptr) {
         ReportError(io.err, name + ": no section [" + section + "]");
         return ExitCode::kNotFound;
     }
-    loaded.doc.reset();
+    if (file.standardInput) {
+        // The names the profile functions list: each one that can be asked for.
+        for (const auto& k : doc->BodyOf(*s).keys) {
+            const std::string_view key = doc->KeyName(k);
+            if (key.find('\0') == std::string_view::npos) {
+                io.out << key << '\n';
+            }
+        }
+        return ExitCode::kOk;
+    }
+    doc.reset();
     const std::string list = ReadWhole(
         [&](char* buffer, int size) {
             return platform::ini::GetPrivateProfileString(section.c_str(), nullptr, "", buffer,
@@ -155,12 +213,12 @@ ExitCode RunKeys(const Arguments& args, const TargetFile& file, Streams io) {
 }
 
 ExitCode RunDump(const Arguments& args, const TargetFile& file, Streams io) {
-    platform::ini::LoadedProfile loaded;
+    std::shared_ptr<const platform::ini::IniDocument> doc;
     ExitCode code = ExitCode::kOk;
-    if (!Load(file, args.operands[0], io.err, loaded, code)) {
+    if (!Load(file, args.operands[0], io, doc, code)) {
         return code;
     }
-    DumpJson(*loaded.doc, io.out);
+    DumpJson(*doc, io.out);
     return ExitCode::kOk;
 }
 

@@ -12,12 +12,14 @@ namespace cli {
 namespace {
 
 bool IsDosPath(std::string_view file) {
-    const bool drive = file.size() >= 2 && file[1] == ':' &&
-                       ((file[0] >= 'A' && file[0] <= 'Z') || (file[0] >= 'a' && file[0] <= 'z'));
-    return drive || file.find('\\') != std::string_view::npos;
+    return platform::dos::IsDriveQualified(file) || file.find('\\') != std::string_view::npos;
 }
 
 }  // namespace
+
+bool IsStandardInput(std::string_view file) {
+    return file == "-" || file == "/dev/stdin";
+}
 
 void UsePrefix(const std::optional<std::string>& prefix) {
     if (!prefix) {
@@ -55,12 +57,17 @@ ResolvedTarget ResolveTarget(std::string_view file) {
         file = fromHost;
     }
     const std::string dos(file);
-    auto host = platform::dos::DosToHostPath(platform::ini::ProfileDosPath(dos));
+    const std::string full = platform::ini::ProfileDosPath(dos);
+    auto host = platform::dos::DosToHostPath(full);
     if (!host) {
         r.why = "no such directory or drive";
+        if (fromHost.empty() && !IsDosPath(file)) {
+            r.why += " (looked for " + full + ")";
+        }
         return r;
     }
-    r.file = TargetFile{dos, std::move(*host)};
+    const bool bare = fromHost.empty() && !IsDosPath(file);
+    r.file = TargetFile{dos, std::move(*host), bare, false};
     return r;
 }
 

@@ -12,12 +12,17 @@ namespace cli {
 struct TargetFile {
     std::string dos;             // as the profile functions take it
     std::filesystem::path host;  // the file on the host
+    bool bareName = false;       // named without a directory: the Windows directory's
+    bool standardInput = false;  // "-" or "/dev/stdin": dos and host are empty
 };
 
 struct ResolvedTarget {
     std::optional<TargetFile> file;
     std::string why;  // without a file: why the path leads nowhere
 };
+
+// Whether a FILE operand means standard input.
+bool IsStandardInput(std::string_view file);
 
 // Makes `prefix` (when given) the prefix of the DOS layer for the rest of the process.
 void UsePrefix(const std::optional<std::string>& prefix);

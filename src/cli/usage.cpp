@@ -3,10 +3,7 @@
 #include <iomanip>
 
 #include "cli/exit_codes.h"
-
-#ifndef QUINTL_VERSION
-#define QUINTL_VERSION "unknown"
-#endif
+#include "quintl/app_info.h"
 
 namespace cli {
 
@@ -27,19 +24,35 @@ Commands:
                                 set<TAB>SECTION<TAB>KEY<TAB>VALUE
                                 del<TAB>SECTION[<TAB>KEY]
   dump FILE [--json]          print the whole file as JSON
+  find [--section|--key|--value] PATTERN FILE...
+                              print each section, key or value that holds PATTERN
+                              (ASCII case not counting) as FILE<TAB>SECTION, and for a
+                              key <TAB>KEY<TAB>VALUE, in file order; exit 1 when none
+  diff FILE OTHER             print the sections and keys that read differently:
+                              "- " what only FILE has, "+ " what only OTHER has, a
+                              changed value as both; exit 0 when the two read the same,
+                              1 when they differ
 
 FILE is a host path (it holds a "/"), a DOS path such as C:\WINDOWS\WIN.INI, or a bare
-name, which means the Windows directory of the prefix.
+name, which means the Windows directory of the prefix. "-" or /dev/stdin reads
+standard input (get, sections, keys, dump, find, diff).
 
 Options:
   --default TEXT   get: print TEXT (exit 0) when the file, section or key is missing
   --int            get: read the value as a signed 16-bit number, as GetPrivateProfileInt
   --changed-exit   set, del, apply: exit 12 when the file was already as asked
-  --json           dump: JSON output (the only format)
+  --json           dump: JSON output (the only format); find, diff: the output as JSON
+  --section, --key, --value
+                   find: search only section names, key names or values (any of
+                   them may be given; without one, all three)
   --prefix DIR     the prefix (default: $QUINTELL_PREFIX, else ~/.local/share/ini-quintell)
-  --help           print this help
-  --version        print the version
+  -h, --help       print this help
+  -v, --version    print the version
 "--" ends the options, so that a value beginning with "--" can be given.
+
+Examples:
+  quintl-ini find --value progman SYSTEM.INI WIN.INI
+  quintl-ini diff WIN.INI WIN.BAK || echo "the backup reads differently"
 
 Exit codes:
 )";
@@ -50,7 +63,7 @@ Exit codes:
 }
 
 void PrintVersion(std::ostream& out) {
-    out << "quintl-ini " QUINTL_VERSION "\n";
+    out << "quintl-ini (INI Quintell) " QUINTL_VERSION "\n" QUINTL_VERSION_NOTICE;
 }
 
 }  // namespace cli

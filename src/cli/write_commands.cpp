@@ -3,6 +3,7 @@
 
 #include "cli/commands.h"
 #include "cli/edit_script.h"
+#include "cli/refusal.h"
 #include "cli/status_report.h"
 #include "platform/ini/profile_batch.h"
 
@@ -18,9 +19,14 @@ ExitCode Write(const Arguments& args, const TargetFile& file, const std::vector<
                const std::vector<std::size_t>* lines, Streams io) {
     const std::string& name = args.operands[0];
     const platform::ini::BatchResult r = platform::ini::ApplyProfileEdits(file.dos, edits);
-    if (r.status == ProfileStatus::kRefused && lines != nullptr) {
-        ReportError(io.err, name + ": line " + std::to_string((*lines)[r.refused]) +
-                                ": name or value would not read back as written, nothing written");
+    if (r.status == ProfileStatus::kRefused && r.refused < edits.size()) {
+        std::string why = WhyRefused(edits[r.refused]);
+        if (why.empty()) {
+            why = "name or value would not read back as written";
+        }
+        const std::string where =
+            lines != nullptr ? ": line " + std::to_string((*lines)[r.refused]) : "";
+        ReportError(io.err, name + where + ": " + why + ", nothing written");
         return ExitCode::kRefused;
     }
     if (r.status != ProfileStatus::kOk) {

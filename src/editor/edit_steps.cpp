@@ -45,8 +45,7 @@ bool Editor::MayDelete(int confirmSwitch, Question question, std::string_view wh
     if (!BackedUpOrAllowed()) {
         return false;
     }
-    view_.SetControlText(ids::IDC_ORIGINAL, "");
-    view_.SetControlText(ids::IDC_NEWVALUE, "");
+    BlankValues();
     return true;
 }
 

@@ -102,6 +102,8 @@ class Editor {
     void MakeBackup();
 
   private:
+    // Both value displays blanked: the original value and the new-value edit.
+    void BlankValues();
     // LoadValue, then UpdateValueButtons: the value of the key now chosen, with its buttons.
     void ShowChosenValue();
     // The end of every write: a failed one reported.

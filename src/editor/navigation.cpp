@@ -55,8 +55,7 @@ void Editor::OpenPath() {
     platform::dos::ChangeDir(DirectoryForChange(path));
     state_.FileName = platform::dos::AsciiUpperCopy(FileNameOf(path));
     const std::string label = profile::DriveLabel(path);
-    view_.SetControlText(ids::IDC_ORIGINAL, {});
-    view_.SetControlText(ids::IDC_NEWVALUE, {});
+    BlankValues();
 
     RefillDrives();
     SelectDriveLabel(view_.List(ids::IDC_DRIVES), label);

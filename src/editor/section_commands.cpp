@@ -76,8 +76,7 @@ void Editor::AddSection() {
         return;
     }
 
-    view_.SetControlText(ids::IDC_ORIGINAL, "");
-    view_.SetControlText(ids::IDC_NEWVALUE, "");
+    BlankValues();
     const profile::WriteResult written = profile::AddSectionTo(state_.FullPath, state_.Section);
     ListSections();
     if (sections.SelectEntry(header) < 0) {

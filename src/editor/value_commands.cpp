@@ -41,10 +41,10 @@ bool Editor::SaveValue() {
 
     const bool modified = view_.ValueEdited();
     if (modified) {
-        // A key the file holds under a name no write can make ("[x" of "[x=1"): the same
-        // report as for such a name typed for a new key, not a failed write.
+        // A key the file holds under a name no write can make ("[x" of "[x=1"): a report of
+        // its own, neither a failed write nor a name the user typed.
         if (!platform::ini::IsWritableKeyName(state_.Key)) {
-            view_.ShowMessage(ERR_KEY_NAME);
+            view_.ShowMessage(ERR_KEY_UNWRITABLE);
             return false;
         }
         // NewValue is what the program last put into the edit or took from it.

@@ -39,6 +39,7 @@ enum class Message : std::uint16_t {
     ERR_SECTION_NAME = 21,
     ERR_KEY_NAME = 22,
     ERR_VALUE_REFUSED = 23,
+    ERR_KEY_UNWRITABLE = 24,
 };
 using enum Message;
 

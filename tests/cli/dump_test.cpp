@@ -60,3 +60,18 @@ TEST_F(CliTest, DumpKeepsEveryByteOfTextThatIsNotUtf8) {
 }
 
 }  // namespace
+
+namespace {
+
+// Written a key at a time, the dump keeps the layout of one JSON value indented by two.
+TEST_F(CliTest, DumpWrittenAsItGoesKeepsTheLayoutOfOneValue) {
+    for (const std::string& text :
+         {std::string(""), std::string("[a]\r\n[Caf\xE9]\r\nk\xE9=v\r\nx=\r\n[b]\r\nn=1\r\n")}) {
+        Put("A.INI", text);
+        const CliRun r = RunCli({"dump", "A.INI"});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.out, nlohmann::ordered_json::parse(r.out).dump(2) + "\n");
+    }
+}
+
+}  // namespace

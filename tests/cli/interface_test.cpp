@@ -76,6 +76,23 @@ TEST_F(CliTest, PrefixOptionChoosesThePrefix) {
     EXPECT_EQ(Disk("WIN.INI"), "[w]\nk=env\n");
 }
 
+// A process that answers once watches no directory for changes (the watch would cost a walk of
+// every directory on the way): the tool dies of SIGSYS if it adds a watch.
+TEST_F(CliTest, TheToolSetsUpNoChangeWatch) {
+    Put("A.INI", "[boot]\r\nshell=progman.exe\r\n");
+    CliOptions options;
+    options.forbidWatches = true;
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"get", "A.INI", "boot", "shell"},
+                                               {"keys", "A.INI", "boot"},
+                                               {"set", "A.INI", "boot", "shell", "x"},
+                                               {"dump", "A.INI"}}) {
+        const CliRun r = RunCli(args, options);
+        EXPECT_EQ(r.signal, 0) << args[0];
+        EXPECT_EQ(r.exitCode, 0) << args[0] << ": " << r.err;
+    }
+}
+
 TEST_F(CliTest, GetReadsNumbersAndDefaults) {
     Put("A.INI", "[n]\nneg=-101\nwrap=65435\nword=12abc\ntext=abc\nempty=\n");
     struct Case {
@@ -210,7 +227,8 @@ TEST_F(CliTest, HelpAndManPageListTheSameExitCodes) {
     }
     EXPECT_EQ(helpCodes, all);
     EXPECT_EQ(manCodes, all);
-    for (const char* command : {"get", "set", "del", "sections", "keys", "apply", "dump"}) {
+    for (const char* command :
+         {"get", "set", "del", "sections", "keys", "apply", "dump", "find", "diff"}) {
         EXPECT_NE(help.out.find(std::string("  ") + command + " "), std::string::npos) << command;
         EXPECT_NE(man.find(std::string(".B ") + command + " "), std::string::npos) << command;
     }
@@ -235,9 +253,17 @@ TEST_F(CliTest, OutputThatCannotBeWrittenFails) {
 TEST_F(CliTest, VersionAndHelpNeedNoFile) {
     const CliRun version = RunCli({"--version"});
     EXPECT_EQ(version.exitCode, 0);
-    EXPECT_EQ(version.out.rfind("quintl-ini ", 0), 0u) << version.out;
+    EXPECT_EQ(version.out.rfind("quintl-ini (INI Quintell) ", 0), 0u) << version.out;
+    EXPECT_NE(version.out.find("\nCopyright (C) "), std::string::npos) << version.out;
+    EXPECT_NE(version.out.find("\nLicense MIT"), std::string::npos) << version.out;
+    EXPECT_EQ(RunCli({"-v"}).out, version.out);
     EXPECT_EQ(RunCli({"get", "--help"}).exitCode, 0);
-    EXPECT_EQ(RunCli({"-h"}).exitCode, 0);
+    const CliRun help = RunCli({"-h"});
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* listed : {"-h, --help", "-v, --version", "\n  find ", "\n  diff ",
+                               "quintl-ini find ", "quintl-ini diff "}) {
+        EXPECT_NE(help.out.find(listed), std::string::npos) << listed;
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,20 +29,56 @@ struct Refusal {
 };
 
 const Refusal kRefusals[] = {
-    {"key_with_equals", {"set", "A.INI", "boot", "a=b", "1"}, "", 4, "would not read back"},
-    {"key_empty", {"set", "A.INI", "boot", "  ", "1"}, "", 4, "would not read back"},
-    {"key_comment", {"set", "A.INI", "boot", ";k", "1"}, "", 4, "would not read back"},
-    {"key_bracket", {"set", "A.INI", "boot", "[k", "1"}, "", 4, "would not read back"},
-    {"value_blank_around", {"set", "A.INI", "boot", "shell", " x"}, "", 4, "would not read back"},
-    {"value_line_break", {"set", "A.INI", "boot", "shell", "a\rb"}, "", 4, "would not read back"},
+    {"key_with_equals",
+     {"set", "A.INI", "boot", "a=b", "1"},
+     "",
+     4,
+     "key name \"a=b\" would not read back as written: holds \"=\""},
+    {"key_empty",
+     {"set", "A.INI", "boot", "  ", "1"},
+     "",
+     4,
+     "key name \"  \" would not read back as written: empty"},
+    {"key_comment",
+     {"set", "A.INI", "boot", ";k", "1"},
+     "",
+     4,
+     "\";k\" would not read back as written: begins with \";\""},
+    {"key_bracket",
+     {"set", "A.INI", "boot", "[k", "1"},
+     "",
+     4,
+     "\"[k\" would not read back as written: begins with \"[\""},
+    {"value_blank_around",
+     {"set", "A.INI", "boot", "shell", " x"},
+     "",
+     4,
+     "value \" x\" would not read back as written: has blanks"},
+    {"value_line_break",
+     {"set", "A.INI", "boot", "shell", "a\rb"},
+     "",
+     4,
+     "would not read back as written: holds a line break"},
     {"section_too_long",
      {"set", "A.INI", std::string(platform::ini::kMaxLineLength, 's'), "k", "1"},
      "",
      4,
-     "would not"},
-    {"section_line_break", {"set", "A.INI", "a\nb", "k", "1"}, "", 4, "would not read back"},
-    {"delete_key_with_equals", {"del", "A.INI", "boot", "shell=progman.exe"}, "", 4, "would not"},
-    {"section_empty", {"set", "A.INI", "", "k", "1"}, "", 4, "would not read back"},
+     "would not read back as written: longer than a line the engine reads"},
+    {"section_line_break",
+     {"set", "A.INI", "a\nb", "k", "1"},
+     "",
+     4,
+     "section name \"a\nb\" would not read back as written: holds a line break"},
+    {"delete_key_with_equals",
+     {"del", "A.INI", "boot", "shell=progman.exe"},
+     "",
+     4,
+     "key name \"shell=progman.exe\" would not read back as written: holds \"=\""},
+    {"section_empty",
+     {"set", "A.INI", "", "k", "1"},
+     "",
+     4,
+     "section name \"\" would not read back as written: empty"},
     {"stdin_two_lines", {"set", "A.INI", "boot", "shell", "-"}, "a\nb\n", 11, "more than one"},
     {"stdin_empty", {"set", "A.INI", "boot", "shell", "-"}, "", 11, "no value"},
     {"apply_unknown_edit",
@@ -55,9 +92,24 @@ const Refusal kRefusals[] = {
      {"apply", "A.INI"},
      "set\tboot\tshell\tx\ndel\tboot\tk\n\nset\tboot\tk=\tv\n",
      4,
-     "line 4: name or value would not read back"},
+     "line 4: key name \"k=\" would not read back as written: holds \"=\""},
     {"get_missing_key", {"get", "A.INI", "boot", "nokey"}, "", 1, "no key \"nokey\""},
-    {"get_missing_section", {"get", "A.INI", "nosec", "shell"}, "", 1, "in section [nosec]"},
+    {"get_missing_section",
+     {"get", "A.INI", "nosec", "shell"},
+     "",
+     1,
+     "A.INI: no section [nosec]\n"},
+    {"get_missing_file_says_where",
+     {"get", "NONE.INI", "boot", "shell"},
+     "",
+     3,
+     "NONE.INI (looked for /"},
+    {"write_to_stdin", {"set", "-", "boot", "shell", "x"}, "", 8, "-: not a regular file"},
+    {"apply_to_dev_stdin", {"apply", "/dev/stdin"}, "", 8, "/dev/stdin: not a regular file"},
+    {"section_option_for_get", {"get", "--key", "A.INI", "boot", "shell"}, "", 2, "are for find"},
+    {"json_for_get", {"get", "--json", "A.INI", "boot", "shell"}, "", 2, "for dump, find and diff"},
+    {"diff_missing_file", {"diff", "A.INI", "NONE.INI"}, "", 3, "no such file"},
+    {"find_without_file", {"find", "x"}, "", 2, "wrong number"},
     {"keys_missing_section", {"keys", "A.INI", "nosec"}, "", 1, "no section [nosec]"},
     {"get_missing_file", {"get", "NONE.INI", "boot", "shell"}, "", 3, "no such file"},
     {"sections_missing_file", {"sections", "NONE.INI"}, "", 3, "no such file"},
@@ -77,6 +129,10 @@ const Refusal kRefusals[] = {
      "whole number"},
     {"no_command", {}, "", 2, "no command"},
 };
+
+void PrintTo(const Refusal& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RefusalTest : public CliTest, public ::testing::WithParamInterface<Refusal> {};
 
@@ -124,8 +180,8 @@ TEST_F(CliTest, ReadOnlyFileIsRefusedByEveryWrite) {
 
 // A file the user may not write, for a user who is not root.
 TEST_F(CliTest, FileOfAnotherUserIsReadOnly) {
-    if (::geteuid() != 0) {
-        GTEST_SKIP() << "needs root to run the child as another user";
+    if (const auto why = WhyNobodyCannotRunCli()) {
+        GTEST_SKIP() << *why;
     }
     Put("A.INI", kFile);
     ::chmod(Host("A.INI").c_str(), 0644);
@@ -141,8 +197,8 @@ TEST_F(CliTest, FileOfAnotherUserIsReadOnly) {
 }
 
 TEST_F(CliTest, FileThatCannotBeReadIsNeitherReadNorWritten) {
-    if (::geteuid() != 0) {
-        GTEST_SKIP() << "needs root to run the child as another user";
+    if (const auto why = WhyNobodyCannotRunCli()) {
+        GTEST_SKIP() << *why;
     }
     Put("A.INI", kFile);
     ::chmod(Host("A.INI").c_str(), 0600);

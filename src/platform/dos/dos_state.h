@@ -16,6 +16,7 @@ struct DosState {
     // so that it stays the directory that was entered.
     std::array<std::vector<std::string>, 26> currentDirs;
     int fileMode = 2;
+    bool createPrefix = true;  // SetPrefixCreation
 };
 
 DosState& State();

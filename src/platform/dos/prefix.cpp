@@ -82,10 +82,16 @@ fs::path PrefixPath() {
     if (!state.prefix) {
         std::error_code ec;
         fs::path location = fs::absolute(DefaultLocation(), ec).lexically_normal();
-        CreateIfMissing(location);
+        if (state.createPrefix) {
+            CreateIfMissing(location);
+        }
         state.prefix = location;
     }
     return *state.prefix;
+}
+
+void SetPrefixCreation(bool create) {
+    detail::State().createPrefix = create;
 }
 
 void ResetDosState() {

@@ -15,6 +15,12 @@ namespace platform::dos {
 // until ResetDosState().
 std::filesystem::path PrefixPath();
 
+// Whether a missing prefix is made on first use (the default). Off, for a process that only
+// reads, nothing is made: a prefix without dosdevices then reads as the first-run layout
+// would, drive C: its drive_c when that exists and drive Z: the whole host file system. Set
+// before the first use of the prefix; ResetDosState() turns it on again.
+void SetPrefixCreation(bool create);
+
 // Forgets everything the DOS layer keeps: the prefix, the current drive, each drive's current
 // directory and the default open mode. Tests call it when they switch prefixes.
 void ResetDosState();

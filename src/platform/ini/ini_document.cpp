@@ -47,14 +47,16 @@ std::size_t NextLineStart(std::string_view text, std::size_t end) {
 }  // namespace
 
 IniDocument::IniDocument(std::string fileBytes) {
-    if (fileBytes.size() > kMaxSize) {
+    tooLarge_ = fileBytes.size() > kMaxSize;
+    if (tooLarge_) {
         fileBytes.clear();
     }
     DecodedFile decoded = DecodeFile(std::move(fileBytes));
     bytes_ = std::move(decoded.text);
     encoding_ = std::move(decoded.encoding);
     if (bytes_.size() > kMaxSize) {
-        bytes_.clear();  // a UTF-16 file that grew past the limit when decoded
+        tooLarge_ = true;  // a UTF-16 file that grew past the limit when decoded
+        bytes_.clear();
     }
     Index();
     BuildLookup();
@@ -63,6 +65,7 @@ IniDocument::IniDocument(std::string fileBytes) {
 IniDocument::IniDocument(std::string text, FileEncoding encoding)
     : bytes_(std::move(text)), encoding_(std::move(encoding)) {
     if (bytes_.size() > kMaxSize) {
+        tooLarge_ = true;
         bytes_.clear();
     }
     Index();
@@ -108,13 +111,13 @@ void IniDocument::Index() {
     });
 }
 
-IniDocument::Body IniDocument::IndexBody(std::size_t index) const {
+template <typename OnKey>
+void IniDocument::WalkBody(std::size_t index, Body& body, OnKey&& onKey) const {
     const std::string_view text(bytes_.data(), logicalEnd_);
     const Section& s = sections_[index];
     const std::size_t headerEnd = LineEndFrom(text, s.nameEnd);
     const std::size_t stop =
         index + 1 < sections_.size() ? sections_[index + 1].headerStart : text.size();
-    Body body;
     body.tailEnd = static_cast<std::uint32_t>(NextLineStart(text, headerEnd));
     body.tailHasLineEnd = headerEnd < text.size();
     std::size_t lineStart = body.tailEnd;
@@ -129,13 +132,23 @@ IniDocument::Body IniDocument::IndexBody(std::size_t index) const {
             const std::size_t eq =
                 trimmed.front() == ';' ? std::string_view::npos : EqualsPos(content);
             if (eq != std::string_view::npos && !TrimBlanks(content.substr(0, eq)).empty()) {
-                body.keys.push_back(
-                    Key{static_cast<std::uint32_t>(lineStart), static_cast<std::uint32_t>(end)});
+                onKey(Key{static_cast<std::uint32_t>(lineStart), static_cast<std::uint32_t>(end)});
             }
         }
         lineStart = next;
     }
+}
+
+IniDocument::Body IniDocument::IndexBody(std::size_t index) const {
+    Body body;
+    WalkBody(index, body, [&](const Key& k) { body.keys.push_back(k); });
     return body;
+}
+
+void IniDocument::ForEachKey(const Section& s, const std::function<void(const Key&)>& key) const {
+    const auto index = static_cast<std::size_t>(&s - sections_.data());
+    Body tail;
+    WalkBody(index, tail, key);
 }
 
 const IniDocument::Body& IniDocument::BodyOf(const Section& s) const {

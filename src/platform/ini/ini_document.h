@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -19,8 +20,8 @@ namespace platform::ini {
 class IniDocument {
   public:
     // The largest file the engine reads or writes: far above any real .INI file, small enough
-    // that a file, its index and a changed copy fit in memory together. Larger bytes are
-    // not indexed (they give an empty document).
+    // that a file, its index and a changed copy fit in memory together. It applies to the
+    // bytes and to the text they decode to (a UTF-16 file's text may be larger than the file).
     static constexpr std::size_t kMaxSize = std::size_t{64} << 20;
 
     // A file's bytes as they are on disk: the encoding is told by their first bytes, and a
@@ -57,6 +58,9 @@ class IniDocument {
     // UTF-16 file's text as UTF-8.
     const std::string& Bytes() const { return bytes_; }
     const FileEncoding& Encoding() const { return encoding_; }
+    // Whether the bytes or their text passed kMaxSize. Such a document holds nothing and
+    // stands for no file: the cache refuses it, and no write may start from it.
+    bool TooLarge() const { return tooLarge_; }
     // Whether `fileBytes` are the file this document was read from.
     bool HoldsFile(std::string_view fileBytes) const;
     // Where the contents end: the first 0x1A, or the end of the bytes.
@@ -68,6 +72,10 @@ class IniDocument {
     const std::vector<Section>& Sections() const { return sections_; }
     // Indexed on the first call; the reference stays valid as long as the document.
     const Body& BodyOf(const Section& s) const;
+    // Calls `key` for each key line of the section in file order, as BodyOf lists them, without
+    // keeping an index: for one walk over every section, which through BodyOf would keep the
+    // index of all of them.
+    void ForEachKey(const Section& s, const std::function<void(const Key&)>& key) const;
 
     std::string_view SectionName(const Section& s) const;
     std::string_view KeyName(const Key& k) const;
@@ -89,9 +97,12 @@ class IniDocument {
     void Index();
     void BuildLookup();
     Body IndexBody(std::size_t section) const;
+    template <typename OnKey>
+    void WalkBody(std::size_t section, Body& body, OnKey&& onKey) const;
 
     std::string bytes_;
     FileEncoding encoding_;
+    bool tooLarge_ = false;
     std::size_t logicalEnd_ = 0;
     std::string_view lineEnd_ = "\r\n";
     std::vector<Section> sections_;
