@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QListView>
 #include <QProxyStyle>
 #include <QScreen>
@@ -209,6 +210,7 @@ void DropDownList::SetDroppedHeight(int pixels) {
 }
 
 void DropDownList::showPopup() {
+    formerChoice_ = currentIndex();
     QComboBox::showPopup();
     PlaceDroppedList();
     NotifyOpened(this);
@@ -235,6 +237,12 @@ void DropDownList::PlaceDroppedList() {
     if (currentIndex() >= 0) {
         view()->scrollTo(model_->index(currentIndex(), 0));
     }
+}
+
+void DropDownList::keyPressEvent(QKeyEvent* event) {
+    // A key may choose another entry of the closed box.
+    formerChoice_ = currentIndex();
+    QComboBox::keyPressEvent(event);
 }
 
 void DropDownList::wheelEvent(QWheelEvent* event) {

@@ -21,6 +21,7 @@
 #include "ui/status_bar.h"
 #include "ui/text_codec.h"
 #include "ui/typing_limit.h"
+#include "ui/value_questions.h"
 
 namespace app {
 
@@ -95,6 +96,11 @@ std::string_view ListAdapter::Entry(int index) const {
 
 int ListAdapter::SelectEntry(std::string_view text) {
     return window_.List(id_).SelectEntry(text);
+}
+
+void ListAdapter::ShowFormerChoice() {
+    DropDownList& list = window_.List(id_);
+    list.SelectIndex(list.FormerChoice());
 }
 
 EditorView::EditorView(MainWindow& window)
@@ -214,6 +220,16 @@ editor::Answer EditorView::Ask(editor::Question question, std::string_view what)
             return AnswerOf(ui::ConfirmDeleteSection(&window_, what));
         case editor::ASK_DELETE_KEY:
             return AnswerOf(ui::ConfirmDeleteKey(&window_, what));
+        case editor::ASK_DISCARD:
+            switch (ui::AskSaveChanged(&window_, what)) {
+                case ui::ValueAnswer::Yes:
+                    return editor::Answer::Yes;
+                case ui::ValueAnswer::No:
+                    return editor::Answer::No;
+                case ui::ValueAnswer::Cancel:
+                    return editor::Answer::Cancel;
+            }
+            return editor::Answer::Cancel;
     }
     return editor::Answer::No;
 }
@@ -251,6 +267,13 @@ std::optional<editor::TypedKey> EditorView::AskNewKey(const editor::KeyPrompt& p
         return std::nullopt;
     }
     return editor::TypedKey{input.key, input.value};
+}
+
+editor::Answer EditorView::AskOverwrite(std::string_view key, std::string_view asRead,
+                                        std::string_view onDisk) {
+    return ui::AskOverwrite(&window_, key, asRead, onDisk) == ui::ValueAnswer::Yes
+               ? editor::Answer::Yes
+               : editor::Answer::No;
 }
 
 }  // namespace app

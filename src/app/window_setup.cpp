@@ -53,6 +53,7 @@ void MainWindow::SetupWindow() {
     editor_.DisableEditing();
     RebuildRecentMenu();
     editor_.ShowStartDirectory();
+    FollowOpenFile();
 }
 
 void MainWindow::PlaceWindow() {
@@ -81,6 +82,10 @@ bool MainWindow::CloseQuery() {
 }
 
 bool MainWindow::RunCloseQuery(bool mayAsk) {
+    // A typed value is asked about before the exit is.
+    if (mayAsk && !editor_.MayDropValue()) {
+        return false;
+    }
     if (mayAsk && settings::Settings.ConfirmOnExit > 0 && ui::ConfirmExit(this) != 1) {
         return false;
     }
@@ -98,6 +103,7 @@ void MainWindow::EndWithoutAsking() {
     if (destroyed_) {
         return;
     }
+    KeepUnsavedValue();
     RunCloseQuery(false);
     DestroyHandler();
     close();
