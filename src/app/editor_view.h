@@ -58,6 +58,10 @@ class EditorView final : public editor::View {
                         const platform::ini::WriteFailure& failure) override;
     std::optional<profile::EntryText> AskNewSection(std::string_view line1) override;
     std::optional<editor::TypedKey> AskNewKey(const editor::KeyPrompt& prompt) override;
+    std::optional<editor::FindRequest> AskFind(const editor::FindRequest& last) override;
+    std::optional<std::size_t> ChooseFoundEntry(
+        const std::vector<editor::FoundEntry>& hits) override;
+    editor::Answer ConfirmRestore(const editor::RestorePreview& preview) override;
 
   private:
     MainWindow& window_;

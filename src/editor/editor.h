@@ -4,6 +4,8 @@
 
 #include "editor/editor_state.h"
 #include "editor/view.h"
+#include "editor/write_history.h"
+#include "platform/ini/ini_find.h"
 
 namespace profile {
 struct WriteResult;
@@ -80,6 +82,27 @@ class Editor {
     // to ASK_BACKUP_FAILED.
     void MakeBackup();
 
+    // --- Undo, find and restore (undo_commands.cpp, find_commands.cpp, restore_backup.cpp) -
+    // Whether the open file has a write of this window to undo, resp. an undone one to redo.
+    bool CanUndo() const;
+    bool CanRedo() const;
+    // Takes back the open file's newest write (resp. makes the newest undone one again) with
+    // the checks, confirmation and backup of a save, then shows its entry.
+    void Undo();
+    void Redo();
+    // Whether a file is open to search.
+    bool CanFind() const;
+    // Asks what to find, then chooses the first hit from the chosen entry on (or lists the
+    // directory's hits).
+    void Find();
+    bool CanFindNext() const;
+    void FindNext();
+    // Whether the open file has a backup under the configured extension.
+    bool CanRestoreFromBackup() const;
+    // Shows what the backup would change, then on Yes writes it over the file.
+    void RestoreFromBackup();
+    const WriteHistory& History() const { return history_; }
+
   private:
     // LoadValue, then UpdateValueButtons: the value of the key now chosen, with its buttons.
     void ShowChosenValue();
@@ -90,12 +113,33 @@ class Editor {
     // The steps every writing command shares (edit_steps.cpp).
     bool PassesAttributeChecks();
     bool Confirmed(Question question, std::string_view what);
-    bool BackedUpOrAllowed();
+    bool BackedUpOrAllowed(WriteKind kind);
+    // A write's text before it, taken once the write may go on, and the history entry it
+    // makes once it succeeded (ReportWrite).
+    void NoteTextBefore(WriteKind kind);
+    void RecordWrite();
+    bool UndoOrRedo(Direction direction);
+    // Chooses a hit of the open file: its section, then its key, as the user would.
+    void ChooseHit(const platform::ini::IniDocument& doc, const platform::ini::FindHit& hit);
+    // Selects the section and key (either may be empty) through the lists, as the user would;
+    // `reread` fills the section list from the file first, for one the file changed under.
+    void ChooseEntry(std::string_view section, std::string_view key, bool reread);
+    void FindInDirectory(const std::string& pattern);
+    // The first hit of the last request at `from` or after it, going on from the top once.
+    void SearchFrom(const platform::ini::IniDocument& doc, platform::ini::FindPosition from);
     bool MayDelete(int confirmSwitch, Question question, std::string_view what);
     bool CopyToBackup();
 
     View& view_;
     EditorState state_;
+    WriteHistory history_;
+    struct PendingWrite {
+        WriteKind kind;
+        std::string text;
+        std::string section, key;
+    };
+    std::optional<PendingWrite> pending_;
+    FindRequest lastFind_;
 };
 
 }  // namespace editor

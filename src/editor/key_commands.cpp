@@ -45,7 +45,7 @@ void Editor::AddKey() {
     if (!input) {
         return;
     }
-    if (!BackedUpOrAllowed()) {
+    if (!BackedUpOrAllowed(WriteKind::kNewKey)) {
         return;
     }
 

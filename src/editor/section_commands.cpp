@@ -37,7 +37,7 @@ void Editor::AddSection() {
     if (!typed) {
         return;
     }
-    if (!BackedUpOrAllowed()) {
+    if (!BackedUpOrAllowed(WriteKind::kNewSection)) {
         return;
     }
 

@@ -57,7 +57,7 @@ void Editor::SaveValue() {
     if (settings::Settings.ConfirmOnEntrySave > 0 && !Confirmed(ASK_SAVE, state_.FileName)) {
         return;
     }
-    if (!BackedUpOrAllowed()) {
+    if (!BackedUpOrAllowed(WriteKind::kSave)) {
         return;
     }
 

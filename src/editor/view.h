@@ -39,6 +39,8 @@ enum class Message : std::uint16_t {
     ERR_SECTION_NAME = 21,
     ERR_KEY_NAME = 22,
     ERR_VALUE_REFUSED = 23,
+    // An undo or redo refused: the lines it would put back changed since.
+    ERR_UNDO_CHANGED = 24,
 };
 using enum Message;
 
@@ -51,6 +53,8 @@ enum class Question {
     ASK_SAVE,            // `what`: the file name; OK (Yes) / Cancel change (No)
     ASK_DELETE_SECTION,  // `what`: the section name
     ASK_DELETE_KEY,      // `what`: the key name
+    ASK_UNDO,            // `what`: the write undone ("the save of Dev in [Ports]")
+    ASK_REDO,            // `what`: the write made again
 };
 using enum Question;
 
@@ -64,6 +68,25 @@ struct KeyPrompt {
 struct TypedKey {
     profile::EntryText key;
     profile::EntryText value;
+};
+
+// What Find looks for: the text, and whether in every .INI file of the current directory
+// instead of the open file alone.
+struct FindRequest {
+    std::string pattern;
+    bool everyFile = false;
+};
+// One hit of a search of the directory.
+struct FoundEntry {
+    std::string file;  // name and extension
+    std::string section, key, value;
+};
+// What a restore from the backup would change: the differences of sections and keys, and the
+// lines that differ ("- " the file's, "+ " the backup's).
+struct RestorePreview {
+    std::string fileName, backupName;
+    std::vector<std::string> entries;
+    std::vector<std::string> lines;
 };
 
 // One of the five drop-down lists. Entries are bytes, kept exactly.
@@ -146,6 +169,23 @@ class View {
     // The new-section question with its one line; the typed name, or nothing when cancelled.
     virtual std::optional<profile::EntryText> AskNewSection(std::string_view line1) = 0;
     virtual std::optional<TypedKey> AskNewKey(const KeyPrompt& prompt) = 0;
+
+    // --- Find and restore -----------------------------------------------------------------
+    // The find question, filled with the last request; nothing when cancelled.
+    virtual std::optional<FindRequest> AskFind(const FindRequest& last) {
+        (void)last;
+        return std::nullopt;
+    }
+    // The hits of a directory search in a list; the index of the one chosen, or nothing.
+    virtual std::optional<std::size_t> ChooseFoundEntry(const std::vector<FoundEntry>& hits) {
+        (void)hits;
+        return std::nullopt;
+    }
+    // The differences of a restore, then Yes (restore) or No.
+    virtual Answer ConfirmRestore(const RestorePreview& preview) {
+        (void)preview;
+        return Answer::No;
+    }
 };
 
 }  // namespace editor
