@@ -27,7 +27,7 @@ const ui::DialogTemplate kFindTemplate{
     230,
     78,
     {
-        {K::LeftText, 1001, "Find &what (section, key or value):", 11, 9, 208, 9},
+        {K::LeftText, 1001, "Find what (section, key or value):", 11, 9, 208, 9},
         {K::Edit, kFindText, "", 11, 20, 208, 12},
         {K::CheckBox, kFindEveryFile, "&Every .INI file of this directory", 11, 38, 208, 10, false,
          true},
