@@ -4,6 +4,16 @@
 
 namespace editor {
 
+namespace {
+
+// The first line of `text` with its line end.
+std::string_view SplitFirstLine(std::string_view text) {
+    const std::size_t end = text.find('\n');
+    return end == std::string_view::npos ? text : text.substr(0, end + 1);
+}
+
+}  // namespace
+
 std::vector<std::string_view> SplitLines(std::string_view text) {
     std::vector<std::string_view> lines;
     std::size_t start = 0;
@@ -16,34 +26,66 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
     return lines;
 }
 
+namespace {
+
+// The number of lines of `text`, a last one without a line end counted too.
+std::size_t LineCount(std::string_view text) {
+    const auto ends = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    return ends + (!text.empty() && text.back() != '\n' ? 1 : 0);
+}
+
+}  // namespace
+
 std::optional<LineChange> DiffLines(std::string_view before, std::string_view after) {
     if (before == after) {
         return std::nullopt;
     }
-    const std::vector<std::string_view> a = SplitLines(before);
-    const std::vector<std::string_view> b = SplitLines(after);
-    std::size_t head = 0;
-    while (head < a.size() && head < b.size() && a[head] == b[head]) {
-        ++head;
+    // The common first lines: the common first bytes, back to the start of the line they end
+    // in. Compared as bytes, a large file costs a pass, not a line list.
+    const std::size_t most = std::min(before.size(), after.size());
+    std::size_t head = static_cast<std::size_t>(
+        std::mismatch(before.begin(), before.begin() + static_cast<std::ptrdiff_t>(most),
+                      after.begin())
+            .first -
+        before.begin());
+    while (head > 0 && before[head - 1] != '\n') {
+        --head;
     }
+    // The common last lines, not reaching into the first ones: they start a line in both.
     std::size_t tail = 0;
-    while (tail < a.size() - head && tail < b.size() - head &&
-           a[a.size() - 1 - tail] == b[b.size() - 1 - tail]) {
+    while (tail < most - head &&
+           before[before.size() - 1 - tail] == after[after.size() - 1 - tail]) {
         ++tail;
     }
+    auto startsLine = [](std::string_view text, std::size_t last) {
+        return last == text.size() || text[text.size() - last - 1] == '\n';
+    };
+    while (tail > 0 && !(startsLine(before, tail) && startsLine(after, tail))) {
+        --tail;
+    }
+
     LineChange change;
-    change.firstLine = head;
-    change.before.assign(a.begin() + static_cast<std::ptrdiff_t>(head),
-                         a.end() - static_cast<std::ptrdiff_t>(tail));
-    change.after.assign(b.begin() + static_cast<std::ptrdiff_t>(head),
-                        b.end() - static_cast<std::ptrdiff_t>(tail));
+    change.firstLine = LineCount(before.substr(0, head));
+    for (const std::string_view line :
+         SplitLines(before.substr(head, before.size() - tail - head))) {
+        change.before.emplace_back(line);
+    }
+    for (const std::string_view line : SplitLines(after.substr(head, after.size() - tail - head))) {
+        change.after.emplace_back(line);
+    }
     if (head > 0) {
-        change.lineAbove = std::string(a[head - 1]);
+        // The line that ends at `head`: from just after the line end before it.
+        std::size_t from = head - 1;
+        while (from > 0 && before[from - 1] != '\n') {
+            --from;
+        }
+        change.lineAbove = std::string(before.substr(from, head - from));
     }
-    if (tail > 0) {
-        change.lineBelow = std::string(a[a.size() - tail]);
+    const std::string_view below = before.substr(before.size() - tail);
+    if (!below.empty()) {
+        change.lineBelow = std::string(SplitFirstLine(below));
     }
-    change.linesBelow = tail;
+    change.linesBelow = LineCount(below);
     return change;
 }
 

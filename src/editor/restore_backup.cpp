@@ -11,6 +11,7 @@
 #include "platform/ini/locked_write.h"
 #include "platform/ini/write_failure.h"
 #include "profile/file_utils.h"
+#include "profile/profile_target.h"
 #include "settings/program_settings.h"
 
 namespace editor {
@@ -138,6 +139,8 @@ void Editor::RestoreFromBackup() {
         return;
     }
     RecordWrite();
+    // The other programs hear of it as of a save (WIN.INI only).
+    profile::ValueSavedUnchanged(path, state_.Section);
     const std::string section = state_.Section.str();
     const std::string key = state_.Key.str();
     ChooseEntry(section, key, true);

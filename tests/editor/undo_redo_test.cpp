@@ -245,6 +245,11 @@ const LinesCase kLines[] = {
      "a\nb\nc\nd\n"},
     {"DeletedLinesNeighbourGone", "a\nb\nc\nd\n", "a\nd\n", "a\nx\nd\n", std::nullopt},
     {"LastLineWithoutLineEnd", "a\r\nb", "a\r\nb\r\nc=1\r\n", "a\r\nb\r\nc=1\r\n", "a\r\nb"},
+    {"LineAddedFirst", "a\n", "x\na\n", "x\na\n", "a\n"},
+    {"LineTakenFromTheEnd", "a\nb\n", "a\n", "a\n", "a\nb\n"},
+    {"ALineEndingLikeTheNext", "ab\nc\n", "b\nc\n", "b\nc\n", "ab\nc\n"},
+    {"TheOnlyLineChanged", "k=1", "k=2", "k=2", "k=1"},
+    {"AnEmptyFileGotALine", "", "[s]\r\n", "[s]\r\n", ""},
 };
 
 class LineChangeTest : public ::testing::TestWithParam<LinesCase> {};
