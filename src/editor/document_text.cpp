@@ -17,12 +17,4 @@ std::shared_ptr<const platform::ini::IniDocument> ReadDocument(std::string_view 
     return loaded.doc;
 }
 
-std::optional<std::string> ReadDocumentText(std::string_view dosPath) {
-    const auto doc = ReadDocument(dosPath);
-    if (!doc) {
-        return std::nullopt;
-    }
-    return doc->Bytes();
-}
-
 }  // namespace editor

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <optional>
-#include <string>
 #include <string_view>
 
 #include "platform/ini/ini_document.h"
@@ -12,8 +10,5 @@ namespace editor {
 
 // The document, or null when the file cannot be read (missing, not a file, too large).
 std::shared_ptr<const platform::ini::IniDocument> ReadDocument(std::string_view dosPath);
-
-// Its text (IniDocument::Bytes()), or nothing.
-std::optional<std::string> ReadDocumentText(std::string_view dosPath);
 
 }  // namespace editor

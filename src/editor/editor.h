@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "editor/editor_state.h"
@@ -135,7 +138,7 @@ class Editor {
     WriteHistory history_;
     struct PendingWrite {
         WriteKind kind;
-        std::string text;
+        std::shared_ptr<const platform::ini::IniDocument> before;  // held, not copied
         std::string section, key;
     };
     std::optional<PendingWrite> pending_;

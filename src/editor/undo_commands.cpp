@@ -19,11 +19,11 @@ namespace editor {
 
 void Editor::NoteTextBefore(WriteKind kind) {
     pending_.reset();
-    std::optional<std::string> text = ReadDocumentText(state_.FullPath);
-    if (!text) {
+    auto before = ReadDocument(state_.FullPath);
+    if (!before) {
         return;
     }
-    pending_ = PendingWrite{kind, std::move(*text), state_.Section.str(), state_.Key.str()};
+    pending_ = PendingWrite{kind, std::move(before), state_.Section.str(), state_.Key.str()};
 }
 
 void Editor::RecordWrite() {
@@ -32,11 +32,11 @@ void Editor::RecordWrite() {
     }
     PendingWrite before = std::move(*pending_);
     pending_.reset();
-    const std::optional<std::string> after = ReadDocumentText(state_.FullPath);
+    const auto after = ReadDocument(state_.FullPath);
     if (!after) {
         return;
     }
-    std::optional<LineChange> lines = DiffLines(before.text, *after);
+    std::optional<LineChange> lines = DiffLines(before.before->Bytes(), after->Bytes());
     if (!lines) {
         return;  // nothing was written: an unchanged save, a deletion of nothing
     }

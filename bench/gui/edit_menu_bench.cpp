@@ -2,7 +2,9 @@
 // value in its last, so the whole file is searched (sections, keys and values, without regard
 // to case), beside `grep -c -i` of the same text over the same file in the same run ("x_grep").
 // Also a directory search (Find with "Every .INI file") over that file and a 10 KB one, the hits
-// listed. The window's Find reads the file afresh each time, as the user's Find does.
+// listed. The window's Find reads the file afresh each time, as the user's Find does. And a
+// save of the last section's value in the 10 MB file with its undo, each beside `cp` of the
+// file: a save keeps the lines it changed, read before and after the write.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -10,6 +12,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QString>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -137,8 +140,49 @@ void BM_FindInDirectory(benchmark::State& state) {
     }
 }
 
+// Saves the last section's value (confirmed, backed up, as the settings have it at first), then
+// undoes it; "ms" is the save, "undo_ms" the undo.
+void BM_SaveAndUndo_10MB(benchmark::State& state) {
+    if (!Choose("LARGE.INI")) {
+        state.SkipWithError("file not listed");
+        return;
+    }
+    ui::SetModalHandler([](QDialog&) { return 1; });
+    app::DropDownList& sections = window->List(app::ids::IDC_SECTIONS);
+    std::vector<double> saves, undos;
+    for (auto _ : state) {
+        state.PauseTiming();
+        sections.SelectEntry("[Last]");
+        window->Dispatch(app::ids::IDC_SECTIONS, app::ids::LIST_SELECTION_CHANGED);
+        window->NewValueEdit().setText(QStringLiteral("a value of its own"));
+        window->NewValueEdit().setModified(true);
+        auto start = std::chrono::steady_clock::now();
+        state.ResumeTiming();
+        window->Dispatch(app::ids::IDB_SAVE);
+        state.PauseTiming();
+        saves.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+        if (!window->Editor().CanUndo()) {
+            state.SkipWithError("nothing to undo");
+            break;
+        }
+        start = std::chrono::steady_clock::now();
+        window->Dispatch(app::ids::CM_UNDO);
+        undos.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+        state.ResumeTiming();
+    }
+    ui::SetModalHandler({});
+    const fs::path large = g_windowsDir / "LARGE.INI";
+    bench::ReportAgainstFloor(state, saves, "cp", bench::FloorMs("cp", bench::CopyArgs(large)));
+    state.counters["undo_ms"] = bench::Median(undos);
+}
+
 BENCHMARK(BM_FindNext_10MB)->Unit(benchmark::kMillisecond)->Iterations(7);
 BENCHMARK(BM_FindInDirectory)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SaveAndUndo_10MB)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
