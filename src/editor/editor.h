@@ -138,6 +138,7 @@ class Editor {
     WriteHistory history_;
     struct PendingWrite {
         WriteKind kind;
+        std::string fullPath;
         std::shared_ptr<const platform::ini::IniDocument> before;  // held, not copied
         std::string section, key;
     };

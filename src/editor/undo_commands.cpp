@@ -23,7 +23,8 @@ void Editor::NoteTextBefore(WriteKind kind) {
     if (!before) {
         return;
     }
-    pending_ = PendingWrite{kind, std::move(before), state_.Section.str(), state_.Key.str()};
+    pending_ = PendingWrite{kind, state_.FullPath.str(), std::move(before), state_.Section.str(),
+                            state_.Key.str()};
 }
 
 void Editor::RecordWrite() {
@@ -32,6 +33,10 @@ void Editor::RecordWrite() {
     }
     PendingWrite before = std::move(*pending_);
     pending_.reset();
+    // Taken for a write that was not made, before another file was opened.
+    if (before.fullPath != state_.FullPath.view()) {
+        return;
+    }
     const auto after = ReadDocument(state_.FullPath);
     if (!after) {
         return;
