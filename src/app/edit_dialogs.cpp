@@ -124,7 +124,9 @@ std::optional<std::size_t> ChooseFound(QWidget* parent,
                                        const std::vector<editor::FoundEntry>& hits) {
     ui::DialogBase dialog(parent, &kFoundTemplate);
     if (auto* title = qobject_cast<QLabel*>(dialog.Control(1001))) {
-        title->setText(QStringLiteral("%1 entries hold the text:").arg(hits.size()));
+        title->setText(hits.size() == 1
+                           ? QStringLiteral("1 entry holds the text:")
+                           : QStringLiteral("%1 entries hold the text:").arg(hits.size()));
     }
     auto* list = new QTreeWidget(&dialog);
     list->setObjectName(QStringLiteral("hits"));
