@@ -80,7 +80,8 @@ TEST_F(FindCommandTest, FindNextWithoutAFindAsks) {
 
 TEST_F(FindCommandTest, TheDirectorySearchListsEveryFilesHitsAndOpensTheChosenOne) {
     Put("A.INI", "[one]\r\nname=Blue sky\r\n");
-    Put("B.INI", "[blue]\r\nx=1\r\n[two]\r\nshade=navy BLUE\r\n");
+    // The second [BLUE] is never read, so neither it nor its key is a hit.
+    Put("B.INI", "[blue]\r\nx=1\r\n[two]\r\nshade=navy BLUE\r\n[BLUE]\r\ny=blue again\r\n");
     Put("C.INI", "[none]\r\nk=v\r\n");
     Open("A.INI", "[one]\r\nname=Blue sky\r\n");
     view_.finds.push_back({"blue", true});
