@@ -1,8 +1,8 @@
 // Speed and memory of the profile functions, the key list and the section scanner on
 // generated files of about 10 KB, 1 MB and 10 MB (sections of ten keys each, and one large
-// section in the middle for the key-name list); and the names handed out one at a time,
-// GetKey(1..n) of a section of 10,000, 20,000 and 40,000 keys and GetSection(1..n) of a file of
-// as many sections, beside the same names read in one pass.
+// section in the middle for the key-name list); the key names of a section of 10,000, 20,000
+// and 40,000 keys; and GetSection(1..n) of a file of as many sections, beside the same names
+// read in one pass.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -48,6 +48,7 @@ class BenchPrefix {
   public:
     BenchPrefix() {
         platform::ini::IgnoreFileSizeSignal();
+        platform::ini::EnableChangeWatch();  // as the window has it
         char pattern[] = "/tmp/quintell-bench-XXXXXX";
         root_ = ::mkdtemp(pattern);
         ::setenv("QUINTELL_PREFIX", (root_ / "prefix").c_str(), 1);
@@ -230,22 +231,6 @@ void BM_KeyNamesOnePass(benchmark::State& state) {
 }
 BENCHMARK(BM_KeyNamesOnePass)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
-// The listing loop as the key list hands the names out, one GetKey per name.
-void BM_KeyNamesLoop(benchmark::State& state) {
-    const BenchFile& f = File(static_cast<std::size_t>(state.range(0)));
-    int n = 0;
-    for (auto _ : state) {
-        if (profile::SectionHasKeys(f.dos, "Large")) {
-            profile::LoadKeyList(f.dos, "Large");
-            for (n = 1; !profile::GetKey(f.dos, "Large", n).empty(); ++n) {
-            }
-            profile::FreeKeyList();
-        }
-    }
-    state.counters["keys"] = n - 1;
-}
-BENCHMARK(BM_KeyNamesLoop)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
-
 // A file of one section of `count` keys, and one of `count` sections of one key, made on
 // first use: "K<count>.INI" and "S<count>.INI".
 std::string NameListFile(char kind, int count) {
@@ -264,32 +249,7 @@ std::string NameListFile(char kind, int count) {
     return "C:\\WINDOWS\\" + name;
 }
 
-// LoadKeyList and GetKey(1, 2, ...) until the empty name, as a program lists the keys.
-void BM_KeysOneByOne(benchmark::State& state) {
-    const int count = static_cast<int>(state.range(0));
-    const std::string dos = NameListFile('K', count);
-    int n = 0;
-    for (auto _ : state) {
-        profile::LoadKeyList(dos, "Keys");
-        for (n = 1; !profile::GetKey(dos, "Keys", n).empty(); ++n) {
-        }
-        profile::FreeKeyList();
-    }
-    if (n - 1 != count) {
-        state.SkipWithError("not every key listed");
-    }
-    state.counters["keys"] = n - 1;
-    state.counters["s_per_key"] = benchmark::Counter(
-        count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-BENCHMARK(BM_KeysOneByOne)
-    ->Arg(10'000)
-    ->Arg(20'000)
-    ->Arg(40'000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(2);
-
-// The floor of the loop above: the same names in one pass.
+// The key names of one section of many keys, in one pass.
 void BM_KeysOnePass(benchmark::State& state) {
     const std::string dos = NameListFile('K', static_cast<int>(state.range(0)));
     for (auto _ : state) {

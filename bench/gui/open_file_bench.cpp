@@ -219,6 +219,7 @@ BENCHMARK(BM_Click)
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    platform::ini::EnableChangeWatch();  // as the program turns it on
 
     // A prefix of its own, so that no real settings or files are touched.
     std::string root = (fs::temp_directory_path() / "quintl-bench-XXXXXX").string();

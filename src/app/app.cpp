@@ -7,6 +7,9 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "app/command_line.h"
@@ -15,6 +18,7 @@
 #include "platform/dos/system_info.h"
 #include "platform/ini/profile.h"
 #include "quintl/app_info.h"
+#include "services/desktop_activation.h"
 #include "services/single_instance.h"
 #include "services/termination.h"
 #include "ui/modal.h"
@@ -37,7 +41,9 @@ void InstallAutoAnswer() {
         std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
         std::fflush(stderr);
         dialog.hide();
-        return 2;
+        // QUINTELL_AUTO_YES names the title of a dialog answered "yes" instead.
+        const QString yes = qEnvironmentVariable("QUINTELL_AUTO_YES");
+        return !yes.isEmpty() && dialog.windowTitle() == yes ? 1 : 2;
     });
 }
 
@@ -49,6 +55,37 @@ void SetApplicationNames() {
     // The desktop matches the window to its entry by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral(QUINTL_DESKTOP_ID));
 }
+
+// Qt's messages while the window system starts: held back, and on a fatal one (no display
+// could be reached) replaced by one line of ours.
+std::vector<std::pair<QtMsgType, QString>> g_startMessages;
+QtMessageHandler g_previousHandler = nullptr;
+
+void NoteStartMessage(QtMsgType type, const QMessageLogContext& /*context*/, const QString& text) {
+    if (type != QtFatalMsg) {
+        g_startMessages.emplace_back(type, text);
+        return;
+    }
+    std::fputs(
+        "quintl: no display found: run it in a desktop session, or name one with "
+        "DISPLAY (X11), WAYLAND_DISPLAY (Wayland) or -display\n",
+        stderr);
+    std::fflush(stderr);
+    std::_Exit(kExitNoDisplay);
+}
+
+// The window system, started with Qt's messages held back until it runs.
+class FrameworkStart {
+  public:
+    FrameworkStart() { g_previousHandler = qInstallMessageHandler(NoteStartMessage); }
+    ~FrameworkStart() {
+        qInstallMessageHandler(g_previousHandler);
+        for (const auto& [type, text] : g_startMessages) {
+            qt_message_output(type, QMessageLogContext(), text);
+        }
+        g_startMessages.clear();
+    }
+};
 
 }  // namespace
 
@@ -70,6 +107,9 @@ void ShowStopBox(const QString& title, const QString& text) {
 
 int Run(int argc, char** argv) {
     platform::ini::IgnoreFileSizeSignal();  // a full disk fails a write instead of killing us
+    // The window reads its file again on every choice: held and watched, a repeated read costs
+    // no system call.
+    platform::ini::EnableChangeWatch();
     // Read before the window system starts: --help and --version need no display.
     const CommandLine commandLine = ParseCommandLine(argc, argv);
     if (commandLine.exitCode) {
@@ -77,17 +117,27 @@ int Run(int argc, char** argv) {
     }
 
     services::SingleInstance::SettleRuntimeDirectory();
+    // Taken before the window system starts, which would otherwise complete it for a window
+    // this copy never shows when it hands over.
+    const QByteArray startupId = services::TakeStartupId();
 
     // The window system comes first: the message boxes need it. It sees only the options it
     // may take.
     std::vector<QByteArray> qtStorage = commandLine.qtArguments;
+    for (std::size_t i = 1; i + 1 < qtStorage.size(); ++i) {
+        if (qtStorage[i] == "-display") {
+            qputenv("DISPLAY", qtStorage[i + 1]);  // the display the running copy compares
+        }
+    }
     std::vector<char*> qtArgv;
     for (QByteArray& argument : qtStorage) {
         qtArgv.push_back(argument.data());
     }
     qtArgv.push_back(nullptr);
     int qtArgc = static_cast<int>(qtStorage.size());
+    std::optional<FrameworkStart> start(std::in_place);
     QApplication framework(qtArgc, qtArgv.data());
+    start.reset();
     SetApplicationNames();
     if (!qEnvironmentVariableIsEmpty("QUINTELL_AUTO_ANSWER")) {
         InstallAutoAnswer();
@@ -100,12 +150,20 @@ int Run(int argc, char** argv) {
     }
 
     services::SingleInstance instance(services::SingleInstance::DefaultServerName());
+    const QByteArray display = services::DisplayIdentity();
     if (!instance.Listen()) {
         // Another copy runs: it opens the file and comes to the front, and this copy ends
-        // even when it did not answer.
-        instance.HandOver(commandLine.file);
+        // even when it did not answer. One on another display cannot show it here.
+        if (instance.HandOver(commandLine.file, display, startupId) ==
+            services::HandOverResult::kOtherDisplay) {
+            std::fprintf(stderr,
+                         "quintl: a copy is running on another display; end it first, or use "
+                         "another QUINTELL_PREFIX\n");
+            return kExitOtherDisplay;
+        }
         return 0;
     }
+    instance.SetDisplay(display);
 
     MainWindow window;
     if (!window.ScreenAccepted()) {
@@ -114,8 +172,10 @@ int Run(int argc, char** argv) {
         return 0;
     }
     QObject::connect(&instance, &services::SingleInstance::activationRequested, &window,
-                     [&window](const QByteArray& file) {
+                     [&window](const QByteArray& file, const QByteArray& handedId) {
+                         services::PrepareStartupActivation(handedId);
                          window.RestoreAndRaise();
+                         services::CompleteStartup(window, handedId);
                          if (!file.isEmpty()) {
                              WhenNoDialogIsUp(&window, [&window, file] {
                                  window.OpenNamedFile(file.toStdString());
@@ -137,7 +197,10 @@ int Run(int argc, char** argv) {
                      });
 
     window.SetupWindow();
+    services::PrepareStartupActivation(startupId);
     window.show();
+    services::CompleteStartup(window, startupId);
+    window.OfferUnsavedValue();
     if (!commandLine.file.isEmpty()) {
         window.OpenNamedFile(commandLine.file.toStdString());
     }

@@ -5,7 +5,12 @@
 namespace app {
 
 // The program entry's sequence: version test, the single running copy, the main window with
-// its screen test and set-up, the message loop. Every path ends with exit code 0.
+// its screen test and set-up, the message loop. Every path ends with exit code 0, except a
+// bad command line (2), no display (kExitNoDisplay) and a running copy on another display
+// (kExitOtherDisplay), each told in one line on standard error.
+
+inline constexpr int kExitNoDisplay = 3;
+inline constexpr int kExitOtherDisplay = 4;
 
 int Run(int argc, char** argv);
 

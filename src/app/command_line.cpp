@@ -5,8 +5,10 @@
 #include <QStringList>
 #include <cstdio>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
+#include "platform/dos/dos_path.h"
 #include "quintl/app_info.h"
 
 namespace app {
@@ -60,8 +62,7 @@ QByteArray Absolute(const QByteArray& file) {
 }  // namespace
 
 bool IsDosPathForm(const QByteArray& file) {
-    return file.size() >= 2 && file[1] == ':' &&
-           ((file[0] >= 'A' && file[0] <= 'Z') || (file[0] >= 'a' && file[0] <= 'z'));
+    return platform::dos::IsDriveQualified(std::string_view(file.constData(), file.size()));
 }
 
 CommandLine ParseCommandLine(int argc, char** argv) {
@@ -120,7 +121,8 @@ CommandLine ParseCommandLine(int argc, char** argv) {
         return result;
     }
     if (parser.isSet(version)) {
-        Print(stdout, QStringLiteral("%1 %2\n").arg(program, QStringLiteral(QUINTL_VERSION)));
+        Print(stdout, QStringLiteral("%1 %2\n" QUINTL_VERSION_NOTICE)
+                          .arg(program, QStringLiteral(QUINTL_VERSION)));
         result.exitCode = 0;
         return result;
     }

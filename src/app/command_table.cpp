@@ -122,6 +122,7 @@ void MainWindow::Dispatch(int id, int notifyCode) {
         default:
             break;
     }
+    FollowOpenFile();
     if (!destroyed_) {
         UpdateEditMenu();
     }

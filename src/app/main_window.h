@@ -33,30 +33,37 @@ namespace app {
 
 class ClientArea;
 class DropDownList;
+class FileFollower;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
   public:
+    // The window with its menu and controls, hidden, not yet set up (SetupWindow).
     MainWindow();
+    // Puts back a cursor the wait cursor hid.
     ~MainWindow() override;
 
-    // --- The editor and the controls it works on --------------------------------------------
+    // --- The editor and the controls it works on ------------------------------------------
     editor::Editor& Editor() { return editor_; }
-    EditorState& State();           // the editor's state
+    EditorState& State();  // the editor's state
+    // The controls by their ids (app/command_ids.h); an id out of the range named throws
+    // std::out_of_range. The window keeps them until it is destroyed.
     DropDownList& List(int id);     // IDC_DRIVES ... IDC_KEYS
-    ui::BitButton& Button(int id);  // IDB_EXIT ... IDB_SAVE
-    QLabel& StaticText(int id);     // IDC_PATH, IDC_ORIGINAL
+    ui::BitButton& Button(int id);  // IDB_EXIT ... IDB_SAVE; not after the destroy handler
+    QLabel& StaticText(int id);     // IDC_PATH, IDC_ORIGINAL (any other id: IDC_ORIGINAL)
     QLineEdit& NewValueEdit();      // IDC_NEWVALUE
-    ui::StatusBar& Status();
-    QMenu& FileMenu();  // rebuilt with the recent paths
+    ui::StatusBar& Status();        // the status line
+    QMenu& FileMenu();              // rebuilt with the recent paths
     // Enables or disables the control `id`; an id of no control does nothing.
     void EnableControl(int id, bool enabled);
     // IDC_PATH, IDC_ORIGINAL or IDC_NEWVALUE shows `bytes` by the display rules; empty text
     // clears. The new-value edit counts as not modified afterwards.
     void SetControlText(int id, std::string_view bytes);
-    void PutUpWaitCursor();  // saves the current cursor in SavedCursor
-    void RestoreCursor();    // puts SavedCursor back
+    // The wait cursor over the whole program until RestoreCursor, which puts back the cursor
+    // that was showing before; a second PutUpWaitCursor keeps the first one's saved cursor.
+    void PutUpWaitCursor();
+    void RestoreCursor();
 
     // Runs the handler for a command or control notification, as the response table does.
     void Dispatch(int id, int notifyCode = 0);
@@ -68,7 +75,14 @@ class MainWindow : public QMainWindow {
     void UpdateValueButtons() { editor_.UpdateValueButtons(); }
     void ListSections() { editor_.ListSections(); }
     void RefreshFiles() { editor_.RefreshFiles(); }
-    void OpenNamedFile(std::string_view file) { editor_.OpenNamedFile(file); }
+    void OpenNamedFile(std::string_view file) {
+        editor_.OpenNamedFile(file);
+        FollowOpenFile();
+    }
+    // The open file is followed on disk as it is now (after the program's own reads and
+    // writes); a directory pattern follows nothing.
+    void FollowOpenFile();
+    FileFollower& Follower() { return *follower_; }
 
     // The display font FontStyle chooses; none for other values.
     void ApplyFont(int fontStyle);
@@ -96,6 +110,10 @@ class MainWindow : public QMainWindow {
     // confirmation, the settings saved, and the window destroyed. Run only while no dialog
     // is up.
     void EndWithoutAsking();
+    // A typed, unsaved value at an end without leave to ask is kept in the settings file
+    // (settings/unsaved_value.h); the next start offers it back, into the edit as typed.
+    void KeepUnsavedValue();
+    void OfferUnsavedValue();
 
     // Screen size taken at construction (in the window's units) and the screen test made with
     // it: at least 640 x 480 of the screen's own pixels, and room for the whole window.
@@ -122,10 +140,17 @@ class MainWindow : public QMainWindow {
     void quitRequested();
 
   protected:
+    // Closes only when the close query allows it, then runs the destroy handler.
     void closeEvent(QCloseEvent* event) override;
+    // Keeps the window's position in the settings (not while minimised).
     void moveEvent(QMoveEvent* event) override;
+    // Unless a control has the focus: the first list, in Tab order, that has an entry, else
+    // the first enabled button, so that the focus is never on the window alone.
+    void FocusFirstControl();
 
   private:
+    // The construction, set-up and painting steps (main_window.cpp, window_setup.cpp,
+    // main_window_paint.cpp), each run once in that order except Paint.
     void CreateMenu();
     void CreateEditMenu(QMenuBar& bar);
     void CreateControls();
@@ -168,6 +193,7 @@ class MainWindow : public QMainWindow {
     std::array<DropDownList*, 5> lists_{};  // IDC_DRIVES ... IDC_KEYS
     QLineEdit* newValue_ = nullptr;
     ui::StatusBar* status_ = nullptr;
+    FileFollower* follower_ = nullptr;
     bool destroyed_ = false;
 
     EditorView view_{*this};

@@ -1,5 +1,6 @@
 #include "cli/edit_script.h"
 
+#include <string>
 #include <string_view>
 
 namespace cli {
@@ -19,6 +20,28 @@ std::vector<std::string_view> SplitTabs(std::string_view line, std::size_t maxFi
     }
     fields.push_back(line);
     return fields;
+}
+
+// The start of a word from the input as a message may show it: at most kExcerpt bytes, every
+// byte that is no printable ASCII (terminal escapes included) written as \xHH.
+std::string Excerpt(std::string_view word) {
+    constexpr std::size_t kExcerpt = 24;
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char ch : word.substr(0, kExcerpt)) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b < 0x20 || b >= 0x7F || ch == '\\' || ch == '"') {
+            out += "\\x";
+            out += kHex[b >> 4];
+            out += kHex[b & 0xF];
+        } else {
+            out += ch;
+        }
+    }
+    if (word.size() > kExcerpt) {
+        out += "...";
+    }
+    return out;
 }
 
 bool ParseLine(std::string_view line, ProfileEdit& edit, std::string& why) {
@@ -45,7 +68,7 @@ bool ParseLine(std::string_view line, ProfileEdit& edit, std::string& why) {
         why = "del takes SECTION and an optional KEY separated by tabs";
         return false;
     }
-    why = "unknown edit \"" + std::string(f[0]) + "\" (set or del)";
+    why = "unknown edit \"" + Excerpt(f[0]) + "\" (set or del)";
     return false;
 }
 

@@ -1,5 +1,3 @@
-#include <pthread.h>
-
 #include <csignal>
 #include <iostream>
 #include <string>
@@ -11,13 +9,6 @@
 int main(int argc, char** argv) {
     // A file-size limit or a full disk must fail the write, not kill the process mid-way.
     std::signal(SIGXFSZ, SIG_IGN);
-    // A process that answers once gains nothing from the engine's change watch, whose set-up
-    // costs a walk of every directory on the way (all of /tmp, all of /). With SIGIO blocked
-    // the engine leaves it off and checks each file on disk, as it does on any other thread.
-    sigset_t io;
-    sigemptyset(&io);
-    sigaddset(&io, SIGIO);
-    pthread_sigmask(SIG_BLOCK, &io, nullptr);
     std::ios::sync_with_stdio(false);
     const std::vector<std::string> words(argv + 1, argv + argc);
     const int code = cli::Run(words, std::cin, std::cout, std::cerr);

@@ -1,5 +1,6 @@
 #include "cli/status_report.h"
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -18,7 +19,10 @@ ExitCode ExitCodeFor(ProfileStatus status) {
         case ProfileStatus::kUnreadable:
             return ExitCode::kUnreadable;
         case ProfileStatus::kTooLarge:
+        case ProfileStatus::kResultTooLarge:
             return ExitCode::kTooLarge;
+        case ProfileStatus::kLinkRefused:
+            return ExitCode::kUnreadable;
         case ProfileStatus::kReadOnly:
             return ExitCode::kReadOnly;
         case ProfileStatus::kRefused:
@@ -45,6 +49,10 @@ std::string_view Describe(ProfileStatus status) {
             return "cannot be read";
         case ProfileStatus::kTooLarge:
             return "file too large to read";
+        case ProfileStatus::kResultTooLarge:
+            return "the edits would make the file too large, nothing written";
+        case ProfileStatus::kLinkRefused:
+            return "a link another user owns in a shared directory, not followed";
         case ProfileStatus::kReadOnly:
             return "read-only file, not changed";
         case ProfileStatus::kRefused:
@@ -57,6 +65,28 @@ std::string_view Describe(ProfileStatus status) {
     return "failed";
 }
 
+// The system's reason behind a status, where it adds to what the status says; those the
+// engine gives for its own findings in words of their own.
+std::string Reason(ProfileStatus status, int error) {
+    switch (status) {
+        case ProfileStatus::kUnreadable:
+            if (error == EINVAL) {
+                return "not a regular file";
+            }
+            if (error == EAGAIN) {
+                return "it kept changing while it was read";
+            }
+            break;
+        case ProfileStatus::kReadOnly:
+        case ProfileStatus::kWriteFailed:
+        case ProfileStatus::kMissingDirectory:
+            break;
+        default:
+            return {};
+    }
+    return error != 0 && error != ENOENT ? std::strerror(error) : std::string();
+}
+
 }  // namespace
 
 void ReportError(std::ostream& err, std::string_view message) {
@@ -67,10 +97,9 @@ ExitCode ReportStatus(std::ostream& err, std::string_view file, ProfileStatus st
     std::string message(file);
     message += ": ";
     message += Describe(status);
-    if (error != 0 &&
-        (status == ProfileStatus::kUnreadable || status == ProfileStatus::kWriteFailed)) {
+    if (const std::string reason = Reason(status, error); !reason.empty()) {
         message += " (";
-        message += std::strerror(error);
+        message += reason;
         message += ")";
     }
     ReportError(err, message);

@@ -12,9 +12,7 @@ namespace cli {
 namespace {
 
 bool IsDosPath(std::string_view file) {
-    const bool drive = file.size() >= 2 && file[1] == ':' &&
-                       ((file[0] >= 'A' && file[0] <= 'Z') || (file[0] >= 'a' && file[0] <= 'z'));
-    return drive || file.find('\\') != std::string_view::npos;
+    return platform::dos::IsDriveQualified(file) || file.find('\\') != std::string_view::npos;
 }
 
 }  // namespace

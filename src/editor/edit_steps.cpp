@@ -49,8 +49,7 @@ bool Editor::MayDelete(int confirmSwitch, Question question, std::string_view wh
                                                           : WriteKind::kDeleteKey)) {
         return false;
     }
-    view_.SetControlText(ids::IDC_ORIGINAL, "");
-    view_.SetControlText(ids::IDC_NEWVALUE, "");
+    BlankValues();
     return true;
 }
 

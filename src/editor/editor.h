@@ -73,8 +73,28 @@ class Editor {
     void PromoteRecentPath();
     void OpenRecentPath(int slot);  // 1 to 4; a slot naming no file gets ERR_PATH
 
+    // --- A typed value and the file on disk (unsaved_value.cpp, file_follow.cpp) ----------
+    // Whether the edit holds a typed value, other than the one read, of an entry a save can
+    // write.
+    bool ValueChanged() const;
+    // Before a move that would drop a changed value: true when the move may go on (nothing to
+    // drop, the question switched off, the value dropped, or saved as the Save button saves
+    // it); false when the user cancelled or the save did not write.
+    bool MayDropValue();
+    // The bytes the edit holds, as a save would write them.
+    std::string TypedValue() const;
+    // Chooses `section` and `key` of the open file in the lists and shows the key's value;
+    // false, with the first entries chosen, when either is not there.
+    bool ChooseEntry(std::string_view section, std::string_view key);
+    // Whether FullPath names a file (not a directory pattern) whose changes are followed.
+    bool FollowsFile() const;
+    // Another program changed the open file: the lists and the value as read again, with the
+    // choices and a typed value kept where they still exist. Never writes and never asks.
+    void FollowFileChange();
+
     // --- Editing (value_commands.cpp, key_commands.cpp, section_commands.cpp, backup.cpp) -
-    void SaveValue();
+    // True when the value was written (or saved unchanged).
+    bool SaveValue();
     void RestoreValue();
     void PasteValue();
     void DeleteSection();
@@ -107,6 +127,8 @@ class Editor {
     const WriteHistory& History() const { return history_; }
 
   private:
+    // Both value displays blanked: the original value and the new-value edit.
+    void BlankValues();
     // LoadValue, then UpdateValueButtons: the value of the key now chosen, with its buttons.
     void ShowChosenValue();
     // The end of every write: a failed one reported.
@@ -124,9 +146,13 @@ class Editor {
     bool UndoOrRedo(Direction direction);
     // Chooses a hit of the open file: its section, then its key, as the user would.
     void ChooseHit(const platform::ini::IniDocument& doc, const platform::ini::FindHit& hit);
-    // Selects the section and key (either may be empty) through the lists, as the user would;
-    // `reread` fills the section list from the file first, for one the file changed under.
-    void ChooseEntry(std::string_view section, std::string_view key, bool reread);
+    // Selects the section and key (either may be empty) in the lists and shows the value, as a
+    // move does once it may drop a typed value; `reread` fills the section list from the file
+    // first, for one the file changed under.
+    void ShowEntry(std::string_view section, std::string_view key, bool reread);
+    // MayDropValue before an undo, redo or restore: false when it may not go on, or when the
+    // typed value was saved instead (a write of its own, the newest to undo).
+    bool MayReplaceShownValue();
     void FindInDirectory(const std::string& pattern);
     // The first hit of the last request at `from` or after it, going on from the top once.
     void SearchFrom(const platform::ini::IniDocument& doc, platform::ini::FindPosition from);
@@ -143,6 +169,7 @@ class Editor {
         std::string section, key;
     };
     std::optional<PendingWrite> pending_;
+    std::size_t writesRecorded_ = 0;
     FindRequest lastFind_;
 };
 

@@ -27,14 +27,18 @@ void Editor::ClearFrom(int level) {
 }
 
 void Editor::DisableEditing() {
-    view_.SetControlText(ids::IDC_ORIGINAL, {});
-    view_.SetControlText(ids::IDC_NEWVALUE, {});
+    BlankValues();
     view_.EnableControl(ids::IDC_SECTIONS, false);
     view_.EnableControl(ids::IDC_KEYS, false);
     for (int id = ids::IDB_FILE_HELP; id <= ids::IDB_SAVE; ++id) {
         view_.EnableControl(id, false);
     }
     view_.EnableControl(ids::IDC_NEWVALUE, false);
+}
+
+void Editor::BlankValues() {
+    view_.SetControlText(ids::IDC_ORIGINAL, {});
+    view_.SetControlText(ids::IDC_NEWVALUE, {});
 }
 
 void Editor::UpdateValueButtons() {

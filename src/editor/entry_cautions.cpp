@@ -7,6 +7,7 @@
 #include "editor/editor.h"
 #include "platform/dos/ascii_case.h"
 #include "platform/ini/ini_text.h"
+#include "platform/ini/section_header.h"
 #include "profile/file_utils.h"
 
 namespace editor {
@@ -21,12 +22,7 @@ int CountNamed(const ListView& list, std::string_view name, bool brackets) {
     for (int i = 0; i < list.Count(); ++i) {
         std::string_view entry = list.Entry(i);
         if (brackets) {
-            if (!entry.empty() && entry.back() == ']') {
-                entry.remove_suffix(1);
-            }
-            if (!entry.empty() && entry.front() == '[') {
-                entry.remove_prefix(1);
-            }
+            entry = platform::ini::StripSectionBrackets(entry);
         }
         if (platform::dos::AsciiEqualIgnoreCase(platform::ini::TrimBlanks(entry), name)) {
             ++count;

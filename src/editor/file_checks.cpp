@@ -6,6 +6,7 @@
 #include "editor/file_contents.h"
 #include "platform/dos/ascii_case.h"
 #include "platform/ini/ini_text.h"
+#include "platform/ini/section_header.h"
 
 namespace editor {
 
@@ -20,10 +21,7 @@ bool SameName(std::string_view listed, std::string_view name) {
 
 bool FileHasSection(std::string_view fullPath, std::string_view name) {
     for (const std::string_view header : ReadSectionHeaders(fullPath)) {
-        const std::size_t open = header.find('[');
-        const std::size_t close = header.rfind(']');
-        if (open != std::string_view::npos && close != std::string_view::npos && close > open &&
-            SameName(header.substr(open + 1, close - open - 1), name)) {
+        if (SameName(platform::ini::StripSectionBrackets(header), name)) {
             return true;
         }
     }

@@ -90,7 +90,11 @@ void Editor::SearchFrom(const platform::ini::IniDocument& doc, platform::ini::Fi
         view_.SetStatusTexts("Not found: " + pattern, state_.FileName);
         return;
     }
-    ChooseEntry(SectionNameAt(doc, hit->at), KeyNameAt(doc, hit->at), false);
+    // A move like any other: a typed value is asked about first.
+    if (!MayDropValue()) {
+        return;
+    }
+    ShowEntry(SectionNameAt(doc, hit->at), KeyNameAt(doc, hit->at), false);
     view_.SetStatusTexts((wrapped ? "Found from the top of the file: " : "Found: ") + pattern,
                          state_.FileName);
 }
@@ -140,9 +144,15 @@ void Editor::FindInDirectory(const std::string& pattern) {
         if (view_.List(ids::IDC_FILES).SelectEntry(hit.file) < 0) {
             return;
         }
+        // The file's choice asks about a typed value, and may be cancelled.
         FileSelected();
+        if (!platform::dos::AsciiEqualIgnoreCase(hit.file, state_.FileName)) {
+            return;
+        }
+    } else if (!MayDropValue()) {
+        return;
     }
-    ChooseEntry(hit.section, hit.key, false);
+    ShowEntry(hit.section, hit.key, false);
     view_.SetStatusTexts("Found: " + pattern, state_.FileName);
 }
 

@@ -33,7 +33,8 @@ void Editor::DeleteKey() {
 }
 
 void Editor::AddKey() {
-    if (!PassesAttributeChecks()) {
+    // The new entry is chosen once it is added: a typed value would go.
+    if (!PassesAttributeChecks() || !MayDropValue()) {
         return;
     }
     KeyPrompt prompt;
@@ -95,8 +96,7 @@ void Editor::AddKey() {
     }
 
     state_.OriginalValue = state_.NewValue.view();
-    view_.SetControlText(ids::IDC_ORIGINAL, "");
-    view_.SetControlText(ids::IDC_NEWVALUE, "");
+    BlankValues();
     const profile::WriteResult written =
         profile::AddKeyTo(state_.FullPath, state_.Section, state_.Key, state_.NewValue);
     const std::string added(state_.Key.view());

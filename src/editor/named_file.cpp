@@ -15,10 +15,7 @@ namespace editor {
 
 std::optional<std::string> NamedFileDosPath(std::string_view file) {
     std::optional<std::string> dosPath;
-    const bool dosForm = file.size() >= 2 && file[1] == ':' &&
-                         platform::dos::AsciiUpper(file[0]) >= 'A' &&
-                         platform::dos::AsciiUpper(file[0]) <= 'Z';
-    if (dosForm) {
+    if (platform::dos::IsDriveQualified(file)) {
         dosPath = platform::dos::FullDosPath(file);
     } else if (!file.empty() && file.front() == '/') {
         dosPath = platform::dos::HostToDosPath(std::filesystem::path(file));
@@ -35,7 +32,7 @@ void Editor::OpenNamedFile(std::string_view file) {
         view_.ShowMessage(ERR_PATH);
         return;
     }
-    if (!DriveReady(*path)) {
+    if (!MayDropValue() || !DriveReady(*path)) {
         return;
     }
     // The three lists move to the file's drive and directory, as the user would move them.

@@ -55,8 +55,7 @@ void Editor::OpenPath() {
     platform::dos::ChangeDir(DirectoryForChange(path));
     state_.FileName = platform::dos::AsciiUpperCopy(FileNameOf(path));
     const std::string label = profile::DriveLabel(path);
-    view_.SetControlText(ids::IDC_ORIGINAL, {});
-    view_.SetControlText(ids::IDC_NEWVALUE, {});
+    BlankValues();
 
     RefillDrives();
     SelectDriveLabel(view_.List(ids::IDC_DRIVES), label);
@@ -80,6 +79,10 @@ void Editor::OpenPath() {
 }
 
 void Editor::DriveSelected() {
+    if (!MayDropValue()) {
+        view_.List(ids::IDC_DRIVES).ShowFormerChoice();
+        return;
+    }
     profile::FixedText<5> entry;  // "[-c-]"
     if (view_.List(ids::IDC_DRIVES).ReadSelection(entry) < 0 || entry.size() < 3) {
         return;
@@ -97,6 +100,10 @@ void Editor::DriveSelected() {
 }
 
 void Editor::DirectorySelected() {
+    if (!MayDropValue()) {
+        view_.List(ids::IDC_DIRS).ShowFormerChoice();
+        return;
+    }
     // The entry as chosen, "[NAME]" or "[..]", made a name relative to the current directory.
     profile::PathText scratchPath;
     view_.List(ids::IDC_DIRS).ReadSelection(scratchPath);
@@ -124,6 +131,10 @@ void Editor::DirectorySelected() {
 }
 
 void Editor::FileSelected() {
+    if (!MayDropValue()) {
+        view_.List(ids::IDC_FILES).ShowFormerChoice();
+        return;
+    }
     view_.List(ids::IDC_FILES).ReadSelection(state_.FileName);
     OpenChosenFile();
 }

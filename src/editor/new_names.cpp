@@ -1,14 +1,11 @@
 #include "editor/new_names.h"
 
+#include "platform/ini/section_header.h"
+
 namespace editor {
 
 std::string NewSectionName(std::string_view typed) {
-    if (!typed.empty() && typed.back() == ']') {
-        typed.remove_suffix(1);
-    }
-    if (!typed.empty() && typed.front() == '[') {
-        typed.remove_prefix(1);
-    }
+    typed = platform::ini::StripSectionBrackets(typed);
     return std::string(typed.empty() ? kNullSection : typed);
 }
 

@@ -4,24 +4,11 @@
 #include "editor/editor.h"
 #include "editor/recent_order.h"
 #include "platform/dos/ascii_case.h"
+#include "platform/dos/dos_path.h"
 #include "profile/file_utils.h"
 #include "settings/program_settings.h"
 
 namespace editor {
-
-namespace {
-
-// A hand-edited settings file may hold anything; only a full path (drive, colon, backslash)
-// names a file wherever the browser stands.
-bool IsFullPath(std::string_view path) {
-    if (path.size() <= 3 || path[1] != ':' || path[2] != '\\') {
-        return false;
-    }
-    const char drive = platform::dos::AsciiUpper(path[0]);
-    return drive >= 'A' && drive <= 'Z';
-}
-
-}  // namespace
 
 void Editor::PromoteRecentPath() {
     // A directory pattern, or a file gone meanwhile, leaves the list alone.
@@ -46,9 +33,14 @@ void Editor::OpenRecentPath(int slot) {
         return;
     }
     const std::string path = settings::RecentPaths[static_cast<std::size_t>(slot - 1)].str();
-    if (!IsFullPath(path) || !profile::FileExists(path)) {
+    // A hand-edited settings file may hold anything; only a full path names a file wherever
+    // the browser stands.
+    if (!platform::dos::IsFullDosPath(path) || !profile::FileExists(path)) {
         // The entry stays: the file may come back (a disk put in again).
         view_.ShowMessage(ERR_PATH);
+        return;
+    }
+    if (!MayDropValue()) {
         return;
     }
     state_.FullPath = path;

@@ -97,7 +97,7 @@ bool Editor::CanRestoreFromBackup() const {
 }
 
 void Editor::RestoreFromBackup() {
-    if (!CanRestoreFromBackup() || !PassesAttributeChecks()) {
+    if (!CanRestoreFromBackup() || !MayReplaceShownValue() || !PassesAttributeChecks()) {
         return;
     }
     const std::string path = state_.FullPath.str();
@@ -143,7 +143,7 @@ void Editor::RestoreFromBackup() {
     profile::ValueSavedUnchanged(path, state_.Section);
     const std::string section = state_.Section.str();
     const std::string key = state_.Key.str();
-    ChooseEntry(section, key, true);
+    ShowEntry(section, key, true);
     view_.SetStatusTexts("Restored from " + preview.backupName + ".", state_.FileName);
 }
 

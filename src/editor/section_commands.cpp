@@ -30,7 +30,8 @@ void Editor::DeleteSection() {
 }
 
 void Editor::AddSection() {
-    if (!PassesAttributeChecks()) {
+    // The new entry is chosen once it is added: a typed value would go.
+    if (!PassesAttributeChecks() || !MayDropValue()) {
         return;
     }
     const std::optional<profile::EntryText> typed = view_.AskNewSection("New Section to Add...");
@@ -75,8 +76,7 @@ void Editor::AddSection() {
         return;
     }
 
-    view_.SetControlText(ids::IDC_ORIGINAL, "");
-    view_.SetControlText(ids::IDC_NEWVALUE, "");
+    BlankValues();
     const profile::WriteResult written = profile::AddSectionTo(state_.FullPath, state_.Section);
     ListSections();
     if (sections.SelectEntry(header) < 0) {

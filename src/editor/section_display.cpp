@@ -3,7 +3,7 @@
 // Each list is filled from one pass over the file: one scan gathers every header in file
 // order and one read of the key-name list gives every name, so that a file of a hundred
 // thousand sections opens in a moment instead of being read once per entry. The entries are
-// exactly those the scanner's GetSection(1..n) and the key list's GetKey(1, 2, ...) give.
+// exactly those the scanner's GetSection(1..n) and the profile functions' key-name list give.
 #include <string>
 #include <vector>
 
@@ -11,6 +11,7 @@
 #include "editor/editor.h"
 #include "editor/file_contents.h"
 #include "platform/ini/line_limit.h"
+#include "platform/ini/section_header.h"
 #include "profile/file_utils.h"
 #include "profile/profile_target.h"
 #include "profile/utf8_text.h"
@@ -19,16 +20,9 @@ namespace editor {
 
 namespace {
 
-// "[name]" to "name". The two ends are tested apart, so a lone "[" gives the empty name.
+// "[name]" to "name".
 void StripBrackets(profile::EntryText& section) {
-    std::string_view name = section.view();
-    if (!name.empty() && name.back() == ']') {
-        name.remove_suffix(1);
-    }
-    if (!name.empty() && name.front() == '[') {
-        name.remove_prefix(1);
-    }
-    section = std::string(name);
+    section = std::string(platform::ini::StripSectionBrackets(section.view()));
 }
 
 // A key name or value that passes the line limit is shown cut, and said so until another
@@ -133,12 +127,20 @@ void Editor::LoadValue() {
 }
 
 void Editor::SectionSelected() {
+    if (!MayDropValue()) {
+        view_.List(ids::IDC_SECTIONS).ShowFormerChoice();
+        return;
+    }
     ListKeys();
     ShowChosenValue();
     view_.UpdateHelpButtons();
 }
 
 void Editor::KeySelected() {
+    if (!MayDropValue()) {
+        view_.List(ids::IDC_KEYS).ShowFormerChoice();
+        return;
+    }
     ShowChosenValue();
 }
 

@@ -53,6 +53,12 @@ void Editor::RecordWrite() {
     change.sectionAfter = state_.Section.str();
     change.keyAfter = state_.Key.str();
     history_.Record(state_.FullPath, std::move(change));
+    ++writesRecorded_;
+}
+
+bool Editor::MayReplaceShownValue() {
+    const std::size_t before = writesRecorded_;
+    return MayDropValue() && writesRecorded_ == before;
 }
 
 bool Editor::CanUndo() const {
@@ -76,7 +82,7 @@ bool Editor::UndoOrRedo(Direction direction) {
     if (back ? !CanUndo() : !CanRedo()) {
         return false;
     }
-    if (!PassesAttributeChecks()) {
+    if (!MayReplaceShownValue() || !PassesAttributeChecks()) {
         return false;
     }
     const std::string path = state_.FullPath.str();
@@ -118,9 +124,9 @@ bool Editor::UndoOrRedo(Direction direction) {
     profile::ValueSavedUnchanged(path, back ? change.sectionBefore : change.sectionAfter);
 
     if (back) {
-        ChooseEntry(change.sectionBefore, change.keyBefore, true);
+        ShowEntry(change.sectionBefore, change.keyBefore, true);
     } else {
-        ChooseEntry(change.sectionAfter, change.keyAfter, true);
+        ShowEntry(change.sectionAfter, change.keyAfter, true);
     }
     std::string said = back ? "Undone: " : "Redone: ";
     said += what;
@@ -129,7 +135,7 @@ bool Editor::UndoOrRedo(Direction direction) {
     return true;
 }
 
-void Editor::ChooseEntry(std::string_view section, std::string_view key, bool reread) {
+void Editor::ShowEntry(std::string_view section, std::string_view key, bool reread) {
     if (reread) {
         ListSections();
     }
@@ -150,13 +156,15 @@ void Editor::ChooseEntry(std::string_view section, std::string_view key, bool re
             }
         }
     }
-    SectionSelected();
+    ListKeys();
     if (!key.empty()) {
         ListView& keys = view_.List(ids::IDC_KEYS);
-        if (keys.SelectEntry(key) >= 0 || keys.SelectEntry(platform::ini::TrimBlanks(key)) >= 0) {
-            KeySelected();
+        if (keys.SelectEntry(key) < 0) {
+            keys.SelectEntry(platform::ini::TrimBlanks(key));
         }
     }
+    ShowChosenValue();
+    view_.UpdateHelpButtons();
 }
 
 }  // namespace editor

@@ -39,8 +39,9 @@ enum class Message : std::uint16_t {
     ERR_SECTION_NAME = 21,
     ERR_KEY_NAME = 22,
     ERR_VALUE_REFUSED = 23,
+    ERR_KEY_UNWRITABLE = 24,
     // An undo or redo refused: the lines it would put back changed since.
-    ERR_UNDO_CHANGED = 24,
+    ERR_UNDO_CHANGED = 25,
 };
 using enum Message;
 
@@ -53,8 +54,11 @@ enum class Question {
     ASK_SAVE,            // `what`: the file name; OK (Yes) / Cancel change (No)
     ASK_DELETE_SECTION,  // `what`: the section name
     ASK_DELETE_KEY,      // `what`: the key name
-    ASK_UNDO,            // `what`: the write undone ("the save of Dev in [Ports]")
-    ASK_REDO,            // `what`: the write made again
+    // `what`: the key name. A typed, unsaved value is about to be dropped: Yes saves it first,
+    // No drops it, Cancel keeps it and the choice.
+    ASK_DISCARD,
+    ASK_UNDO,  // `what`: the write undone ("the save of Dev in [Ports]")
+    ASK_REDO,  // `what`: the write made again
 };
 using enum Question;
 
@@ -105,6 +109,9 @@ class ListView {
     // The first entry equal to `text` without regard to ASCII case is selected and its index
     // given; -1 when there is none, and the selection stays as it was.
     virtual int SelectEntry(std::string_view text) = 0;
+    // Selects again the entry that was selected before the user's own last choice in this
+    // list: the choice the user took back.
+    virtual void ShowFormerChoice() = 0;
 
     // Copies the selected entry into field, cut to its capacity, and gives its index; with
     // nothing selected gives -1 and leaves field as it was.
@@ -169,6 +176,10 @@ class View {
     // The new-section question with its one line; the typed name, or nothing when cancelled.
     virtual std::optional<profile::EntryText> AskNewSection(std::string_view line1) = 0;
     virtual std::optional<TypedKey> AskNewKey(const KeyPrompt& prompt) = 0;
+    // Before a save: the value of `key` on disk is no longer the one shown as read. Yes writes
+    // over it, No leaves it.
+    virtual Answer AskOverwrite(std::string_view key, std::string_view asRead,
+                                std::string_view onDisk) = 0;
 
     // --- Find and restore -----------------------------------------------------------------
     // The find question, filled with the last request; nothing when cancelled.

@@ -5,6 +5,7 @@
 
 #include "platform/dos/ascii_case.h"
 #include "platform/ini/line_limit.h"
+#include "platform/ini/section_header.h"
 
 namespace help {
 namespace {
@@ -30,14 +31,7 @@ int KnownFileIndex(std::string_view fileName) {
 }
 
 int KnownSectionIndex(NameTable table, std::string_view section) {
-    std::string_view name = section.substr(0, kSectionCapacity);
-    if (!name.empty() && name.back() == ']') {
-        name.remove_suffix(1);
-    }
-    if (!name.empty() && name.front() == '[') {
-        name.remove_prefix(1);
-    }
-    return IndexIn(table, name);
+    return IndexIn(table, platform::ini::StripSectionBrackets(section.substr(0, kSectionCapacity)));
 }
 
 SectionTable SectionTableOf(int fileNumber) {

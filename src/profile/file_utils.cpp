@@ -1,7 +1,6 @@
 #include "profile/file_utils.h"
 
 #include <algorithm>
-#include <array>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -9,12 +8,11 @@
 #include "platform/dos/ascii_case.h"
 #include "platform/dos/dos_fs.h"
 #include "platform/dos/dos_path.h"
+#include "platform/ini/backup_copy.h"
 #include "profile/support_paths.h"
 
 namespace profile {
 namespace {
-
-constexpr std::size_t kCopyBlock = 2048;
 
 // The default open mode set for the duration of one operation and put back after it.
 class ScopedFileMode {
@@ -137,32 +135,12 @@ bool CopyFile(std::string_view source, std::string_view destination) {
     if (source.empty() || destination.empty() || !FileExists(source)) {
         return false;
     }
-    ScopedFileMode readOnly(platform::dos::FM_READ);
-    platform::dos::UntypedFile in;
-    if (!in.Reset(source)) {
-        return false;
-    }
-    // The copy is staged beside the destination and takes its place only when complete, so
-    // a failed copy (a full disk) never leaves a torn file where an earlier backup stood.
-    platform::dos::UntypedFile out;
-    // The copy holds what the source holds, so it is never more readable than the source.
-    if (!out.Rewrite(destination, source)) {
-        return false;
-    }
-    std::array<char, kCopyBlock> buffer{};
-    for (;;) {
-        const std::size_t got = in.BlockRead(buffer.data(), buffer.size());
-        if (in.Failed()) {
-            return false;  // a read error is no end of the file: the copy would be cut short
-        }
-        if (got == 0) {
-            break;
-        }
-        if (out.BlockWrite(buffer.data(), got) < got) {
-            return false;  // out discards the partial copy when it closes
-        }
-    }
-    return out.Commit();
+    const auto from = platform::dos::DosToHostPath(source);
+    const auto to = platform::dos::DosToHostPath(destination);
+    // The copy is staged beside the destination and takes its place only when complete, so a
+    // failed copy (a full disk) never leaves a torn file where an earlier backup stood; a link
+    // at the destination is replaced, since another user may have planted it there.
+    return from && to && platform::ini::CopyFileSafely(*from, *to);
 }
 
 }  // namespace profile

@@ -36,12 +36,13 @@ std::int32_t FreeSpaceKB(char driveLetter);
 // The free space in whole KB of the file system that holds the directory of `path`, where a
 // backup beside the file goes; 0 when that directory cannot be entered.
 std::int32_t FreeSpaceKBAt(std::string_view path);
-// Copies the whole source to the destination in blocks of 2048 bytes. True only when all of
-// it was copied; on failure the destination stays as it was. False for an empty path, a
-// missing source, a read-only destination or a destination directory that does not exist.
-// The destination is never more readable than the source: a new one gets the source's
-// permission bits (less the user's mask), an existing one keeps only the bits both have, and it
-// takes the source's owner and group where the process may set them (no group permissions where it
+// Copies the whole source to the destination (platform::ini::CopyFileSafely). True only when
+// all of it was copied; on failure the destination stays as it was. False for an empty path, a
+// missing source, a read-only destination or a destination directory that does not exist. A
+// symbolic link at the destination is replaced by the copy, never written through. The
+// destination is never more readable than the source: a new one gets the source's permission
+// bits (less the user's mask), an existing one keeps only the bits both have, and it takes the
+// source's owner and group where the process may set them (no group permissions where it
 // cannot).
 bool CopyFile(std::string_view source, std::string_view destination);
 

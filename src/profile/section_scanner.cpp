@@ -8,6 +8,7 @@
 #include "platform/ini/ini_encoding.h"
 #include "platform/ini/ini_paths.h"
 #include "platform/ini/ini_text.h"
+#include "platform/ini/profile_lists.h"
 #include "platform/ini/section_header.h"
 
 namespace profile {
@@ -130,7 +131,12 @@ std::string Nth(std::string_view fullPath, int n) {
     return header;
 }
 
+// The engine's copy answers when it holds the file, so that listing the sections and then
+// reading a value reads the file once; a file it does not hold is scanned here.
 std::vector<std::string> All(std::string_view fullPath) {
+    if (auto held = platform::ini::ProfileSectionHeaders(std::string(fullPath).c_str())) {
+        return std::move(*held);
+    }
     std::vector<std::string> headers;
     ScanHeaders(fullPath, [&](std::string_view h) {
         headers.emplace_back(h);

@@ -70,4 +70,8 @@ bool ScreenFits(QSize screenSize, double pixelRatio, QSize windowSize) {
            screenSize.height() >= windowSize.height();
 }
 
+bool CanPlaceWindows() {
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 }  // namespace services

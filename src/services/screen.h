@@ -18,6 +18,10 @@ double ScreenPixelRatio();
 // real screen back.
 void SetScreenSizeOverride(std::optional<QSize> size, double pixelRatio = 1.0);
 
+// False where the platform leaves the windows' places to the compositor (Wayland): a window
+// can neither place itself nor know where it is, so no position is applied or stored there.
+bool CanPlaceWindows();
+
 // The screen test: a screen of at least 640 x 480 of its own pixels on which a window of
 // windowSize fits. screenSize and windowSize are in the same units, those of ScreenSize().
 bool ScreenFits(QSize screenSize, double pixelRatio, QSize windowSize);

@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QCryptographicHash>
@@ -11,10 +12,12 @@
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QThread>
 #include <array>
 #include <cerrno>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 namespace services {
@@ -23,7 +26,10 @@ namespace {
 
 constexpr char kActivate[] = "activate\n";
 constexpr char kOpen[] = "open ";
+constexpr char kDisplay[] = "display ";
+constexpr char kStartup[] = "startup ";
 constexpr char kDone[] = "done\n";
+constexpr char kOtherDisplay[] = "other-display\n";
 constexpr int kConnectMs = 2000;
 constexpr int kReplyMs = 5000;
 constexpr int kRetryMs = 20;
@@ -83,6 +89,39 @@ QByteArray FallbackDirectory() {
     return IsPrivateDirectory(dir) ? dir : QByteArray();
 }
 
+// The longest path a socket address holds, its terminating zero aside.
+constexpr qsizetype kMaxSocketPath = sizeof(sockaddr_un::sun_path) - 1;
+
+// A path the socket `path` can be bound or reached by. When `path` is too long for a socket
+// address, its directory is opened into `directoryFd` (kept by the caller while the name is
+// in use) and the name goes through /proc/self/fd, at most 50 bytes whatever the directory.
+QString ReachablePath(const QString& path, int& directoryFd) {
+    const QByteArray encoded = QFile::encodeName(path);
+    if (encoded.size() <= kMaxSocketPath) {
+        return path;
+    }
+    const qsizetype slash = encoded.lastIndexOf('/');
+    if (directoryFd < 0) {
+        directoryFd =
+            ::open(encoded.left(slash).constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    }
+    if (directoryFd < 0) {
+        return path;  // fails as too long, as without a directory
+    }
+    return QStringLiteral("/proc/self/fd/%1/").arg(directoryFd) +
+           QFile::decodeName(encoded.mid(slash + 1));
+}
+
+// One line of a request: a keyword and its percent-encoded value.
+QByteArray RequestLine(const char* keyword, const QByteArray& value) {
+    return QByteArray(keyword) + value.toPercentEncoding("/") + '\n';
+}
+
+QByteArray LineValue(const QByteArray& line, std::size_t keywordSize) {
+    const auto start = static_cast<qsizetype>(keywordSize - 1);
+    return QByteArray::fromPercentEncoding(line.mid(start, line.size() - start - 1));
+}
+
 // The peer is the same user: nobody else may hand this copy a file to open.
 bool SameUser(const QLocalSocket& socket) {
     struct ucred cred {};
@@ -99,7 +138,10 @@ SingleInstance::SingleInstance(QString serverName, QObject* parent)
 
 SingleInstance::~SingleInstance() {
     if (server_ != nullptr) {
-        server_->close();  // removes the socket file
+        server_->close();  // removes the socket file, through directoryFd_ where it is open
+    }
+    if (directoryFd_ >= 0) {
+        ::close(directoryFd_);
     }
     if (lockFd_ >= 0) {
         // Removed while still held: a copy that opened the old file finds it gone and starts
@@ -141,32 +183,54 @@ QString SingleInstance::SocketPath() const {
     return directory_.isEmpty() ? QString() : directory_ + u'/' + serverName_;
 }
 
-bool SingleInstance::HandOver(const QByteArray& file) {
+HandOverResult SingleInstance::HandOver(const QByteArray& file, const QByteArray& display,
+                                        const QByteArray& startupId) {
     if (directory_.isEmpty()) {
-        return false;
+        return HandOverResult::kNotReached;
     }
+    int directoryFd = -1;
+    const QString path = ReachablePath(SocketPath(), directoryFd);
     QLocalSocket socket;
     // The lock's holder may be a moment away from listening.
+    bool connected = false;
     for (int waited = 0;; waited += kRetryMs) {
-        socket.connectToServer(SocketPath());
+        socket.connectToServer(path);
         if (socket.waitForConnected(kConnectMs)) {
+            connected = true;
             break;
         }
         socket.abort();
         if (waited >= kConnectMs) {
-            return false;
+            break;
         }
         QThread::msleep(kRetryMs);
     }
-    // Percent-encoded: a host file name is bytes and may hold a line break.
-    socket.write(file.isEmpty() ? QByteArray(kActivate)
-                                : QByteArray(kOpen) + file.toPercentEncoding("/") + '\n');
+    if (directoryFd >= 0) {
+        ::close(directoryFd);  // a connected socket no longer needs its name
+    }
+    if (!connected) {
+        return HandOverResult::kNotReached;
+    }
+    // Percent-encoded: a host file name is bytes and may hold a line break. The command
+    // comes last; a running copy skips the lines it does not know.
+    QByteArray request;
+    if (!display.isEmpty()) {
+        request += RequestLine(kDisplay, display);
+    }
+    if (!startupId.isEmpty()) {
+        request += RequestLine(kStartup, startupId);
+    }
+    request += file.isEmpty() ? QByteArray(kActivate) : RequestLine(kOpen, file);
+    socket.write(request);
     socket.waitForBytesWritten(kConnectMs);
-    // The running copy answers once it has taken the request; this copy ends either way.
     while (!socket.canReadLine() && socket.waitForReadyRead(kReplyMs)) {
     }
+    const QByteArray reply = socket.canReadLine() ? socket.readLine() : QByteArray();
     socket.disconnectFromServer();
-    return true;
+    if (reply == kDone) {
+        return HandOverResult::kDone;
+    }
+    return reply == kOtherDisplay ? HandOverResult::kOtherDisplay : HandOverResult::kNoReply;
 }
 
 bool SingleInstance::Listen() {
@@ -213,7 +277,7 @@ bool SingleInstance::Listen() {
     connect(server_, &QLocalServer::newConnection, this, &SingleInstance::AcceptConnections);
     // Whatever is left on the name is from a copy that has ended: the lock was free.
     QLocalServer::removeServer(SocketPath());
-    server_->listen(SocketPath());
+    server_->listen(ReachablePath(SocketPath(), directoryFd_));
     return true;
 }
 
@@ -225,19 +289,47 @@ void SingleInstance::AcceptConnections() {
             socket->deleteLater();
             continue;
         }
-        auto handle = [this, socket] {
-            while (socket->canReadLine()) {
-                const QByteArray line = socket->readLine();
-                if (line == kActivate) {
-                    emit activationRequested({});
-                } else if (line.startsWith(kOpen) && line.endsWith('\n')) {
-                    emit activationRequested(QByteArray::fromPercentEncoding(
-                        line.mid(sizeof kOpen - 1, line.size() - sizeof kOpen)));
-                } else {
+        // What the request said before its command, per connection.
+        struct Request {
+            QByteArray display;
+            QByteArray startupId;
+        };
+        auto handle = [this, guarded = QPointer<QLocalSocket>(socket),
+                       request = std::make_shared<Request>()] {
+            while (guarded && guarded->canReadLine()) {
+                const QByteArray line = guarded->readLine();
+                if (!line.endsWith('\n')) {
                     continue;
                 }
-                socket->write(kDone);
-                socket->flush();
+                if (line.startsWith(kDisplay)) {
+                    request->display = LineValue(line, sizeof kDisplay);
+                    continue;
+                }
+                if (line.startsWith(kStartup)) {
+                    request->startupId = LineValue(line, sizeof kStartup);
+                    continue;
+                }
+                QByteArray file;
+                if (line.startsWith(kOpen)) {
+                    file = LineValue(line, sizeof kOpen);
+                } else if (line != kActivate) {
+                    continue;
+                }
+                const bool otherDisplay = !display_.isEmpty() && !request->display.isEmpty() &&
+                                          request->display != display_;
+                // Answered first, acted on from the event loop: the action may run a dialog's
+                // loop, during which the new copy may end and this socket go.
+                guarded->write(otherDisplay ? kOtherDisplay : kDone);
+                guarded->flush();
+                if (!otherDisplay) {
+                    QMetaObject::invokeMethod(
+                        this,
+                        [this, file, startupId = request->startupId] {
+                            emit activationRequested(file, startupId);
+                        },
+                        Qt::QueuedConnection);
+                }
+                *request = {};
             }
         };
         connect(socket, &QLocalSocket::readyRead, this, handle);

@@ -3,10 +3,19 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <utility>
 
 class QLocalServer;
 
 namespace services {
+
+// What a new copy's HandOver came to.
+enum class HandOverResult {
+    kNotReached,    // no running copy answered the connection: none runs, or it is stuck
+    kDone,          // the running copy took the request
+    kNoReply,       // it was reached but gave no answer in time
+    kOtherDisplay,  // it runs on another display and refused the request
+};
 
 // One running copy per user and prefix. The running copy holds a lock named for the prefix
 // and listens on a local socket of the same name, both in the user's runtime directory; a new
@@ -40,11 +49,18 @@ class SingleInstance : public QObject {
     // /tmp. Called before the window system starts.
     static QString SettleRuntimeDirectory();
 
-    // True when a running copy answered: it has been given `file` (a host path made absolute
-    // or a DOS path, as bytes; empty for none) and asked to come to the front, and this copy
-    // should end. A copy that holds the lock but is not listening yet is given a few seconds
-    // to start; its reply is waited for as long.
-    bool HandOver(const QByteArray& file = {});
+    // Asks the running copy to open `file` (a host path made absolute or a DOS path, as
+    // bytes; empty for none) and to come to the front, on `display` (DisplayIdentity() of
+    // this copy; empty: whatever it runs on), completing the start-up `startupId` the desktop
+    // gave this copy (empty for none). A copy that holds the lock but is not listening yet is
+    // given a few seconds to start; its reply is waited for as long. The running copy answers
+    // before it acts on the request, so a dialog it shows then does not hold this copy up.
+    HandOverResult HandOver(const QByteArray& file = {}, const QByteArray& display = {},
+                            const QByteArray& startupId = {});
+
+    // The display the running copy shows its window on: a request from another one is
+    // refused. Empty (the default): requests from any display are taken.
+    void SetDisplay(QByteArray display) { display_ = std::move(display); }
 
     // Makes this the running copy: takes the lock and listens. False when another copy holds
     // the lock. Where no lock can be made at all (no runtime directory), the copy runs
@@ -57,16 +73,23 @@ class SingleInstance : public QObject {
 
   signals:
     // A new copy of the same user asked the running copy to open `file` (empty: none) and
-    // to restore and raise its window.
-    void activationRequested(const QByteArray& file);
+    // to restore and raise its window, completing the start-up `startupId` (empty: none).
+    // Emitted from the event loop after the new copy has had its answer, so a handler may
+    // run dialogs of its own.
+    void activationRequested(const QByteArray& file, const QByteArray& startupId);
 
   private:
     void AcceptConnections();
 
     QString serverName_;
     QString directory_;
+    QByteArray display_;
     QLocalServer* server_ = nullptr;
     int lockFd_ = -1;
+    // The runtime directory, open while the server listens, when the socket's path is too
+    // long for a socket address: the socket is then bound and removed through
+    // /proc/self/fd/N, a name short enough whatever the directory.
+    int directoryFd_ = -1;
 };
 
 }  // namespace services

@@ -4,10 +4,14 @@
 // opened shows in its settings file once a session's end (SIGTERM) has made it save them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QString>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "support/gui/program_process.h"
 #include "support/temp_prefix.h"
@@ -73,13 +77,63 @@ TEST_F(CommandLineTest, HelpAndVersionPrintAndEndWithoutADisplay) {
     }
 }
 
+// GNU's form: name and version, copyright, licence, warranty.
+TEST_F(CommandLineTest, TheVersionNamesCopyrightAndLicence) {
+    ProgramProcess program(Launch().Args({"--version"}));
+    ASSERT_TRUE(program.Finished());
+    EXPECT_EQ(program.Output(),
+              "quintl 1.0\n"
+              "Copyright (C) 2026 The INI Quintell developers.\n"
+              "License MIT: <https://opensource.org/licenses/MIT>.\n"
+              "This is free software: you are free to change and redistribute it.\n"
+              "There is NO WARRANTY, to the extent permitted by law.\n");
+}
+
+// Without a display the program says so in one line and ends with its own code, whichever
+// way the display is missing.
+TEST_F(CommandLineTest, NoDisplayIsToldInOneLine) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<QString, QString>> set;
+        QStringList unset;
+    };
+    const Case cases[] = {
+        {"nothing set", {}, {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}},
+        {"X11 without DISPLAY", {{"QT_QPA_PLATFORM", "xcb"}}, {"DISPLAY", "WAYLAND_DISPLAY"}},
+        {"an X display nobody serves",
+         {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", ":9873"}},
+         {"WAYLAND_DISPLAY"}},
+        {"a Wayland display nobody serves",
+         {{"QT_QPA_PLATFORM", "wayland"}, {"WAYLAND_DISPLAY", "/nonexistent/quintell-none"}},
+         {"DISPLAY"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Launch launch;
+        for (const auto& [name, value] : c.set) {
+            launch.Set(name, value);
+        }
+        for (const QString& name : c.unset) {
+            launch.Unset(name);
+        }
+        ProgramProcess program(launch);
+        ASSERT_TRUE(program.Finished());
+        EXPECT_TRUE(program.NormalExit());
+        EXPECT_EQ(program.ExitCode(), 3);
+        const std::string errors = program.Errors();
+        EXPECT_EQ(errors.rfind("quintl: no display found", 0), 0u) << errors;
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+        EXPECT_FALSE(fs::exists(SettingsFile()));
+    }
+}
+
 // Before the single-copy handover: a running copy neither answers for them nor is disturbed.
 TEST_F(CommandLineTest, VersionWhileACopyRunsIsAnsweredByThisCopy) {
     ProgramProcess first;
     ASSERT_TRUE(AppearsWithin(SettingsFile(), first));
     ProgramProcess version(Launch().Args({"--version"}));
     ASSERT_TRUE(version.Finished());
-    EXPECT_EQ(version.Output(), "quintl 1.0\n");
+    EXPECT_EQ(version.Output().rfind("quintl 1.0\nCopyright (C) ", 0), 0u) << version.Output();
     EXPECT_TRUE(first.Running());
     EXPECT_EQ(first.Errors(), "");
 }

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "app/app.h"
@@ -175,6 +178,24 @@ TEST_F(StartupTest, SecondCopyRestoresTheRunningCopysWindowAndEnds) {
     EXPECT_FALSE(std::filesystem::exists(SettingsFile(prefix)));
 }
 
+// A running copy on another display would open the file where this user does not look: the
+// new copy says so and ends with its own code, and the running copy is left alone.
+TEST_F(StartupTest, ACopyOnAnotherDisplayRefusesTheFile) {
+    TempPrefix prefix;
+    services::SingleInstance running(services::SingleInstance::DefaultServerName());
+    ASSERT_TRUE(running.Listen());
+    running.SetDisplay("xcb :0");
+    int requests = 0;
+    QObject::connect(&running, &services::SingleInstance::activationRequested, [&] { ++requests; });
+
+    Program second(Launch().Args({QStringLiteral("/tmp/x.ini")}));
+    ASSERT_TRUE(second.Finished());
+    EXPECT_EQ(second.ExitCode(), app::kExitOtherDisplay);
+    EXPECT_NE(second.Errors().find("another display"), std::string::npos) << second.Errors();
+    QTest::qWait(100);
+    EXPECT_EQ(requests, 0);
+}
+
 TEST_F(StartupTest, SecondProgramEndsWhileTheFirstRunsOn) {
     TempPrefix prefix;
     Program first;
@@ -221,6 +242,48 @@ TEST_F(StartupTest, ACopyThatDiedDoesNotKeepTheNextOneFromRunning) {
     ASSERT_TRUE(another.Finished());
     EXPECT_EQ(another.ExitCode(), 0);
     EXPECT_TRUE(next.Running());
+}
+
+// A Wayland compositor places the windows itself, and a window there cannot know where it is:
+// the position stored by an X11 session stays as it was through a run and its save.
+TEST_F(StartupTest, UnderWaylandTheStoredPositionStays) {
+    const QString weston = QStandardPaths::findExecutable(QStringLiteral("weston"));
+    if (weston.isEmpty()) {
+        GTEST_SKIP() << "weston is not installed (Debian package weston)";
+    }
+    TempPrefix prefix;
+    // Stored for another screen size, so the program would centre the window where it can.
+    prefix.WriteFile(SettingsFile(prefix),
+                     "[INI Quintell 1.0x]\r\nXRes=800\r\nYRes=600\r\nXPos=123\r\nYPos=45\r\n");
+    QProcess compositor;
+    compositor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const QString socket = QStringLiteral("quintell-wayland-%1").arg(::getpid());
+    compositor.start(weston,
+                     {QStringLiteral("--backend=headless-backend.so"),
+                      QStringLiteral("--socket=") + socket, QStringLiteral("--idle-time=0")});
+    const std::filesystem::path socketPath =
+        std::filesystem::path(qgetenv("XDG_RUNTIME_DIR").toStdString()) / socket.toStdString();
+    if (!QTest::qWaitFor([&] { return std::filesystem::exists(socketPath); }, kDeadlineMs)) {
+        GTEST_SKIP() << "weston's headless back end did not start here (is the runtime "
+                        "directory too long for its socket's address?)";
+    }
+    {
+        Program program(Launch()
+                            .Set("QT_QPA_PLATFORM", "wayland")
+                            .Set("WAYLAND_DISPLAY", socket)
+                            .Unset("DISPLAY")
+                            .Set("QUINTELL_SCREEN_SIZE", "1024x768"));
+        QTest::qWait(1500);  // up and drawn; a failed start would have ended it
+        ASSERT_TRUE(program.Running()) << program.Errors();
+        ASSERT_TRUE(program.Terminate());  // saves the settings
+        EXPECT_EQ(program.ExitCode(), 0) << program.Errors();
+    }
+    compositor.terminate();
+    compositor.waitForFinished(kDeadlineMs);
+    const std::optional<std::string> settings = prefix.ReadFile(SettingsFile(prefix));
+    ASSERT_TRUE(settings);
+    EXPECT_NE(settings->find("XPos=123\r\n"), std::string::npos) << *settings;
+    EXPECT_NE(settings->find("YPos=45\r\n"), std::string::npos) << *settings;
 }
 
 // The signals a running process ignores, from the kernel's view of it.

@@ -14,6 +14,7 @@
 #include "platform/ini/line_limit.h"
 #include "profile/key_list.h"
 #include "profile/section_scanner.h"
+#include "support/profile_fixture.h"
 #include "ui/status_bar.h"
 
 using namespace app::ids;
@@ -242,7 +243,7 @@ TEST_F(WinIniDisplayTest, WinIniInAWinePrefix) {
 }
 
 // The lists come from one pass over the file, but must hold exactly what the scanner's
-// GetSection(1..n) added one by one and the key list's GetKey(1, 2, ...) give.
+// GetSection(1..n) added one by one and the profile functions' key-name list give.
 TEST_F(SectionDisplayTest, ListsMatchTheScannerAndKeyListLoops) {
     std::string text =
         "[Zeta]\r\nb=1\r\na=2\r\n"
@@ -280,18 +281,7 @@ TEST_F(SectionDisplayTest, ListsMatchTheScannerAndKeyListLoops) {
         std::string section(expected.Entry(i));
         section = section.substr(1, section.size() - 2);
 
-        std::vector<std::string> keys;
-        if (profile::SectionHasKeys(path, section)) {
-            profile::LoadKeyList(path, section);
-            for (int n = 1;; ++n) {
-                std::string key = profile::GetKey(path, section, n);
-                if (key.empty()) {
-                    break;
-                }
-                keys.push_back(std::move(key));
-            }
-            profile::FreeKeyList();
-        }
+        const std::vector<std::string> keys = KeyListNames(path, section);
         EXPECT_EQ(Entries(IDC_KEYS), keys) << "section " << section;
         longest = std::max(longest, keys.size());
     }

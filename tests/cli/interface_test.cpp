@@ -76,6 +76,23 @@ TEST_F(CliTest, PrefixOptionChoosesThePrefix) {
     EXPECT_EQ(Disk("WIN.INI"), "[w]\nk=env\n");
 }
 
+// A process that answers once watches no directory for changes (the watch would cost a walk of
+// every directory on the way): the tool dies of SIGSYS if it adds a watch.
+TEST_F(CliTest, TheToolSetsUpNoChangeWatch) {
+    Put("A.INI", "[boot]\r\nshell=progman.exe\r\n");
+    CliOptions options;
+    options.forbidWatches = true;
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"get", "A.INI", "boot", "shell"},
+                                               {"keys", "A.INI", "boot"},
+                                               {"set", "A.INI", "boot", "shell", "x"},
+                                               {"dump", "A.INI"}}) {
+        const CliRun r = RunCli(args, options);
+        EXPECT_EQ(r.signal, 0) << args[0];
+        EXPECT_EQ(r.exitCode, 0) << args[0] << ": " << r.err;
+    }
+}
+
 TEST_F(CliTest, GetReadsNumbersAndDefaults) {
     Put("A.INI", "[n]\nneg=-101\nwrap=65435\nword=12abc\ntext=abc\nempty=\n");
     struct Case {

@@ -1,6 +1,7 @@
 // Every command on files with CR LF, LF and CR-only line ends: what it prints and, for the
 // writes, the file's bytes afterwards, exactly.
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,10 @@ const Case kCases[] = {
      "",
      "; head\n[Boot]\nshell = x\ty\n\n[ desk ]\nWall=\"a b\"  \n; note\nNew=\n"},
 };
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LineEndTest : public CliTest,
                     public ::testing::WithParamInterface<std::tuple<Case, const char*>> {};

@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,10 @@ const Refusal kRefusals[] = {
     {"no_command", {}, "", 2, "no command"},
 };
 
+void PrintTo(const Refusal& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RefusalTest : public CliTest, public ::testing::WithParamInterface<Refusal> {};
 
 TEST_P(RefusalTest, ExitsWithItsCodeAndLeavesTheFile) {
@@ -175,8 +180,8 @@ TEST_F(CliTest, ReadOnlyFileIsRefusedByEveryWrite) {
 
 // A file the user may not write, for a user who is not root.
 TEST_F(CliTest, FileOfAnotherUserIsReadOnly) {
-    if (::geteuid() != 0) {
-        GTEST_SKIP() << "needs root to run the child as another user";
+    if (const auto why = WhyNobodyCannotRunCli()) {
+        GTEST_SKIP() << *why;
     }
     Put("A.INI", kFile);
     ::chmod(Host("A.INI").c_str(), 0644);
@@ -192,8 +197,8 @@ TEST_F(CliTest, FileOfAnotherUserIsReadOnly) {
 }
 
 TEST_F(CliTest, FileThatCannotBeReadIsNeitherReadNorWritten) {
-    if (::geteuid() != 0) {
-        GTEST_SKIP() << "needs root to run the child as another user";
+    if (const auto why = WhyNobodyCannotRunCli()) {
+        GTEST_SKIP() << *why;
     }
     Put("A.INI", kFile);
     ::chmod(Host("A.INI").c_str(), 0600);

@@ -2,52 +2,73 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "editor/control_ids.h"
 #include "editor/editor.h"
-#include "editor/recording_view.h"
+#include "editor/fake_view.h"
+#include "editor/file_contents.h"
+#include "platform/dos/dos_fs.h"
 #include "platform/ini/profile.h"
+#include "profile/profile_target.h"
+#include "profile/support_paths.h"
 #include "settings/program_settings.h"
 #include "support/temp_prefix.h"
 
-// An editor on a recording view, in a prefix of its own, with files in C:\WINDOWS. No
-// confirmations and no backups unless a test switches them on.
-class EditorFixture : public ::testing::Test {
+// An editor on a prefix of its own and a fake view, with the switches of the settings off.
+class EditorTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        settings::Settings = settings::ProgramSettings{};
-        settings::Settings.BackupExtension = 1;
+    EditorTest() {
+        profile::ComputeSupportPaths();
+        settings::Settings = {};
+        settings::RecentPaths = {};
+        platform::ini::FlushProfileCache();
     }
+    ~EditorTest() override { platform::ini::FlushProfileCache(); }
 
     static std::string Dos(std::string_view name) { return "C:\\WINDOWS\\" + std::string(name); }
-    void Put(std::string_view name, std::string_view bytes) const {
-        prefix_.WriteFile(prefix_.WindowsDir() / name, bytes);
-    }
-    std::string Disk(std::string_view name) const {
-        return prefix_.ReadFile(prefix_.WindowsDir() / name).value_or("<missing>");
-    }
-    // Writes the file and opens it as a file named from outside the window.
+    std::filesystem::path Host(std::string_view name) const { return prefix_.WindowsDir() / name; }
+
+    // Writes the file and chooses it from the file list of C:\WINDOWS, as the user would.
     void Open(std::string_view name, std::string_view bytes) {
-        Put(name, bytes);
-        editor_.OpenNamedFile(Dos(name));
-        ASSERT_EQ(editor_.State().FileName.str(), std::string(name));
+        prefix_.WriteFile(Host(name), bytes);
+        ASSERT_TRUE(platform::dos::ChangeDir("C:\\WINDOWS"));
+        editor_.State().FullPath = Dos("*.INI");
+        editor_.RefillFiles(false);
+        ASSERT_GE(view_.Fake(editor::ids::IDC_FILES).SelectEntry(name), 0) << name;
+        editor_.FileSelected();
+        view_.log.clear();
     }
-    // Chooses a section (its header as listed) and then, unless empty, a key, as the user does.
-    void Choose(std::string_view header, std::string_view key = {}) {
-        ASSERT_GE(view_.Of(editor::ids::IDC_SECTIONS).SelectEntry(header), 0) << header;
-        editor_.SectionSelected();
-        if (!key.empty()) {
-            ASSERT_GE(view_.Of(editor::ids::IDC_KEYS).SelectEntry(key), 0) << key;
-            editor_.KeySelected();
+
+    void MakeReadOnly(std::string_view name) const {
+        std::filesystem::permissions(Host(name),
+                                     std::filesystem::perms::owner_write |
+                                         std::filesystem::perms::group_write |
+                                         std::filesystem::perms::others_write,
+                                     std::filesystem::perm_options::remove);
+    }
+
+    // What the file holds as the profile functions read it now: "[s] k=v k2=v2 | [t]".
+    std::string Summary(std::string_view name) const {
+        platform::ini::FlushProfileCache();
+        const std::string path = Dos(name);
+        std::string text;
+        for (const std::string& header : editor::ReadSectionHeaders(path)) {
+            if (!text.empty()) {
+                text += " | ";
+            }
+            text += header;
+            const std::string section = header.substr(1, header.size() - 2);
+            for (const std::string& key : editor::ReadKeyNames(path, section)) {
+                text += " " + key + "=" + profile::ReadValue(path, section, key);
+            }
         }
+        return text;
     }
-    std::string Section() const { return editor_.State().Section.str(); }
-    std::string Key() const { return editor_.State().Key.str(); }
-    std::string Value() const { return editor_.State().OriginalValue.str(); }
 
     TempPrefix prefix_;
-    RecordingView view_;
+    FakeView view_;
     editor::Editor editor_{view_};
 };

@@ -1,5 +1,5 @@
 // Find in the open file and in the directory, and the restore from the backup with its undo.
-#include "editor/editor_fixture.h"
+#include "editor/history_fixture.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ const FindCase kFinds[] = {
     {"NothingFound", "[Ports]", "LPT1", "xyzzy", 1, "Ports", "LPT1", "Not found: xyzzy"},
 };
 
-class FindTest : public EditorFixture, public ::testing::WithParamInterface<FindCase> {};
+class FindTest : public HistoryFixture, public ::testing::WithParamInterface<FindCase> {};
 
 TEST_P(FindTest, ChoosesTheHit) {
     const FindCase& c = GetParam();
@@ -59,7 +59,7 @@ TEST_P(FindTest, ChoosesTheHit) {
 INSTANTIATE_TEST_SUITE_P(Cases, FindTest, ::testing::ValuesIn(kFinds),
                          [](const auto& param) { return std::string(param.param.name); });
 
-using FindCommandTest = EditorFixture;
+using FindCommandTest = HistoryFixture;
 
 TEST_F(FindCommandTest, TheValueOfTheHitIsShown) {
     Open("CONTROL.INI", kFile);
@@ -67,6 +67,26 @@ TEST_F(FindCommandTest, TheValueOfTheHitIsShown) {
     editor_.Find();
     EXPECT_EQ(Value(), "Port blue");
     EXPECT_EQ(view_.texts[editor::ids::IDC_NEWVALUE], "Port blue");
+}
+
+TEST_F(FindCommandTest, AMoveToAHitAsksAboutATypedValueFirst) {
+    settings::Settings.ConfirmOnDiscard = 1;
+    Open("CONTROL.INI", kFile);
+    Choose("[Ports]", "COM1");
+    view_.Type("typed");
+    view_.answers.push_back(editor::Answer::Cancel);
+    view_.finds.push_back({"blue", false});
+    editor_.Find();
+    ASSERT_EQ(view_.asked.size(), 1u);
+    EXPECT_EQ(view_.asked[0].question, editor::ASK_DISCARD);
+    EXPECT_EQ(Key(), "COM1");
+
+    view_.answers.push_back(editor::Answer::No);  // dropped: the move goes on
+    editor_.FindNext();
+    ASSERT_EQ(view_.asked.size(), 2u);
+    EXPECT_EQ(Section(), "Colors");
+    EXPECT_EQ(Key(), "back");
+    EXPECT_EQ(Disk("CONTROL.INI"), kFile);
 }
 
 TEST_F(FindCommandTest, FindNextWithoutAFindAsks) {
@@ -121,7 +141,7 @@ TEST_F(FindCommandTest, ACancelledListMovesNowhere) {
 constexpr std::string_view kBackup = "[Ports]\r\nCOM1=9600\r\nOld=1\r\n[Gone]\r\nk=v\r\n";
 constexpr std::string_view kNow = "[Ports]\r\nCOM1=2400\r\nNew=2\r\n";
 
-using RestoreTest = EditorFixture;
+using RestoreTest = HistoryFixture;
 
 TEST_F(RestoreTest, ShowsTheDifferencesFirstAndNoWritesNothing) {
     Open("CONTROL.INI", kNow);

@@ -51,6 +51,8 @@ class RecordingList final : public editor::ListView {
         }
         return -1;
     }
+    // No case of these tables takes a choice back in a list.
+    void ShowFormerChoice() override {}
     const std::vector<std::string>& Entries() const { return entries_; }
 
   private:
@@ -124,6 +126,9 @@ class RecordingView final : public editor::View {
         return Next(answers, editor::Answer::Yes);
     }
     void ShowMessage(editor::Message message) override { messages.push_back(message); }
+    editor::Answer AskOverwrite(std::string_view, std::string_view, std::string_view) override {
+        return editor::Answer::Yes;
+    }
     void ShowWriteError(std::string_view, const platform::ini::WriteFailure&) override {
         messages.push_back(editor::ERR_WRITE_FAILED);
     }

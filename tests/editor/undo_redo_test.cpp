@@ -1,7 +1,7 @@
 // Undo and redo of each kind of write, byte for byte, and their refusal when the lines changed.
 #include <functional>
 
-#include "editor/editor_fixture.h"
+#include "editor/history_fixture.h"
 #include "editor/line_change.h"
 #include "platform/ini/profile.h"
 
@@ -58,7 +58,7 @@ const WriteCase kWrites[] = {
      "the deletion of key COM1 in [Ports]", "Ports", "COM1"},
 };
 
-class UndoRedoTest : public EditorFixture, public ::testing::WithParamInterface<WriteCase> {};
+class UndoRedoTest : public HistoryFixture, public ::testing::WithParamInterface<WriteCase> {};
 
 TEST_P(UndoRedoTest, UndoPutsBackTheBytesAndRedoMakesTheWriteAgain) {
     const WriteCase& c = GetParam();
@@ -90,7 +90,7 @@ TEST_P(UndoRedoTest, UndoPutsBackTheBytesAndRedoMakesTheWriteAgain) {
 INSTANTIATE_TEST_SUITE_P(EachWrite, UndoRedoTest, ::testing::ValuesIn(kWrites),
                          [](const auto& param) { return std::string(param.param.name); });
 
-using UndoTest = EditorFixture;
+using UndoTest = HistoryFixture;
 
 TEST_F(UndoTest, NewestFirstThroughSeveralWrites) {
     Open("CONTROL.INI", kCrLf);
@@ -175,6 +175,27 @@ TEST_F(UndoTest, MakesTheBackupOfASave) {
     settings::Settings.BackupFiles = 1;
     editor_.Undo();
     EXPECT_EQ(Disk("CONTROL.BAK"), written);
+    EXPECT_EQ(Disk("CONTROL.INI"), kCrLf);
+}
+
+TEST_F(UndoTest, ATypedValueSavedAtTheQuestionIsTheNewestWriteToUndo) {
+    Open("CONTROL.INI", kCrLf);
+    Choose("[Ports]", "COM2");
+    view_.Type("4800");
+    editor_.SaveValue();
+    const std::string first = Disk("CONTROL.INI");
+    settings::Settings.ConfirmOnDiscard = 1;
+    Choose("[Ports]", "COM1");
+    view_.Type("1");
+
+    view_.answers.push_back(editor::Answer::Yes);  // save the typed value
+    editor_.Undo();
+    ASSERT_EQ(view_.asked.size(), 1u);
+    EXPECT_EQ(view_.asked[0].question, editor::ASK_DISCARD);
+    EXPECT_NE(Disk("CONTROL.INI").find("COM1=1\r\n"), std::string::npos);
+    editor_.Undo();
+    EXPECT_EQ(Disk("CONTROL.INI"), first);
+    editor_.Undo();
     EXPECT_EQ(Disk("CONTROL.INI"), kCrLf);
 }
 

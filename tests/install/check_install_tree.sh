@@ -20,12 +20,15 @@ fail() { echo "FAIL: $*" >&2; failed=1; }
 
 for f in bin/quintl bin/quintl-ini share/ini-quintell/QUINTL.HLP share/ini-quintell/QNTREF.HLP \
          "share/applications/$id.desktop" "share/mime/packages/$id.xml" \
-         "share/metainfo/$id.metainfo.xml" share/man/man1/quintl.1 share/man/man1/quintl-ini.1 \
-         share/doc/ini-quintell/copyright; do
+         "share/metainfo/$id.metainfo.xml" share/man/man1/quintl.1.gz share/man/man1/quintl-ini.1.gz \
+         share/doc/ini-quintell/copyright share/doc/ini-quintell/changelog.gz \
+         "share/icons/hicolor/scalable/apps/$id.svg"; do
     [ -f "$p/$f" ] || fail "not installed: $f"
 done
 ls "$p/bin" | grep -qi '\.hlp$' && fail "help files in bin/"
-grep -q '^MIT License' "$p/share/doc/ini-quintell/copyright" || fail "licence is not MIT"
+grep -qx 'License: Expat' "$p/share/doc/ini-quintell/copyright" || fail "licence is not MIT (Expat)"
+grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+    "$p/share/doc/ini-quintell/copyright" || fail "copyright is not machine-readable"
 
 # Icons: PNG files of the size their directory says (width and height at bytes 16-23).
 for size in 16 24 32 48 64 128 256; do
@@ -56,15 +59,17 @@ grep -q ":$type:\*\.ini$" "$p/share/mime/globs2" || fail "*.ini is not $type"
 grep -qx "$type text/plain" "$p/share/mime/subclasses" || fail "$type is not under text/plain"
 
 # The man page formats without a warning and names the variables.
-out="$(LC_ALL=C MANWIDTH=80 man --warnings -l "$p/share/man/man1/quintl.1" 2>&1 >/dev/null)"
+out="$(LC_ALL=C MANWIDTH=80 man --warnings -l "$p/share/man/man1/quintl.1.gz" 2>&1 >/dev/null)"
 [ -z "$out" ] || fail "man page: $out"
-page="$(LC_ALL=C MANWIDTH=80 man -l "$p/share/man/man1/quintl.1" 2>/dev/null | col -b)"
-for word in QUINTELL_PREFIX QUINTELL_WINVER QUINTELL_SCREEN_SIZE --help --version FILE; do
+page="$(LC_ALL=C MANWIDTH=80 man -l "$p/share/man/man1/quintl.1.gz" 2>/dev/null | col -b)"
+for word in QUINTELL_PREFIX QUINTELL_WINVER QUINTELL_SCREEN_SIZE --help --version FILE \
+            QT_LOGGING_RULES XDG_RUNTIME_DIR XDG_DATA_HOME XDG_CACHE_HOME 'quintl-ini(1)' \
+            'EXIT STATUS'; do
     grep -q -- "$word" <<<"$page" || fail "man page lacks $word"
 done
 
 # The command-line tool's man page formats without a warning too.
-out="$(LC_ALL=C MANWIDTH=80 man --warnings -l "$p/share/man/man1/quintl-ini.1" 2>&1 >/dev/null)"
+out="$(LC_ALL=C MANWIDTH=80 man --warnings -l "$p/share/man/man1/quintl-ini.1.gz" 2>&1 >/dev/null)"
 [ -z "$out" ] || fail "quintl-ini man page: $out"
 
 # The installed programs answer --version with no display at all.
@@ -77,6 +82,8 @@ printf '%s\n' "$out" | grep -q '^License MIT' || fail "quintl-ini --version give
 
 out="$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$p/bin/quintl" --version)" ||
     fail "installed quintl --version failed"
-[ "$out" = "quintl $version" ] || fail "installed quintl --version said: $out"
+[ "$(printf '%s\n' "$out" | head -n 1)" = "quintl $version" ] ||
+    fail "installed quintl --version said: $out"
+printf '%s\n' "$out" | grep -q '^License MIT' || fail "quintl --version gives no licence"
 
 exit "$failed"

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "platform/dos/dos_fs.h"
+#include "platform/ini/write_failure.h"
 #include "profile/support_paths.h"
 #include "support/temp_prefix.h"
 #include "support/unprivileged.h"
@@ -284,6 +285,66 @@ TEST_F(FileUtilsTest, CopyFileFailuresLeaveTheDestinationAsItWas) {
     }
     EXPECT_EQ(prefix_.ReadFile(Win("RO.BAK")), "old backup");
     EXPECT_FALSE(fs::exists(Win("MISSING.BAK")));
+}
+
+// Another user leaves a world-writable NOTES.INI in a shared sticky directory and plants
+// NOTES.BAK as a link to the victim's own file: the victim's backup replaces the link and never
+// writes through it. As root the victim is the user nobody and the planter root; as a user, both
+// are that user, which still shows that the link is replaced.
+TEST_F(FileUtilsTest, CopyFileReplacesALinkAtTheDestination) {
+    const fs::path shared = Win("SHARED");
+    const fs::path home = Win("HOME");
+    fs::create_directory(shared);
+    fs::create_directory(home);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    prefix_.WriteFile(home / "PROFILE", "victim's own\n");
+    ASSERT_EQ(::chmod((home / "PROFILE").c_str(), 0644), 0);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chmod(prefix_.WindowsDir().c_str(), 0755), 0);
+        ASSERT_EQ(::chown(home.c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::chown((home / "PROFILE").c_str(), 65534, 65534), 0);
+    }
+    prefix_.WriteFile(shared / "NOTES.INI", "[run]\ncommand=planted\n");
+    ASSERT_EQ(::chmod((shared / "NOTES.INI").c_str(), 0666), 0);
+    fs::create_symlink(home / "PROFILE", shared / "NOTES.BAK");
+
+    const int result = RunUnprivileged([] {
+        return CopyFile("C:\\WINDOWS\\SHARED\\NOTES.INI", "C:\\WINDOWS\\SHARED\\NOTES.BAK")
+                   ? 0
+                   : 10 + static_cast<int>(platform::ini::LastWriteFailure().step);
+    });
+    EXPECT_EQ(prefix_.ReadFile(home / "PROFILE"), "victim's own\n");
+    EXPECT_EQ(ModeOf(home / "PROFILE"), 0644u);
+    if (::geteuid() == 0) {
+        // The sticky directory lets nobody replace root's link: the copy is refused.
+        EXPECT_EQ(result, 10 + static_cast<int>(platform::ini::WriteStep::kRename));
+        EXPECT_TRUE(fs::is_symlink(shared / "NOTES.BAK"));
+    } else {
+        EXPECT_EQ(result, 0);
+        EXPECT_FALSE(fs::is_symlink(shared / "NOTES.BAK"));
+        EXPECT_EQ(prefix_.ReadFile(shared / "NOTES.BAK"), "[run]\ncommand=planted\n");
+    }
+    // A link the writer may replace is replaced, whoever owns it.
+    fs::create_symlink(home / "PROFILE", Win("OWN.BAK"));
+    prefix_.WriteFile(Win("OWN.INI"), "[own]\n");
+    ASSERT_TRUE(CopyFile("C:\\WINDOWS\\OWN.INI", "C:\\WINDOWS\\OWN.BAK"));
+    EXPECT_FALSE(fs::is_symlink(Win("OWN.BAK")));
+    EXPECT_EQ(prefix_.ReadFile(Win("OWN.BAK")), "[own]\n");
+    EXPECT_EQ(prefix_.ReadFile(home / "PROFILE"), "victim's own\n");
+}
+
+// A copy killed before its end left its staging file (".NAME.new-XXXXXX" of earlier versions,
+// or a temporary file of the engine's own form); the next copy there removes them.
+TEST_F(FileUtilsTest, CopyFileRemovesWhatKilledCopiesLeft) {
+    prefix_.WriteFile(Win("SYSTEM.INI"), "[boot]\n");
+    prefix_.WriteFile(Win(".SYSTEM.BAK.new-Ab12Cd"), "[bo");
+    prefix_.WriteFile(Win(".quintell-0123456789abcdef.tmp"), "[b");
+    prefix_.WriteFile(Win(".OTHER.BAK.new-Ab12Cd.keep"), "not a staging file");
+    ASSERT_TRUE(CopyFile("C:\\WINDOWS\\SYSTEM.INI", "C:\\WINDOWS\\SYSTEM.BAK"));
+    EXPECT_FALSE(fs::exists(Win(".SYSTEM.BAK.new-Ab12Cd")));
+    EXPECT_FALSE(fs::exists(Win(".quintell-0123456789abcdef.tmp")));
+    EXPECT_TRUE(fs::exists(Win(".OTHER.BAK.new-Ab12Cd.keep")));
+    EXPECT_EQ(prefix_.ReadFile(Win("SYSTEM.BAK")), "[boot]\n");
 }
 
 TEST_F(FileUtilsTest, CopyFileIntoAnUnwritableDirectoryFailsForAUser) {

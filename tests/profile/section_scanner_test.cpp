@@ -1,9 +1,11 @@
 #include "profile/section_scanner.h"
 
+#include <ostream>
 #include <random>
 #include <string>
 
 #include "platform/ini/line_limit.h"
+#include "support/case_name.h"
 #include "support/profile_fixture.h"
 #include "support/utf16_file.h"
 
@@ -14,32 +16,40 @@ using namespace std::string_literals;
 constexpr std::size_t kLine = platform::ini::kMaxLineLength;
 
 struct HeaderCase {
+    const char* what;
     std::string line;
     std::optional<std::string> header;  // what GetSection gives; nullopt: no header line
 };
 
 const HeaderCase kHeaderCases[] = {
-    {"[boot]", "[boot]"s},
-    {"   [386Enh]", "[386Enh]"s},
-    {"[fonts] ; comment", "[fonts]"s},
-    {"[a] x [b]", "[a] x [b]"s},
-    {"[ ]", "[ ]"s},
-    {"[]", std::nullopt},
-    {"][", std::nullopt},
-    {";[old]", std::nullopt},
-    {"\t[boot]", std::nullopt},
-    {"key=[value]", std::nullopt},
-    {" ;[old]", std::nullopt},
-    {"[boot", std::nullopt},
-    {"boot]", std::nullopt},
-    {"[[x]]", "[[x]]"s},
-    {"[" + std::string(253, 'a') + "]", "[" + std::string(253, 'a') + "]"},
-    {"[" + std::string(300, 'a') + "]", "[" + std::string(300, 'a') + "]"},  // longer than 255
-    {"[" + std::string(kLine - 2, 'a') + "]", "[" + std::string(kLine - 2, 'a') + "]"},
-    {std::string(299, 'a') + "]", std::nullopt},
-    {"[" + std::string(kLine - 1, 'a') + "]", std::nullopt},  // its "]" passes the line limit
-    {"[a]" + std::string(kLine, ' ') + "]", "[a]"s},          // the later "]" is not examined
+    {"a header", "[boot]", "[boot]"s},
+    {"after blanks", "   [386Enh]", "[386Enh]"s},
+    {"a comment after it", "[fonts] ; comment", "[fonts]"s},
+    {"brackets inside", "[a] x [b]", "[a] x [b]"s},
+    {"a blank name", "[ ]", "[ ]"s},
+    {"an empty name", "[]", std::nullopt},
+    {"brackets reversed", "][", std::nullopt},
+    {"a commented header", ";[old]", std::nullopt},
+    {"after a tab", "\t[boot]", std::nullopt},
+    {"a value in brackets", "key=[value]", std::nullopt},
+    {"a commented header after a blank", " ;[old]", std::nullopt},
+    {"no closing bracket", "[boot", std::nullopt},
+    {"no opening bracket", "boot]", std::nullopt},
+    {"double brackets", "[[x]]", "[[x]]"s},
+    {"a name of 253", "[" + std::string(253, 'a') + "]", "[" + std::string(253, 'a') + "]"},
+    {"a name longer than 255", "[" + std::string(300, 'a') + "]",
+     "[" + std::string(300, 'a') + "]"},
+    {"the closing bracket at the line limit", "[" + std::string(kLine - 2, 'a') + "]",
+     "[" + std::string(kLine - 2, 'a') + "]"},
+    {"a long line without an opening bracket", std::string(299, 'a') + "]", std::nullopt},
+    {"the closing bracket past the line limit", "[" + std::string(kLine - 1, 'a') + "]",
+     std::nullopt},
+    {"a later bracket is not examined", "[a]" + std::string(kLine, ' ') + "]", "[a]"s},
 };
+
+void PrintTo(const HeaderCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class HeaderTestTest : public ProfileFileTest, public ::testing::WithParamInterface<HeaderCase> {};
 
@@ -56,7 +66,7 @@ TEST_P(HeaderTestTest, RecognisesExactlyTheHeaderLines) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, HeaderTestTest, ::testing::ValuesIn(kHeaderCases));
+INSTANTIATE_TEST_SUITE_P(Lines, HeaderTestTest, ::testing::ValuesIn(kHeaderCases), NameFromWhat());
 
 TEST_F(ProfileFileTest, ScannerListsHeadersInFileOrderWithDuplicates) {
     Put("S.INI", "[windows]\r\nk=1\r\n[desktop]\r\n;[no]\r\n  [boot]  x\r\n[windows]\r\n");
@@ -86,6 +96,10 @@ const FileCase kFileCases[] = {
     {"a 300-character header", std::string(300, '[') + "]\r\n[x]\r\n", 2},
 };
 
+void PrintTo(const FileCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class ScannerFileTest : public ProfileFileTest, public ::testing::WithParamInterface<FileCase> {};
 
 TEST_P(ScannerFileTest, CountsTheHeaderLines) {
@@ -93,7 +107,7 @@ TEST_P(ScannerFileTest, CountsTheHeaderLines) {
     EXPECT_EQ(profile::CountSections(Dos("F.INI")), GetParam().count) << GetParam().what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, ScannerFileTest, ::testing::ValuesIn(kFileCases));
+INSTANTIATE_TEST_SUITE_P(Files, ScannerFileTest, ::testing::ValuesIn(kFileCases), NameFromWhat());
 
 TEST_F(ProfileFileTest, ScannerOfAMissingFile) {
     EXPECT_EQ(profile::CountSections(Dos("NONE.INI")), 0);
@@ -199,10 +213,18 @@ const EncodedCase kEncodedCases[] = {
     {"UTF-8: the whole examined length after the mark",
      "\xEF\xBB\xBF[" + std::string(platform::ini::kScannedLineLength - 2, 'a') + "]\r\n",
      {"[" + std::string(platform::ini::kScannedLineLength - 2, 'a') + "]"}},
+    {"a name with a zero byte is listed by neither", "[a\0b]\r\nk=1\r\n[c]\r\n"s, {"[c]"}},
+    {"CR, LF and CR LF, and 0x1A ends the text",
+     "[a]\r[b]\n[c]\r\n\r\n[d]\x1A\r\n[e]\r\n"s,
+     {"[a]", "[b]", "[c]", "[d]"}},
     {"no mark: the examined length of the first line",
      "[" + std::string(platform::ini::kScannedLineLength - 1, 'a') + "]\r\n",
      {}},
 };
+
+void PrintTo(const EncodedCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class EncodedScanTest : public ProfileFileTest,
                         public ::testing::WithParamInterface<EncodedCase> {};
@@ -218,6 +240,7 @@ TEST_P(EncodedScanTest, ListsTheHeadersTheProfileFunctionsSee) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, EncodedScanTest, ::testing::ValuesIn(kEncodedCases));
+INSTANTIATE_TEST_SUITE_P(Cases, EncodedScanTest, ::testing::ValuesIn(kEncodedCases),
+                         NameFromWhat());
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 
+#include "platform/ini/profile.h"
 #include "support/private_temp_dirs.h"
 
 int main(int argc, char** argv) {
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     const PrivateTempDirs dirs;
+    platform::ini::EnableChangeWatch();  // as the program turns it on
     ::testing::InitGoogleTest(&argc, argv);
     int result = 0;
     {

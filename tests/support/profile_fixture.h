@@ -30,9 +30,25 @@ inline bool RunWrite(WriteOp op, const char* section, const char* key, const cha
     return false;
 }
 
-// A prefix of its own, and files in its Windows directory addressed as C:\WINDOWS\<name>.
+// The names of the section's key-name list as the profile functions give it with room for all
+// of it (GetPrivateProfileString with no key): each name and a zero, up to the empty name.
+inline std::vector<std::string> KeyListNames(const std::string& file, const std::string& section) {
+    std::vector<char> list(std::size_t{8} << 20);
+    const int count = platform::ini::GetPrivateProfileString(
+        section.c_str(), nullptr, "", list.data(), static_cast<int>(list.size()), file.c_str());
+    std::vector<std::string> names;
+    for (std::size_t pos = 0; pos < static_cast<std::size_t>(count) && list[pos] != '\0';) {
+        names.emplace_back(list.data() + pos);
+        pos += names.back().size() + 1;
+    }
+    return names;
+}
+
+// A prefix of its own, and files in its Windows directory addressed as C:\WINDOWS\<name>. The
+// reads run with the change watch on, as the window's do.
 class ProfileFileTest : public ::testing::Test {
   protected:
+    static void SetUpTestSuite() { platform::ini::EnableChangeWatch(); }
     static std::string Dos(std::string_view name) { return "C:\\WINDOWS\\" + std::string(name); }
     std::filesystem::path Host(std::string_view name) const { return prefix_.WindowsDir() / name; }
     void Put(std::string_view name, std::string_view bytes) const {

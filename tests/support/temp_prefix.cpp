@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/dos/prefix.h"
+#include "support/private_temp_dirs.h"
 
 namespace fs = std::filesystem;
 
@@ -18,18 +19,13 @@ namespace {
 
 constexpr const char* kPrefixVariable = "QUINTELL_PREFIX";
 
+// Reachable by a child running as an unprivileged user.
 fs::path MakeTempRoot() {
-    std::error_code ec;
-    std::string pattern = (fs::temp_directory_path(ec) / "quintell-test-XXXXXX").string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    if (!::mkdtemp(name.data())) {
+    fs::path root = MakeTestTempDir("test");
+    if (root.empty()) {
         ADD_FAILURE() << "cannot make a temporary directory";
-        return {};
     }
-    // Reachable by a child running as an unprivileged user.
-    ::chmod(name.data(), 0755);
-    return fs::path(name.data());
+    return root;
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ bool ChangeDir(std::string_view path) {
     }
     auto& state = detail::State();
     state.currentDirs[static_cast<std::size_t>(parsed->drive - 'A')] = std::move(*resolved);
-    if (path.size() >= 2 && path[1] == ':') {
+    if (IsDriveQualified(path)) {
         state.currentDrive = parsed->drive;
     }
     return true;

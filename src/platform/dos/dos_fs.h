@@ -122,33 +122,6 @@ class UntypedFile {
     std::optional<struct stat> accessOf_;  // the file the new contents are no more open than
 };
 
-// --- Text files --------------------------------------------------------------------------
-// A file read line by line, always with read-only access. A line ends at CR, LF or CR LF; a
-// 0x1A byte ends the file, as does a read error.
-class TextFileReader {
-  public:
-    TextFileReader() = default;
-    ~TextFileReader();
-    TextFileReader(const TextFileReader&) = delete;
-    TextFileReader& operator=(const TextFileReader&) = delete;
-
-    // False when the file cannot be opened; never opens what is not a regular file.
-    bool Open(std::string_view path);
-    // The next line without its line end, at most `maxChars` of it (the rest of the line is
-    // skipped). False at the end of the file; a last line without a line end is still a line.
-    bool ReadLine(std::string& line, std::size_t maxChars = std::string::npos);
-    void Close();
-    bool IsOpen() const { return fd_ >= 0; }
-
-  private:
-    bool Fill();
-    int fd_ = -1;
-    bool ended_ = false;
-    std::vector<char> buffer_;
-    std::size_t pos_ = 0;
-    std::size_t end_ = 0;
-};
-
 // --- Directory listings --------------------------------------------------------------------
 // What the three drop-down lists are filled with, sorted without regard to ASCII case. Entries
 // whose names cannot be written as a DOS component (IsDosComponentName) are left out. Among

@@ -41,12 +41,11 @@ std::optional<ParsedDosPath> ParseDosPath(std::string_view dosPath) {
     }
     ParsedDosPath parsed;
     std::string_view rest = dosPath;
-    if (rest.size() >= 2 && rest[1] == ':') {
-        if (!IsAsciiLetter(rest[0])) {
-            return std::nullopt;
-        }
+    if (IsDriveQualified(rest)) {
         parsed.drive = AsciiUpper(rest[0]);
         rest.remove_prefix(2);
+    } else if (rest.size() >= 2 && rest[1] == ':') {
+        return std::nullopt;  // a drive that is no letter
     } else {
         parsed.drive = State().currentDrive;
     }
@@ -190,6 +189,14 @@ std::optional<fs::path> DriveRootHostPath(char letter) {
     return root;
 }
 
+bool IsDriveQualified(std::string_view path) {
+    return path.size() >= 2 && path[1] == ':' && detail::IsAsciiLetter(path[0]);
+}
+
+bool IsFullDosPath(std::string_view path) {
+    return IsDriveQualified(path) && path.size() >= 3 && detail::IsSeparator(path[2]);
+}
+
 std::optional<std::string> FullDosPath(std::string_view dosPath) {
     const auto parsed = detail::ParseDosPath(dosPath);
     if (!parsed) {
@@ -230,7 +237,19 @@ std::optional<std::string> HostToDosPath(const fs::path& hostPath) {
         return std::nullopt;
     }
     std::error_code ec;
-    const fs::path absolute = fs::weakly_canonical(fs::absolute(hostPath, ec), ec);
+    const fs::path full = fs::absolute(hostPath, ec);
+    if (ec) {
+        return std::nullopt;
+    }
+    // A link at the end keeps its own name: whoever follows it decides whether it may, as the
+    // profile functions refuse a link another user planted in a shared directory.
+    std::error_code linkEc;
+    const bool endsInLink = full.has_filename() && full.filename() != "." &&
+                            full.filename() != ".." &&
+                            fs::is_symlink(fs::symlink_status(full, linkEc));
+    const fs::path absolute = endsInLink
+                                  ? fs::weakly_canonical(full.parent_path(), ec) / full.filename()
+                                  : fs::weakly_canonical(full, ec);
     if (ec) {
         return std::nullopt;
     }

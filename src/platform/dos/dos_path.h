@@ -24,6 +24,15 @@ namespace platform::dos {
 // path.
 inline constexpr std::size_t kMaxPathLength = PATH_MAX - 1;
 
+// Whether `path` names its drive: an ASCII letter and a colon at its start ("C:", "c:X.INI",
+// "C:\\"). "1:X", ":X", "\\X" and a host path ("/home") do not.
+bool IsDriveQualified(std::string_view path);
+// Whether `path` is a full DOS path, naming the same place whatever the current drive and
+// directories: drive-qualified, with a separator after the colon ("C:\\", "C:\\WIN.INI", and
+// "C:/WIN.INI", since "/" separates as well). "C:" and "C:WIN.INI" are relative to C:'s current
+// directory.
+bool IsFullDosPath(std::string_view path);
+
 // Upper-case drive letters 'A' to 'Z' that have an entry in dosdevices, in order. A drive whose
 // link is dangling is still a drive (not ready).
 std::vector<char> DriveLetters();
@@ -43,7 +52,8 @@ std::optional<std::string> FullDosPath(std::string_view dosPath);
 // way gives nullopt. A trailing backslash is kept as a trailing "/".
 std::optional<std::filesystem::path> DosToHostPath(std::string_view dosPath);
 
-// The DOS path of a host path (made absolute and canonical where it exists): the drive whose
+// The DOS path of a host path (made absolute and canonical where it exists, but a symbolic link
+// at its end keeps its own name, for the caller to follow or refuse): the drive whose
 // root is the longest prefix of it (the first letter on a tie), then the remaining components
 // in their host spelling. nullopt when no drive holds it or a component cannot be written in a
 // DOS path (it contains a backslash).

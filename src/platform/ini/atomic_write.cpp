@@ -86,40 +86,37 @@ std::uint64_t RandomBits() {
     return bits;
 }
 
-// An unnamed file in `dir` that vanishes with its descriptor unless it is linked; -1 where
-// the file system does not offer it.
-int OpenUnnamed(const fs::path& dir) {
+// An unnamed file in the directory that vanishes with its descriptor unless it is linked; -1
+// where the file system does not offer it.
+int OpenUnnamed(int dirFd) {
 #ifdef O_TMPFILE
-    return ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    return ::openat(dirFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
 #else
-    (void)dir;
+    (void)dirFd;
     errno = EOPNOTSUPP;
     return -1;
 #endif
 }
 
-void SyncDirectory(const fs::path& dir) {
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 enum class Outcome { kDone, kFailed, kUnsupported };
 
-// Writes `bytes` to a new file in `dir` and gives its name in `temp`: with `unnamed`, a file
-// without a name until it is complete (a writer killed before that leaves nothing behind);
-// otherwise a file created under its temporary name at once. On failure nothing remains.
-Outcome WriteThrough(fs::path& temp, const fs::path& dir, std::string_view bytes,
-                     const struct stat* old, mode_t mode, bool unnamed) {
+// Writes the new contents (`fill` writes them to the descriptor it is given; false with errno
+// when it fails) to a new file in the directory `dirFd` and gives its name in `temp`: with
+// `unnamed`, a file without a name until it is complete (a writer killed before that leaves
+// nothing behind); otherwise a file created under its temporary name at once. The new file
+// gets `mode`, and the owner and group of `owner` where the process may give them; with
+// `groupMustMatch`, it loses its group bits when its group stays another than `owner`'s. Names
+// are relative to the directory, so that no full path need fit PATH_MAX. On failure nothing
+// remains.
+Outcome WriteThrough(std::string& temp, int dirFd, const ContentsWriter& fill,
+                     const struct stat* owner, mode_t mode, bool groupMustMatch, bool unnamed) {
     int raw = -1;
     if (unnamed) {
-        raw = OpenUnnamed(dir);
+        raw = OpenUnnamed(dirFd);
     } else {
         for (int i = 0; i < kTempNameTries && raw < 0; ++i) {
-            temp = dir / TemporaryName();
-            raw = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            temp = TemporaryName();
+            raw = ::openat(dirFd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
             if (raw < 0 && errno != EEXIST) {
                 break;
             }
@@ -139,21 +136,27 @@ Outcome WriteThrough(fs::path& temp, const fs::path& dir, std::string_view bytes
     const auto fail = [&](WriteStep step) {
         Note(step);
         if (named) {
-            ::unlink(temp.c_str());
+            ::unlinkat(dirFd, temp.c_str(), 0);
         }
         return Outcome::kFailed;
     };
-    if (!WriteAll(fd.get(), bytes)) {
+    if (!fill(fd.get())) {
         return fail(WriteStep::kWrite);
+    }
+    if (owner != nullptr && (owner->st_uid != ::geteuid() || owner->st_gid != ::getegid())) {
+        // Only root may give the file back to its owner; anyone else keeps the new owner.
+        if (::fchown(fd.get(), owner->st_uid, owner->st_gid) != 0) {
+            (void)::fchown(fd.get(), static_cast<uid_t>(-1), owner->st_gid);
+        }
+    }
+    if (groupMustMatch && owner != nullptr) {
+        struct stat now {};
+        if (::fstat(fd.get(), &now) != 0 || now.st_gid != owner->st_gid) {
+            mode &= static_cast<mode_t>(~070);  // a group that could not read the original
+        }
     }
     if (::fchmod(fd.get(), mode) != 0) {
         return fail(WriteStep::kPermissions);
-    }
-    if (old != nullptr && (old->st_uid != ::geteuid() || old->st_gid != ::getegid())) {
-        // Only root may give the file back to its owner; anyone else keeps the new owner.
-        if (::fchown(fd.get(), old->st_uid, old->st_gid) != 0) {
-            (void)::fchown(fd.get(), static_cast<uid_t>(-1), old->st_gid);
-        }
     }
     if (::fsync(fd.get()) != 0) {
         return fail(WriteStep::kSync);
@@ -161,9 +164,8 @@ Outcome WriteThrough(fs::path& temp, const fs::path& dir, std::string_view bytes
     if (unnamed) {
         const std::string procPath = Concat({"/proc/self/fd/", std::to_string(fd.get())});
         for (int i = 0; i < kTempNameTries && !named; ++i) {
-            temp = dir / TemporaryName();
-            if (::linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) ==
-                0) {
+            temp = TemporaryName();
+            if (::linkat(AT_FDCWD, procPath.c_str(), dirFd, temp.c_str(), AT_SYMLINK_FOLLOW) == 0) {
                 named = true;
             } else if (errno != EEXIST) {
                 return Outcome::kUnsupported;
@@ -178,6 +180,39 @@ Outcome WriteThrough(fs::path& temp, const fs::path& dir, std::string_view bytes
         return fail(WriteStep::kClose);
     }
     return Outcome::kDone;
+}
+
+// Puts new contents in the place of `name` in `dirFd` by a rename; true when done.
+bool Replace(int dirFd, const std::string& name, const ContentsWriter& fill,
+             const struct stat* owner, mode_t mode, bool groupMustMatch) {
+    std::string temp;
+    Outcome outcome = WriteThrough(temp, dirFd, fill, owner, mode, groupMustMatch, true);
+    if (outcome == Outcome::kUnsupported) {
+        outcome = WriteThrough(temp, dirFd, fill, owner, mode, groupMustMatch, false);
+    }
+    if (outcome != Outcome::kDone) {
+        return false;
+    }
+    if (::renameat(dirFd, temp.c_str(), dirFd, name.c_str()) != 0) {
+        Note(WriteStep::kRename);
+        ::unlinkat(dirFd, temp.c_str(), 0);
+        return false;
+    }
+    ::fsync(dirFd);
+    return true;
+}
+
+// The directory that holds `file`, opened for the names in it; -1 with the step noted.
+int OpenDirectoryOf(const fs::path& file) {
+    fs::path dir = file.parent_path();
+    if (dir.empty()) {
+        dir = ".";
+    }
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        Note(errno == ENOENT || errno == ENOTDIR ? WriteStep::kPath : WriteStep::kCheck);
+    }
+    return fd;
 }
 
 }  // namespace
@@ -232,31 +267,72 @@ void RemoveLeftoverTemporaries(const fs::path& dir) {
     }
 }
 
-fs::path FollowLinks(const fs::path& path) {
+bool MayFollowLink(const fs::path& link, const struct stat& linkStat) {
+    if (linkStat.st_uid == ::geteuid()) {
+        return true;
+    }
+    fs::path dir = link.parent_path();
+    if (dir.empty()) {
+        dir = ".";
+    }
+    struct stat dirStat {};
+    if (::stat(dir.c_str(), &dirStat) != 0) {
+        return false;
+    }
+    const bool shared = (dirStat.st_mode & S_ISVTX) != 0 && (dirStat.st_mode & S_IWOTH) != 0;
+    return !shared || dirStat.st_uid == linkStat.st_uid;
+}
+
+fs::path FollowLinks(const fs::path& path, int* error) {
+    if (error != nullptr) {
+        *error = 0;
+    }
     fs::path p = path;
-    for (int hops = 0; hops < 40; ++hops) {
-        std::error_code ec;
-        if (!fs::is_symlink(fs::symlink_status(p, ec))) {
+    for (int hops = 0; hops <= kMaxLinkHops; ++hops) {
+        struct stat st {};
+        if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
             return p;
         }
+        if (!MayFollowLink(p, st)) {
+            if (error != nullptr) {
+                *error = EACCES;
+            }
+            return p;
+        }
+        std::error_code ec;
         const fs::path next = fs::read_symlink(p, ec);
         if (ec) {
             return p;
         }
         p = next.is_absolute() ? next : p.parent_path() / next;
     }
+    if (error != nullptr) {
+        *error = ELOOP;
+    }
     return p;
 }
 
+int RefusedLink(const fs::path& path) {
+    int error = 0;
+    (void)FollowLinks(path, &error);
+    return error == EACCES ? EACCES : 0;
+}
+
 bool WriteFileAtomically(const fs::path& target, std::string_view bytes) {
-    const fs::path file = FollowLinks(target);
-    fs::path dir = file.parent_path();
-    if (dir.empty()) {
-        dir = ".";
+    int linkError = 0;
+    const fs::path file = FollowLinks(target, &linkError);
+    if (linkError != 0) {
+        Note(linkError == EACCES ? WriteStep::kLinkRefused : WriteStep::kCheck, linkError);
+        return false;
+    }
+    const std::string name = file.filename().string();
+    Fd dirFd(OpenDirectoryOf(file));
+    if (dirFd.get() < 0) {
+        return false;
     }
 
     struct stat old {};
-    const bool exists = ::stat(file.c_str(), &old) == 0;
+    const bool exists = ::fstatat(dirFd.get(), name.c_str(), &old, 0) == 0;
     if (exists) {
         if (!S_ISREG(old.st_mode)) {
             Note(WriteStep::kCheck, S_ISDIR(old.st_mode) ? EISDIR : EINVAL);
@@ -266,7 +342,7 @@ bool WriteFileAtomically(const fs::path& target, std::string_view bytes) {
             Note(WriteStep::kCheck, EACCES);  // refused even where root could write it
             return false;
         }
-        if (::access(file.c_str(), W_OK) != 0) {
+        if (::faccessat(dirFd.get(), name.c_str(), W_OK, 0) != 0) {
             Note(WriteStep::kCheck);
             return false;
         }
@@ -275,22 +351,39 @@ bool WriteFileAtomically(const fs::path& target, std::string_view bytes) {
         return false;
     }
     const mode_t mode = exists ? (old.st_mode & 07777) : (0666 & ~dos::detail::ProcessUmask());
+    const auto fill = [bytes](int fd) { return WriteAll(fd, bytes); };
+    return Replace(dirFd.get(), name, fill, exists ? &old : nullptr, mode, false);
+}
 
-    fs::path temp;
-    Outcome outcome = WriteThrough(temp, dir, bytes, exists ? &old : nullptr, mode, true);
-    if (outcome == Outcome::kUnsupported) {
-        outcome = WriteThrough(temp, dir, bytes, exists ? &old : nullptr, mode, false);
-    }
-    if (outcome != Outcome::kDone) {
+bool ReplaceFileAtomically(const fs::path& target, const ContentsWriter& fill,
+                           const struct stat& model) {
+    const std::string name = target.filename().string();
+    Fd dirFd(OpenDirectoryOf(target));
+    if (dirFd.get() < 0) {
         return false;
     }
-    if (::rename(temp.c_str(), file.c_str()) != 0) {
-        Note(WriteStep::kRename);
-        ::unlink(temp.c_str());
+    struct stat old {};
+    mode_t mode = 0;
+    if (::fstatat(dirFd.get(), name.c_str(), &old, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno != ENOENT) {
+            Note(WriteStep::kCheck);
+            return false;
+        }
+        mode = model.st_mode & 0777 & ~dos::detail::ProcessUmask();
+    } else if (S_ISLNK(old.st_mode)) {
+        // Whoever put the link there, the copy replaces the name and never goes through it.
+        mode = model.st_mode & 0777 & ~dos::detail::ProcessUmask();
+    } else if (!S_ISREG(old.st_mode)) {
+        Note(WriteStep::kCheck, S_ISDIR(old.st_mode) ? EISDIR : EINVAL);
         return false;
+    } else if ((old.st_mode & 0222) == 0 ||
+               ::faccessat(dirFd.get(), name.c_str(), W_OK, AT_SYMLINK_NOFOLLOW) != 0) {
+        Note(WriteStep::kCheck, (old.st_mode & 0222) == 0 ? EACCES : errno);
+        return false;
+    } else {
+        mode = old.st_mode & model.st_mode & 0777;
     }
-    SyncDirectory(dir);
-    return true;
+    return Replace(dirFd.get(), name, fill, &model, mode, true);
 }
 
 }  // namespace platform::ini

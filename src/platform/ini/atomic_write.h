@@ -1,6 +1,9 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -13,7 +16,24 @@ namespace platform::ini {
 // file without any write permission, or one the user may not write, is refused. On failure
 // the result is false, the file is as it was, no temporary file remains and LastWriteFailure
 // (write_failure.h) tells the step that failed.
+// The directory is addressed by a descriptor and the files by their names in it, so any file
+// whose path fits PATH_MAX can be written, however long the temporary file's path would be.
 bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes);
+
+// Writes the new contents to the descriptor it is given; false, with errno, when that fails.
+using ContentsWriter = std::function<bool(int fd)>;
+
+// Puts a new file with the contents `fill` writes at `target`, with the same atomic rename as
+// WriteFileAtomically, for a copy of the file `model` describes (a backup): a symbolic link at
+// `target` is replaced, never followed, whoever planted it. The copy is never more open than
+// the model: a new one gets the model's permission bits less the user's mask, one that
+// replaces a file keeps only the bits both have; it takes the model's owner and group where the
+// process may give them, and no group bits where its group stays another. A file there that is
+// no regular file, or may not be written, is refused. The staging file is one
+// RemoveLeftoverTemporaries removes, so a caller holds the directory's lock (DirectoryLock). On
+// failure the result is false, `target` is as it was, and LastWriteFailure tells the step.
+bool ReplaceFileAtomically(const std::filesystem::path& target, const ContentsWriter& fill,
+                           const struct stat& model);
 
 // A name for a temporary file of a write: a fixed prefix, random digits and a suffix, far below
 // NAME_MAX whatever the target's name, so that a file with the longest name can be written too.
@@ -27,7 +47,16 @@ bool IsTemporaryName(std::string_view name);
 void RemoveLeftoverTemporaries(const std::filesystem::path& dir);
 
 // The file a chain of symbolic links leads to (the path itself when it is none); it need not
-// exist.
-std::filesystem::path FollowLinks(const std::filesystem::path& path);
+// exist. Links are followed as the kernel follows them with fs.protected_symlinks on, whatever
+// the system's setting: a link in a sticky world-writable directory (/tmp) is followed only
+// when this user or the directory's owner owns it, since another user may have planted it to
+// turn a write of this user's onto a file of theirs. With `error`, 0 when the chain ended at a
+// file or a missing name, EACCES at a link refused so (the path returned is that link), ELOOP
+// past kMaxLinkHops links.
+inline constexpr int kMaxLinkHops = 40;
+std::filesystem::path FollowLinks(const std::filesystem::path& path, int* error = nullptr);
+// EACCES when the chain of links at `path` holds a link FollowLinks refuses, else 0: what a
+// read asks before it opens the path (the kernel follows the links there).
+int RefusedLink(const std::filesystem::path& path);
 
 }  // namespace platform::ini

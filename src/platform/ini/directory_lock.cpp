@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <thread>
 
@@ -17,18 +18,25 @@ std::optional<DirectoryLock> DirectoryLock::Acquire(const std::filesystem::path&
     }
     // flock() belongs to the open file description, so threads of one process that each open
     // the directory exclude each other too. Polled rather than blocking, to bound the wait.
-    // The poll is short and does not back off: a writer that writes again at once frees the
-    // lock only for the tens of microseconds between its writes, and a waiter that slept longer
-    // would miss every such gap and run out of time.
+    // The pause starts short, for the common wait of one write's milliseconds, and doubles up
+    // to kLongestPause, so that a long wait costs few wake-ups. A writer that writes again at
+    // once frees the lock only for tens of microseconds between its writes; at that pause a
+    // waiter still meets many such gaps in the whole wait.
     const auto deadline = std::chrono::steady_clock::now() + wait;
-    constexpr auto kPause = std::chrono::microseconds(20);
+    constexpr auto kFirstPause = std::chrono::microseconds(20);
+    constexpr auto kLongestPause = std::chrono::microseconds(1000);
+    auto pause = kFirstPause;
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if ((errno != EWOULDBLOCK && errno != EINTR) ||
-            std::chrono::steady_clock::now() >= deadline) {
+        const int error = errno;
+        const auto now = std::chrono::steady_clock::now();
+        if ((error != EWOULDBLOCK && error != EINTR) || now >= deadline) {
             ::close(fd);
+            errno = error == EINTR ? EWOULDBLOCK : error;
             return std::nullopt;
         }
-        std::this_thread::sleep_for(kPause);
+        std::this_thread::sleep_for(
+            std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
+        pause = std::min(pause * 2, kLongestPause);
     }
     return DirectoryLock(fd);
 }

@@ -18,7 +18,8 @@ class DirectoryLock {
     static constexpr std::chrono::milliseconds kWait{3000};
 
     // The lock on `dir`, waiting at most `wait`; nullopt when the directory cannot be opened,
-    // its file system refuses the lock, or another holder keeps it longer.
+    // its file system refuses the lock, or another holder keeps it longer, with errno telling
+    // which: that of the open or the lock that failed, EWOULDBLOCK when the wait ran out.
     static std::optional<DirectoryLock> Acquire(const std::filesystem::path& dir,
                                                 std::chrono::milliseconds wait = kWait);
 

@@ -47,14 +47,16 @@ std::size_t NextLineStart(std::string_view text, std::size_t end) {
 }  // namespace
 
 IniDocument::IniDocument(std::string fileBytes) {
-    if (fileBytes.size() > kMaxSize) {
+    tooLarge_ = fileBytes.size() > kMaxSize;
+    if (tooLarge_) {
         fileBytes.clear();
     }
     DecodedFile decoded = DecodeFile(std::move(fileBytes));
     bytes_ = std::move(decoded.text);
     encoding_ = std::move(decoded.encoding);
     if (bytes_.size() > kMaxSize) {
-        bytes_.clear();  // a UTF-16 file that grew past the limit when decoded
+        tooLarge_ = true;  // a UTF-16 file that grew past the limit when decoded
+        bytes_.clear();
     }
     Index();
     BuildLookup();
@@ -63,6 +65,7 @@ IniDocument::IniDocument(std::string fileBytes) {
 IniDocument::IniDocument(std::string text, FileEncoding encoding)
     : bytes_(std::move(text)), encoding_(std::move(encoding)) {
     if (bytes_.size() > kMaxSize) {
+        tooLarge_ = true;
         bytes_.clear();
     }
     Index();

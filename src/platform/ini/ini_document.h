@@ -20,8 +20,8 @@ namespace platform::ini {
 class IniDocument {
   public:
     // The largest file the engine reads or writes: far above any real .INI file, small enough
-    // that a file, its index and a changed copy fit in memory together. Larger bytes are
-    // not indexed (they give an empty document).
+    // that a file, its index and a changed copy fit in memory together. It applies to the
+    // bytes and to the text they decode to (a UTF-16 file's text may be larger than the file).
     static constexpr std::size_t kMaxSize = std::size_t{64} << 20;
 
     // A file's bytes as they are on disk: the encoding is told by their first bytes, and a
@@ -58,6 +58,9 @@ class IniDocument {
     // UTF-16 file's text as UTF-8.
     const std::string& Bytes() const { return bytes_; }
     const FileEncoding& Encoding() const { return encoding_; }
+    // Whether the bytes or their text passed kMaxSize. Such a document holds nothing and
+    // stands for no file: the cache refuses it, and no write may start from it.
+    bool TooLarge() const { return tooLarge_; }
     // Whether `fileBytes` are the file this document was read from.
     bool HoldsFile(std::string_view fileBytes) const;
     // Where the contents end: the first 0x1A, or the end of the bytes.
@@ -99,6 +102,7 @@ class IniDocument {
 
     std::string bytes_;
     FileEncoding encoding_;
+    bool tooLarge_ = false;
     std::size_t logicalEnd_ = 0;
     std::string_view lineEnd_ = "\r\n";
     std::vector<Section> sections_;

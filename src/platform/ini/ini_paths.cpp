@@ -16,11 +16,6 @@ bool IsBare(std::string_view file) {
     return file.find_first_of(":\\/") == std::string_view::npos;
 }
 
-bool IsAbsoluteDos(std::string_view path) {
-    return path.size() >= 3 && path[1] == ':' && (path[2] == '\\' || path[2] == '/') &&
-           ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
-}
-
 }  // namespace
 
 std::string ProfileDosPath(std::string_view file) {
@@ -47,7 +42,7 @@ const std::filesystem::path* ProfileHostPaths::Lookup(std::string_view file, boo
         scratch_ = std::move(*host);
         return &scratch_;
     };
-    if (!watched || (!IsBare(file) && !IsAbsoluteDos(file))) {
+    if (!watched || (!IsBare(file) && !dos::IsFullDosPath(file))) {
         return unwatched();
     }
     // The paths belong to one prefix; ResetDosState() forgets it and the next use finds the

@@ -38,6 +38,12 @@ inline std::string_view TrimTrailingBlanks(std::string_view text) {
     return text.substr(0, e);
 }
 
+// A name that holds a zero byte cannot be asked for through a zero-terminated argument, so no
+// list gives it; its lines stay as they are.
+inline bool IsAddressableName(std::string_view name) {
+    return !name.empty() && std::memchr(name.data(), '\0', name.size()) == nullptr;
+}
+
 // Joins texts into a new string (one allocation).
 inline std::string Concat(std::initializer_list<std::string_view> parts) {
     std::size_t n = 0;

@@ -126,6 +126,10 @@ bool DirectoryWatch::Changed() const {
     return g_changed.load(std::memory_order_relaxed);
 }
 
+bool DirectoryWatch::Enable() {
+    return SetUp();
+}
+
 bool DirectoryWatch::SetUp() {
     if (g_tried) {
         return g_fd >= 0;
@@ -201,7 +205,7 @@ void DirectoryWatch::Collect(const std::function<void(int, std::string_view)>& c
 }
 
 int DirectoryWatch::Watch(const std::filesystem::path& dir) {
-    if (!SetUp() || !t_owner) {
+    if (g_fd < 0 || !t_owner) {
         return -1;
     }
     // Asked of the kernel every time: the path may lead to another directory by now (one on
@@ -222,7 +226,7 @@ int DirectoryWatch::Watch(const std::filesystem::path& dir) {
 }
 
 int DirectoryWatch::WatchFile(const std::filesystem::path& file) {
-    if (!SetUp() || !t_owner) {
+    if (g_fd < 0 || !t_owner) {
         return -1;
     }
     if (g_fileWatches.size() >= kMaxWatches) {

@@ -10,7 +10,9 @@
 // queued events in when the note is set and checks the files of the directories concerned on
 // disk again.
 //
-// Only the thread that set the watch up relies on it; every other thread, and a child process
+// The watch is off until a program turns it on (EnableChangeWatch, profile.h): a program that
+// reads a file once gains nothing from it and keeps SIGIO to itself. Only the thread that
+// turned it on relies on it; every other thread, and a child process
 // after fork, checks the file on disk on every call. The thread must not block SIGIO, and the
 // program must leave the handler in place (one it had before is called on); both are checked
 // at set-up and every 256 calls after, and the watch is given up when either no longer holds. Where
@@ -21,6 +23,11 @@ class DirectoryWatch {
   public:
     static DirectoryWatch& Instance();
 
+    // Sets the watch up for the calling thread: the inotify queue and the SIGIO handler. False
+    // when the system offers no queue or the handler cannot be installed; nothing is watched
+    // then. A second call changes nothing and gives the first one's result.
+    bool Enable();
+
     // Whether the calling thread may rely on the watch.
     bool Usable() const;
     // Whether events have come in since the last Collect (no system call).
@@ -30,8 +37,8 @@ class DirectoryWatch {
     // itself), or `changed(-1, "")` when it cannot tell which (the queue overflowed, the events
     // went elsewhere).
     void Collect(const std::function<void(int, std::string_view)>& changed);
-    // Watches `dir` (sets the watch up on first use); the watch descriptor, or -1 when it
-    // cannot be watched.
+    // Watches `dir`; the watch descriptor, or -1 when it cannot be watched (the watch is off
+    // included).
     int Watch(const std::filesystem::path& dir);
     // Watches the regular file `file` itself, which a change through another of its names
     // reaches, where the directory hears only of its own names. For a file in a directory

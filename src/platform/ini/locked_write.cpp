@@ -1,9 +1,6 @@
 #include "platform/ini/locked_write.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
-#include <cstdint>
 #include <memory>
 
 #include "platform/dos/dos_path.h"
@@ -17,8 +14,27 @@
 namespace platform::ini {
 namespace {
 
+// The step a failed DirectoryLock::Acquire stands for, by its errno.
+WriteStep LockStep(int error) {
+    switch (error) {
+        case EWOULDBLOCK:
+            return WriteStep::kLock;
+        case ENOENT:
+        case ENOTDIR:
+            return WriteStep::kPath;
+        default:
+            return WriteStep::kCheck;  // the directory may not be opened (mode 0333, ...)
+    }
+}
+
 bool ChangeUnderLock(const std::filesystem::path& host, const ProfileChange& change) {
-    const std::filesystem::path file = FollowLinks(host);
+    int linkError = 0;
+    const std::filesystem::path file = FollowLinks(host, &linkError);
+    if (linkError != 0) {
+        detail::RecordWriteFailure(linkError == EACCES ? WriteStep::kLinkRefused : WriteStep::kRead,
+                                   linkError);
+        return false;
+    }
     std::filesystem::path dir = file.parent_path();
     if (dir.empty()) {
         dir = ".";
@@ -26,25 +42,26 @@ bool ChangeUnderLock(const std::filesystem::path& host, const ProfileChange& cha
     // Taken before the engine's mutex, so that a writer waiting for another process keeps no
     // reader of this process waiting.
     auto lock = DirectoryLock::Acquire(dir);
-    if (!lock || FollowLinks(host) != file) {
-        // Not had in time, or a link on the way turned meanwhile.
-        detail::RecordWriteFailure(WriteStep::kLock, lock ? EAGAIN : errno);
+    if (!lock) {
+        const int error = errno;
+        detail::RecordWriteFailure(LockStep(error), error);
+        return false;
+    }
+    if (FollowLinks(host) != file) {
+        detail::RecordWriteFailure(WriteStep::kLock, EAGAIN);  // a link on the way turned
         return false;
     }
     std::lock_guard<std::mutex> guard(EngineMutex());
     RemoveLeftoverTemporaries(dir);
     ProfileCache& cache = ProfileCache::Instance();
-    errno = 0;
     std::shared_ptr<const IniDocument> doc = cache.Load(host, /*checkDisk=*/true);
     if (doc == nullptr) {
-        const int readError = errno;  // of the read that failed, when a call failed
-        struct stat st {};
-        if (::stat(host.c_str(), &st) == 0) {
-            // There, but unreadable or too large: writing would lose what it holds.
-            const bool tooLarge = static_cast<std::uint64_t>(st.st_size) > IniDocument::kMaxSize;
-            detail::RecordWriteFailure(WriteStep::kRead, S_ISDIR(st.st_mode) ? EISDIR
-                                                         : tooLarge          ? EFBIG
-                                                                             : readError);
+        // Only a missing file is a new one: any other failure (a loop of links, a file too
+        // large or unreadable) would otherwise replace what it holds.
+        const int readError = errno;
+        if (readError != ENOENT) {
+            detail::RecordWriteFailure(readError == ENOTDIR ? WriteStep::kPath : WriteStep::kRead,
+                                       readError);
             return false;
         }
         doc = std::make_shared<const IniDocument>(std::string());
@@ -56,6 +73,7 @@ bool ChangeUnderLock(const std::filesystem::path& host, const ProfileChange& cha
     if (!bytes) {
         return true;  // already as asked
     }
+    const std::size_t textSize = bytes->size();
     // The changed text in the file's own encoding; refused when it cannot be spelt in it.
     std::optional<std::string> fileBytes = doc->Encoding().kind == TextEncoding::kBytes
                                                ? std::move(bytes)
@@ -64,7 +82,7 @@ bool ChangeUnderLock(const std::filesystem::path& host, const ProfileChange& cha
         detail::RecordWriteFailure(WriteStep::kRefused, 0);
         return false;
     }
-    if (fileBytes->size() > IniDocument::kMaxSize) {
+    if (textSize > IniDocument::kMaxSize || fileBytes->size() > IniDocument::kMaxSize) {
         detail::RecordWriteFailure(WriteStep::kWrite, EFBIG);  // could not be read back
         return false;
     }

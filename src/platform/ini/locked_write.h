@@ -21,11 +21,12 @@ using ProfileChange =
 // `file` as the profile functions take it (a DOS path, a bare name for the Windows directory).
 // Takes the lock of the directory that holds the file (links followed; DirectoryLock), reads
 // the file again under it, applies `change`, writes the result atomically and releases the lock.
-// Leftovers of killed writers in that directory go first. False, with the file as it was,
-// when a directory on the way is missing, the lock is not had in time, the file is there but
-// cannot be read or exceeds IniDocument::kMaxSize (or the result would), `change` refuses, or
-// the write fails. True when the change was written or there was nothing to change. Never
-// throws.
+// Leftovers of killed writers in that directory go first. Only a file that does not exist is
+// new (an empty document); false, with the file as it was, when a directory on the way is
+// missing, the lock is not had in time, the path is a link FollowLinks refuses, the file cannot
+// be looked up or read for any other reason (a loop of links) or exceeds IniDocument::kMaxSize
+// (or the result would), `change` refuses, or the write fails. True when the change was written or
+// there was nothing to change. Never throws.
 bool ChangeProfileFile(std::string_view file, const ProfileChange& change);
 
 }  // namespace platform::ini

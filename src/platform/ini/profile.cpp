@@ -31,12 +31,6 @@ namespace {
 // A bare name: the Windows directory's WIN.INI.
 constexpr const char* kWinIni = "WIN.INI";
 
-// A name that holds a zero byte cannot be asked for through a zero-terminated argument, so it is
-// not listed; its lines stay as they are.
-bool Addressable(std::string_view name) {
-    return !name.empty() && std::memchr(name.data(), '\0', name.size()) == nullptr;
-}
-
 // A value ends at a zero byte, as every caller reads it.
 std::string_view UpToNul(std::string_view text) {
     const void* nul = std::memchr(text.data(), '\0', text.size());
@@ -60,7 +54,7 @@ int CopyKeyList(const IniDocument& doc, const IniDocument::Section& s, char* buf
     std::size_t total = 1;
     for (const IniDocument::Key& key : keys) {
         const std::string_view name = doc.KeyName(key);
-        total += Addressable(name) ? name.size() + 1 : 0;
+        total += IsAddressableName(name) ? name.size() + 1 : 0;
     }
     const std::size_t room = static_cast<std::size_t>(size);
     const bool fits = total <= room;
@@ -72,7 +66,7 @@ int CopyKeyList(const IniDocument& doc, const IniDocument::Section& s, char* buf
     std::size_t pos = 0;
     for (std::size_t i = 0; i < keys.size() && pos < limit; ++i) {
         const std::string_view name = doc.KeyName(keys[i]);
-        if (!Addressable(name)) {
+        if (!IsAddressableName(name)) {
             continue;
         }
         const std::size_t n = std::min(name.size(), limit - pos);
@@ -247,8 +241,21 @@ int ReadIntSafely(const char* section, const char* key, int def, const char* fil
 
 }  // namespace
 
+std::shared_ptr<const IniDocument> LoadDocument(const char* file) {
+    if (file == nullptr || *file == '\0') {
+        return nullptr;
+    }
+    std::lock_guard<std::mutex> guard(EngineMutex());
+    return LoadForRead(file, nullptr, nullptr).doc;
+}
+
 void IgnoreFileSizeSignal() {
     ::signal(SIGXFSZ, SIG_IGN);
+}
+
+bool EnableChangeWatch() {
+    std::lock_guard<std::mutex> guard(EngineMutex());
+    return DirectoryWatch::Instance().Enable();
 }
 
 int GetPrivateProfileString(const char* section, const char* key, const char* def, char* buffer,

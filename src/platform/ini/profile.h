@@ -29,6 +29,7 @@
 //
 // Every program that writes through these functions must call IgnoreFileSizeSignal() at
 // start-up: otherwise a write past the file-size limit kills the process instead of failing.
+// A program that reads the same files again and again calls EnableChangeWatch() as well.
 
 namespace platform::ini {
 
@@ -54,6 +55,15 @@ bool WriteProfileStringThenDelete(const char* section, const char* key, const ch
 // Sets SIGXFSZ to be ignored for the whole process, so that a write beyond RLIMIT_FSIZE fails
 // with EFBIG and the write returns false. Call once at start-up, before any thread is made.
 void IgnoreFileSizeSignal();
+
+// Turns on the watch of the held files' directories (ini_watch.h) for the calling thread, so
+// that its repeated reads of a held file cost no system call: the engine installs a SIGIO
+// handler of its own (calling on one the program had) and takes SIGIO for that thread, which
+// must not block it. Without it every read checks the file on disk, and the engine leaves
+// SIGIO alone. For a program that reads on (the window), not one that answers once (the tool).
+// Call once at start-up, on the thread that reads, before any other thread is made; false when
+// the system offers no watch (every read then checks the file).
+bool EnableChangeWatch();
 
 // Forgets every file held in memory. Not needed for correctness (each call checks the file on
 // disk); it lets a caller give the memory back.

@@ -14,6 +14,7 @@
 #include "platform/ini/atomic_write.h"
 #include "platform/ini/engine_state.h"
 #include "platform/ini/ini_edit.h"
+#include "platform/ini/ini_encoding.h"
 #include "platform/ini/locked_write.h"
 #include "platform/ini/profile_cache.h"
 #include "platform/ini/write_failure.h"
@@ -54,31 +55,66 @@ std::optional<std::string> Apply(const IniDocument& doc, const ProfileEdit& e) {
     return std::nullopt;
 }
 
+// The document the next edit works on: what reading `text`, written as a file in the encoding
+// of `doc`, gives, as the next of the same edits made one by one would read it. A byte file's
+// text is its file, told its encoding again (as a read tells it); a UTF-8 mark or UTF-16 text
+// keeps its encoding, so that a text that itself begins with a mark keeps it. Null when the text
+// cannot be spelt in the encoding: that edit would be refused.
+std::unique_ptr<const IniDocument> ReadBack(const IniDocument& doc, std::string text) {
+    const FileEncoding& encoding = doc.Encoding();
+    switch (encoding.kind) {
+        case TextEncoding::kBytes:
+            return std::make_unique<const IniDocument>(std::move(text));
+        case TextEncoding::kUtf8Marked:
+            break;
+        case TextEncoding::kUtf16Le:
+        case TextEncoding::kUtf16Be:
+            if (!EncodeFile(encoding, text)) {
+                return nullptr;
+            }
+            break;
+    }
+    return std::make_unique<const IniDocument>(std::move(text), encoding);
+}
+
 // Every edit in order, each on what the ones before it made; nothing when the end result is
-// the contents as they are. A document is indexed again only when another edit follows.
-std::optional<std::string> ApplyAll(const IniDocument& current,
-                                    std::span<const ProfileEdit> edits) {
+// the contents as they are. A document is indexed again only when another edit follows. The
+// text is in the terms of `current` (its Bytes()); false when an edit's text would be refused.
+bool ApplyAll(const IniDocument& current, std::span<const ProfileEdit> edits,
+              std::optional<std::string>& latest) {
     std::unique_ptr<const IniDocument> between;
-    std::optional<std::string> latest;
+    latest.reset();
     for (std::size_t i = 0; i < edits.size(); ++i) {
         std::optional<std::string> bytes = Apply(between ? *between : current, edits[i]);
         if (!bytes) {
             continue;
         }
         if (i + 1 < edits.size()) {
-            between = std::make_unique<const IniDocument>(std::move(*bytes));
+            between = ReadBack(between ? *between : current, std::move(*bytes));
+            if (!between) {
+                return false;
+            }
             latest.reset();
         } else {
             latest = std::move(bytes);
         }
     }
+    const IniDocument& last = between ? *between : current;
     if (!latest && between) {
         latest = between->Bytes();
+    }
+    if (latest && last.Encoding().kind != current.Encoding().kind) {
+        // A byte file whose text came to begin with a mark: its file is what the last
+        // document's encoding makes of the text, and a byte file is written as it is.
+        latest = EncodeFile(last.Encoding(), *latest);
+        if (!latest) {
+            return false;
+        }
     }
     if (latest && *latest == current.Bytes()) {
         latest.reset();
     }
-    return latest;
+    return true;
 }
 
 // What the failed step of the locked write means for the caller.
@@ -92,11 +128,14 @@ ProfileStatus StatusOf(const WriteFailure& f) {
             return ProfileStatus::kMissingDirectory;
         case WriteStep::kLock:
             return ProfileStatus::kLockTimeout;
+        case WriteStep::kLinkRefused:
+            return ProfileStatus::kLinkRefused;
         case WriteStep::kRead:
             return f.error == EFBIG ? ProfileStatus::kTooLarge : ProfileStatus::kUnreadable;
         case WriteStep::kCheck:
-            return f.error == EISDIR || f.error == EINVAL ? ProfileStatus::kUnreadable
-                                                          : ProfileStatus::kReadOnly;
+            return f.error == EACCES || f.error == EPERM || f.error == EROFS
+                       ? ProfileStatus::kReadOnly
+                       : ProfileStatus::kUnreadable;
         default:
             return ProfileStatus::kWriteFailed;
     }
@@ -111,24 +150,29 @@ bool DirectoryExists(const fs::path& file) {
     return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// Why the cache gave no document for a file.
-LoadedProfile Classify(const fs::path& host) {
+// Why the cache gave no document for a file, from the errno of its failed load.
+LoadedProfile Classify(const fs::path& host, int error) {
     LoadedProfile r;
-    struct stat st {};
-    if (::stat(host.c_str(), &st) != 0) {
-        r.error = errno;
-        r.status = errno == ENOENT && DirectoryExists(host) ? ProfileStatus::kMissingFile
-                   : errno == ENOENT || errno == ENOTDIR    ? ProfileStatus::kMissingDirectory
-                                                            : ProfileStatus::kUnreadable;
-        return r;
+    r.error = error;
+    switch (error) {
+        case ENOENT:
+            r.status = DirectoryExists(host) ? ProfileStatus::kMissingFile
+                                             : ProfileStatus::kMissingDirectory;
+            break;
+        case ENOTDIR:
+            r.status = ProfileStatus::kMissingDirectory;
+            break;
+        case EFBIG:
+            r.status = ProfileStatus::kTooLarge;
+            break;
+        case EACCES:
+            r.status =
+                RefusedLink(host) != 0 ? ProfileStatus::kLinkRefused : ProfileStatus::kUnreadable;
+            break;
+        default:
+            r.status = ProfileStatus::kUnreadable;
+            break;
     }
-    if (S_ISREG(st.st_mode) && static_cast<std::uintmax_t>(st.st_size) > IniDocument::kMaxSize) {
-        r.status = ProfileStatus::kTooLarge;
-        r.error = EFBIG;
-        return r;
-    }
-    r.status = ProfileStatus::kUnreadable;
-    r.error = !S_ISREG(st.st_mode) ? EINVAL : ::access(host.c_str(), R_OK) != 0 ? errno : EIO;
     return r;
 }
 
@@ -139,7 +183,7 @@ LoadedProfile LoadProfileFile(const fs::path& host) {
         std::lock_guard<std::mutex> guard(EngineMutex());
         auto doc = ProfileCache::Instance().Load(host, /*checkDisk=*/true);
         if (doc == nullptr) {
-            return Classify(host);
+            return Classify(host, errno);
         }
         return LoadedProfile{ProfileStatus::kOk, std::move(doc), 0};
     } catch (...) {
@@ -164,7 +208,10 @@ BatchResult ApplyProfileEdits(std::string_view file, std::span<const ProfileEdit
     bool resultTooLarge = false;
     const bool done =
         ChangeProfileFile(file, [&](const IniDocument& current, std::optional<std::string>& bytes) {
-            bytes = ApplyAll(current, edits);
+            if (!ApplyAll(current, edits, bytes)) {
+                detail::RecordWriteFailure(WriteStep::kRefused, 0);
+                return false;
+            }
             if (bytes && bytes->size() > IniDocument::kMaxSize) {
                 resultTooLarge = true;
                 return false;
@@ -174,7 +221,7 @@ BatchResult ApplyProfileEdits(std::string_view file, std::span<const ProfileEdit
         });
     if (!done && resultTooLarge) {
         detail::RecordWriteFailure(WriteStep::kWrite, EFBIG);
-        result.status = ProfileStatus::kTooLarge;
+        result.status = ProfileStatus::kResultTooLarge;
         result.error = EFBIG;
         return result;
     }

@@ -21,6 +21,8 @@ enum class ProfileStatus {
     kMissingDirectory,  // the directory that holds (or would hold) the file does not exist
     kUnreadable,        // there, but not a regular file or not readable
     kTooLarge,          // larger than the engine reads
+    kResultTooLarge,    // the edits would make the file larger than the engine reads
+    kLinkRefused,       // a link another user owns in a sticky world-writable directory
     kReadOnly,          // the file has no write permission, or this user may not write it
     kRefused,           // a name or value would not read back as written
     kLockTimeout,       // another writer held the file too long
@@ -30,7 +32,7 @@ enum class ProfileStatus {
 struct LoadedProfile {
     ProfileStatus status = ProfileStatus::kOk;
     std::shared_ptr<const IniDocument> doc;  // set when status is kOk
-    int error = 0;                           // errno behind kUnreadable, where known
+    int error = 0;                           // errno behind a status other than kOk, where known
 };
 
 // The file as it stands on disk now, as the profile functions see it.
@@ -50,18 +52,20 @@ struct BatchResult {
     ProfileStatus status = ProfileStatus::kOk;
     bool changed = false;     // the file's contents changed (kOk only)
     std::size_t refused = 0;  // with kRefused: the index of the first edit refused
-    int error = 0;            // errno behind kWriteFailed or kUnreadable, where known
+    int error = 0;            // errno behind a status other than kOk, where known
 };
 
 // Makes every edit, in order, on the file's current contents and writes the result once,
 // through the profile functions' own locked read-modify-write (ChangeProfileFile): either all
-// edits reach the file or none does. `file` is named as the profile functions take it (a DOS
-// path, a bare name for the Windows directory). Every edit is checked before the file is
-// touched. An edit that changes nothing is no failure; when the edits together change nothing
-// the file is not written at all (so an unchanged read-only file is kOk). A file that does not
-// exist is made by a set; deletes in a missing file change nothing. On any status but kOk the
-// file is as it was, and LastWriteFailure() (write_failure.h) tells the failed step as it does
-// after a profile write.
+// edits reach the file or none does. The result is the bytes the same edits would leave when
+// made one by one with the profile functions, each on the file the one before it wrote; an edit
+// whose text the file's encoding cannot spell refuses the whole batch (kRefused). `file` is named
+// as the profile functions take it (a DOS path, a bare name for the Windows directory). Every edit
+// is checked before the file is touched. An edit that changes nothing is no failure; when the edits
+// together change nothing the file is not written at all (so an unchanged read-only file is kOk). A
+// file that does not exist is made by a set; deletes in a missing file change nothing. On any
+// status but kOk the file is as it was, and LastWriteFailure() (write_failure.h) tells the failed
+// step as it does after a profile write.
 BatchResult ApplyProfileEdits(std::string_view file, std::span<const ProfileEdit> edits);
 
 }  // namespace platform::ini

@@ -1,5 +1,6 @@
 #include "platform/ini/profile_cache.h"
 
+#include "platform/ini/atomic_write.h"
 #include "platform/ini/ini_watch.h"
 
 #include <fcntl.h>
@@ -194,9 +195,19 @@ std::shared_ptr<const IniDocument> ProfileCache::Load(const std::filesystem::pat
             wd = -1;
         }
     }
-    if (::stat(key.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    const auto fail = [&](int error) -> std::shared_ptr<const IniDocument> {
         Forget(host);
+        errno = error;
         return nullptr;
+    };
+    if (const int refused = RefusedLink(host); refused != 0) {
+        return fail(refused);
+    }
+    if (::stat(key.c_str(), &st) != 0) {
+        return fail(errno);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        return fail(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
     }
     const Signature now{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
     Entry* cached = Find(key);
@@ -212,22 +223,31 @@ std::shared_ptr<const IniDocument> ProfileCache::Load(const std::filesystem::pat
         const long long readStart = Now();
         const int fd = ::open(key.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
         if (fd < 0) {
-            Forget(host);
-            return nullptr;
+            return fail(errno);
         }
         struct stat before {};
         struct stat after {};
         std::string bytes;
         // The size is checked on the open file before anything is read: a huge (or sparse)
         // file is refused without costing its size in memory.
-        const bool ok = ::fstat(fd, &before) == 0 && S_ISREG(before.st_mode) &&
-                        static_cast<std::uint64_t>(before.st_size) <= IniDocument::kMaxSize &&
-                        ReadAll(fd, static_cast<std::size_t>(before.st_size), bytes) &&
-                        ::fstat(fd, &after) == 0;
+        int error = 0;
+        if (::fstat(fd, &before) != 0) {
+            error = errno;
+        } else if (!S_ISREG(before.st_mode)) {
+            error = S_ISDIR(before.st_mode) ? EISDIR : EINVAL;
+        } else if (static_cast<std::uint64_t>(before.st_size) > IniDocument::kMaxSize) {
+            error = EFBIG;
+        } else if (!ReadAll(fd, static_cast<std::size_t>(before.st_size), bytes)) {
+            error = bytes.size() > IniDocument::kMaxSize ? EFBIG : errno;
+        } else if (::fstat(fd, &after) != 0) {
+            error = errno;
+        }
         ::close(fd);
-        if (!ok) {
-            Forget(host);
-            return nullptr;
+        if (error != 0) {
+            return fail(error);
+        }
+        if (before.st_size == 0 && !bytes.empty() && after.st_size == 0) {
+            return fail(EINVAL);  // made up as it is read (/proc, /sys): no file to change
         }
         const Signature sig{after.st_dev, after.st_ino, after.st_size, after.st_mtim,
                             after.st_ctim};
@@ -236,19 +256,25 @@ std::shared_ptr<const IniDocument> ProfileCache::Load(const std::filesystem::pat
         if (!(sig == first) || static_cast<off_t>(bytes.size()) != after.st_size) {
             continue;
         }
+        std::shared_ptr<const IniDocument> doc;
+        if (cached = Find(key); cached != nullptr && cached->doc && cached->doc->HoldsFile(bytes)) {
+            doc = cached->doc;
+        } else {
+            doc = std::make_shared<const IniDocument>(std::move(bytes));
+            if (doc->TooLarge()) {
+                return fail(EFBIG);  // a UTF-16 file whose text passes the limit
+            }
+        }
         Entry& e = Insert(key);
         e.sig = sig;
         e.racy = IsRacy(std::max(Nanoseconds(sig.mtime), Nanoseconds(sig.ctime)), readStart);
-        if (!e.doc || !e.doc->HoldsFile(bytes)) {
-            e.doc = std::make_shared<const IniDocument>(std::move(bytes));
-        }
+        e.doc = std::move(doc);
         e.wd = wd;
         e.fileWd = fileWd;
         e.trusted = wd >= 0;
         return e.doc;
     }
-    Forget(host);
-    return nullptr;
+    return fail(EAGAIN);
 }
 
 void ProfileCache::Store(const std::filesystem::path& host, std::string bytes) {

@@ -20,7 +20,11 @@ namespace platform::ini {
 
 class ProfileCache {
   public:
-    // The file as it is on disk now; null when it does not exist or cannot be read. A write
+    // The file as it is on disk now; null when it does not exist or cannot be read, with errno
+    // telling why: that of the call that failed, EISDIR for a directory, EINVAL for another
+    // file that is no regular file (or one whose size the system does not tell, as /proc's),
+    // EFBIG past IniDocument::kMaxSize (the decoded text of a UTF-16 file included), EAGAIN
+    // when it kept changing while it was read, EACCES for a link refused (RefusedLink). A write
     // passes `checkDisk`, so that what it changes is always the file as it stands, whatever
     // the watch believes.
     std::shared_ptr<const IniDocument> Load(const std::filesystem::path& host,

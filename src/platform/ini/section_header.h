@@ -27,6 +27,19 @@ struct HeaderSpan {
 // the start, a "[" with only spaces before it, a last "]" after it and something in between.
 std::optional<HeaderSpan> FindSectionHeader(std::string_view line);
 
+// A section as the lists show it ("[name]", a header line's text), without its brackets: a
+// last "]" and a first "[" are each taken off on their own, so that a lone "[" gives the empty
+// name and a name without brackets stays as it is. Blanks inside stay.
+inline std::string_view StripSectionBrackets(std::string_view listed) {
+    if (!listed.empty() && listed.back() == ']') {
+        listed.remove_suffix(1);
+    }
+    if (!listed.empty() && listed.front() == '[') {
+        listed.remove_prefix(1);
+    }
+    return listed;
+}
+
 // Every header line of `text` (lines end at CR, LF or CR LF), in order:
 // `onHeader(start, line, span)` gets the line's start in `text`, the line without its line end
 // and the header's span in it, and returns false to stop. Only lines whose first non-blank

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/dos/ascii_case.h"
+#include "platform/ini/atomic_write.h"
 #include "platform/ini/ini_document.h"
 #include "platform/ini/ini_encoding.h"
 #include "platform/ini/ini_text.h"
@@ -52,6 +53,9 @@ bool ReadBlock(int fd, std::size_t block, std::string& buffer, bool& failed) {
 std::optional<StreamedValue> ReadValueStreamed(const std::filesystem::path& host,
                                                std::string_view section, std::string_view key,
                                                std::size_t maxBlock) {
+    if (RefusedLink(host) != 0) {
+        return std::nullopt;  // the whole load refuses it with its reason
+    }
     OpenFile file;
     file.fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     struct stat before {};

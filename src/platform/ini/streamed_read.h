@@ -21,9 +21,9 @@ struct StreamedValue {
 // (first section and first key of the name, blanks around names and ASCII case not counting,
 // the text ending at the first 0x1A, a UTF-8 mark skipped). nullopt when this road cannot
 // answer and the caller must load the file whole: the file cannot be opened or is no
-// regular file, exceeds IniDocument::kMaxSize, is a UTF-16 file, or changed while it was read.
-// `maxBlock` is the most read at once (at least 1); the tests make it small, so that lines and
-// sections fall across the blocks.
+// regular file, is reached through a link FollowLinks refuses, exceeds IniDocument::kMaxSize, is a
+// UTF-16 file, or changed while it was read. `maxBlock` is the most read at once (at least 1); the
+// tests make it small, so that lines and sections fall across the blocks.
 inline constexpr std::size_t kStreamBlock = 256 * 1024;
 std::optional<StreamedValue> ReadValueStreamed(const std::filesystem::path& host,
                                                std::string_view section, std::string_view key,

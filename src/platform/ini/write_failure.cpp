@@ -21,6 +21,8 @@ std::string_view WriteStepName(WriteStep step) {
             return "find directory";
         case WriteStep::kLock:
             return "lock directory";
+        case WriteStep::kLinkRefused:
+            return "follow link";
         case WriteStep::kRead:
             return "read file";
         case WriteStep::kCheck:

@@ -12,6 +12,7 @@ enum class WriteStep {
     kRefused,      // a name or value that would not read back as written (no errno)
     kPath,         // a directory on the way to the file is missing
     kLock,         // the directory's lock was not had in time (another writer held it)
+    kLinkRefused,  // a link another user owns in a shared directory (FollowLinks), not followed
     kRead,         // the file is there but could not be read, so it cannot be changed
     kCheck,        // the file is no regular file, or it may not be written
     kCreate,       // creating the temporary file next to it

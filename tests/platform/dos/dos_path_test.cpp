@@ -114,6 +114,28 @@ TEST_F(DosPathTest, DosAndHostPathsRoundTrip) {
     EXPECT_EQ(platform::dos::HostToDosPath(*host), "C:\\My Settings\\app.settings.ini");
 }
 
+// The one rule every caller asks: the window's command line, a recent file, the tool's file
+// argument, the remembered paths of the profile functions. "C:\\" is a full path (a root), and
+// "/" separates as it does in every DOS path, so "C:/X" is full as well.
+TEST(DriveQualifiedPath, IsALetterAndAColonAndFullWithASeparatorAfterIt) {
+    struct Case {
+        const char* path;
+        bool qualified;
+        bool full;
+    };
+    const Case cases[] = {
+        {"C:\\", true, true},         {"c:\\WIN.INI", true, true}, {"Z:/home", true, true},
+        {"C:", true, false},          {"C:WIN.INI", true, false},  {"1:\\X", false, false},
+        {":\\X", false, false},       {"\\WINDOWS", false, false}, {"/", false, false},
+        {"/home/anne", false, false}, {"WIN.INI", false, false},   {"", false, false},
+        {"@:\\", false, false},       {"[:\\", false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::dos::IsDriveQualified(c.path), c.qualified) << c.path;
+        EXPECT_EQ(platform::dos::IsFullDosPath(c.path), c.full) << c.path;
+    }
+}
+
 TEST(DosPathSplit, KeepsLongNamesWhole) {
     struct Case {
         const char* path;

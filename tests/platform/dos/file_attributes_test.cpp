@@ -33,10 +33,15 @@ class FileKindsTest : public ::testing::Test {
         socket_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un addr{};
         addr.sun_family = AF_UNIX;
-        const std::string path = (w / "SOCK.INI").string();
-        ASSERT_LT(path.size(), sizeof(addr.sun_path));
+        // Bound through the directory: a long TMPDIR leaves the full path too long for an
+        // address.
+        const int directory = ::open(w.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(directory, 0);
+        const std::string path = "/proc/self/fd/" + std::to_string(directory) + "/SOCK.INI";
         std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
-        ASSERT_EQ(::bind(socket_, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)), 0);
+        const int bound = ::bind(socket_, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
+        ::close(directory);
+        ASSERT_EQ(bound, 0);
     }
     void TearDown() override { ::close(socket_); }
 

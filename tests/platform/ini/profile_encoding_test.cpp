@@ -1,9 +1,11 @@
 // UTF-16 files with a byte order mark, and UTF-8 files with a mark: read and written through
 // the profile functions, names and values as UTF-8, every byte outside a change kept.
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "platform/ini/ini_encoding.h"
+#include "support/case_name.h"
 #include "support/profile_fixture.h"
 
 namespace {
@@ -58,6 +60,10 @@ const ReadCase kReadCases[] = {
     {"no mark: FF FE further on is bytes", "[s]\r\nk=\xFF\xFE\r\n"s, "s", "k", "\xFF\xFE"},
 };
 
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class EncodingReadTest : public ProfileFileTest, public ::testing::WithParamInterface<ReadCase> {};
 
 TEST_P(EncodingReadTest, ReadsAsText) {
@@ -71,7 +77,7 @@ TEST_P(EncodingReadTest, ReadsAsText) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, EncodingReadTest, ::testing::ValuesIn(kReadCases));
+INSTANTIATE_TEST_SUITE_P(Cases, EncodingReadTest, ::testing::ValuesIn(kReadCases), NameFromWhat());
 
 using Op = WriteOp;
 
@@ -120,6 +126,10 @@ const WriteCase kWriteCases[] = {
      kUtf8Mark + "[s]\r\nk=v\r\n"},
 };
 
+void PrintTo(const WriteCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class EncodingWriteTest : public ProfileFileTest,
                           public ::testing::WithParamInterface<WriteCase> {};
 
@@ -136,7 +146,8 @@ TEST_P(EncodingWriteTest, ChangesOnlyItsLinesInTheFilesEncoding) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, EncodingWriteTest, ::testing::ValuesIn(kWriteCases));
+INSTANTIATE_TEST_SUITE_P(Cases, EncodingWriteTest, ::testing::ValuesIn(kWriteCases),
+                         NameFromWhat());
 
 // Decoding and encoding again gives every byte back, whatever the file holds.
 TEST(FileEncodingTest, DecodingAndEncodingAgainKeepsEveryByte) {

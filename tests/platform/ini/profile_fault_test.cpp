@@ -10,10 +10,13 @@
 #include <cctype>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "profile/key_list.h"
@@ -120,6 +123,8 @@ struct TracedWrite {
     bool started = false;     // the trace could be set up
     bool killed = false;      // the kill landed before the write returned
     std::vector<long> calls;  // the calls entered, the one killed at included
+    // Each fsync or fdatasync entered: its place in `calls` and what its descriptor names.
+    std::vector<std::pair<std::size_t, std::filesystem::path>> syncs;
 };
 
 TracedWrite WriteTracedAndKilled(const std::string& file, std::size_t killAt) {
@@ -161,6 +166,14 @@ TracedWrite WriteTracedAndKilled(const std::string& file, std::size_t killAt) {
             continue;
         }
         run.calls.push_back(static_cast<long>(info.entry.nr));
+        if (info.entry.nr == SYS_fsync || info.entry.nr == SYS_fdatasync) {
+            std::error_code ec;
+            run.syncs.emplace_back(
+                run.calls.size() - 1,
+                std::filesystem::read_symlink(
+                    "/proc/" + std::to_string(pid) + "/fd/" + std::to_string(info.entry.args[0]),
+                    ec));
+        }
         if (run.calls.size() == killAt) {
             ::kill(pid, SIGKILL);
             run.killed = true;
@@ -197,6 +210,16 @@ TEST_F(ProfileFileTest, AKilledWriterLeavesTheOldOrTheNewContents) {
     ASSERT_TRUE(std::any_of(whole.calls.begin(), whole.calls.end(), IsRename))
         << "the write replaces the file by a rename";
     RecordProperty("calls", static_cast<int>(whole.calls.size()));
+    // Before the rename the new file's contents reach the disk, after it the directory's entry.
+    const auto rename = static_cast<std::size_t>(
+        std::find_if(whole.calls.begin(), whole.calls.end(), IsRename) - whole.calls.begin());
+    const std::filesystem::path dir = std::filesystem::canonical(prefix_.WindowsDir());
+    EXPECT_TRUE(std::any_of(whole.syncs.begin(), whole.syncs.end(), [&](const auto& sync) {
+        return sync.first < rename && sync.second.parent_path() == dir;
+    })) << "no sync of the new file before the rename";
+    EXPECT_TRUE(std::any_of(whole.syncs.begin(), whole.syncs.end(), [&](const auto& sync) {
+        return sync.first > rename && sync.second == dir;
+    })) << "no sync of the directory after the rename";
 
     // A kill before each call in turn, until a write ends before the kill (how many calls a
     // write makes may vary by one or two from run to run): before the rename the old contents
@@ -394,19 +417,7 @@ TEST_P(HostileFileTest, IsReadSafelyAndKeptByWrites) {
     const std::vector<std::string> headers = profile::AllSectionHeaders(file);
     EXPECT_EQ(static_cast<int>(headers.size()), profile::CountSections(file));
     for (const char* section : {"s", "t"}) {
-        std::vector<std::string> loop;
-        if (profile::SectionHasKeys(file, section)) {
-            profile::LoadKeyList(file, section);
-            for (int n = 1; n <= 6000; ++n) {
-                std::string name = profile::GetKey(file, section, n);
-                if (name.empty()) {
-                    break;
-                }
-                loop.push_back(std::move(name));
-            }
-            profile::FreeKeyList();
-        }
-        EXPECT_EQ(profile::AllKeyNames(file, section), loop);
+        EXPECT_EQ(profile::AllKeyNames(file, section), KeyListNames(file, section));
     }
 
     ASSERT_TRUE(platform::ini::WritePrivateProfileString("s", "added", "1", file.c_str()));

@@ -5,6 +5,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,8 +19,21 @@ namespace {
 
 using namespace std::string_literals;
 
+// The bytes the calling process has read so far through read calls ("rchar" of /proc/self/io).
+std::uint64_t BytesRead() {
+    std::ifstream io("/proc/self/io");
+    std::string field;
+    std::uint64_t value = 0;
+    while (io >> field >> value) {
+        if (field == "rchar:") {
+            return value;
+        }
+    }
+    return UINT64_MAX;
+}
+
 // Sparse files: their size costs no disk, but a reader that takes the size at its word would
-// need that much memory.
+// need that much memory, and one that checks the size only after reading reads it all.
 TEST_F(ProfileFileTest, AFileAboveTheLimitIsNeitherReadNorWritten) {
     for (const std::uint64_t size : {std::uint64_t{6} << 30, std::uint64_t{3} << 30,
                                      std::uint64_t{platform::ini::IniDocument::kMaxSize} + 1}) {
@@ -26,6 +41,18 @@ TEST_F(ProfileFileTest, AFileAboveTheLimitIsNeitherReadNorWritten) {
         Put("HUGE.INI", "[s]\r\nk=1\r\n");
         ASSERT_EQ(::truncate(Host("HUGE.INI").c_str(), static_cast<off_t>(size)), 0);
         const std::string file = Dos("HUGE.INI");
+        platform::ini::FlushProfileCache();
+        const int readMuch = RunInChild([&] {
+            const std::uint64_t before = BytesRead();
+            char buffer[256];
+            platform::ini::GetPrivateProfileString("s", "k", "def", buffer, sizeof buffer,
+                                                   file.c_str());
+            platform::ini::GetPrivateProfileString("s", nullptr, "", buffer, sizeof buffer,
+                                                   file.c_str());
+            platform::ini::WritePrivateProfileString("s", "k", "2", file.c_str());
+            return BytesRead() - before < (std::uint64_t{1} << 20) ? 0 : 1;
+        });
+        EXPECT_EQ(readMuch, 0) << "the reads and the write read the file";
         EXPECT_EQ(Get("s", "k", "def", 256, file).text, "def");
         EXPECT_EQ(Get("s", nullptr, "", 256, file).result, 0);
         EXPECT_EQ(platform::ini::GetPrivateProfileInt("s", "k", 7, file.c_str()), 7);
@@ -52,6 +79,28 @@ TEST_F(ProfileFileTest, AWriteThatWouldPassTheLimitIsRefused) {
     EXPECT_EQ(Disk("FULL.INI"), text);
     EXPECT_TRUE(platform::ini::WritePrivateProfileString("s", "small", "1", file.c_str()));
     EXPECT_EQ(Get("s", "small", "", 256, file).text, "1");
+}
+
+// A file of exactly the limit is read and written.
+TEST_F(ProfileFileTest, AFileOfExactlyTheLimitIsReadAndWritten) {
+    const std::string line = "filler=" + std::string(1000, 'f') + "\r\n";
+    const std::string last = "k=1\r\n";
+    std::string text = "[s]\r\n";
+    text.reserve(platform::ini::IniDocument::kMaxSize);
+    while (text.size() + line.size() + last.size() + 3 <= platform::ini::IniDocument::kMaxSize) {
+        text += line;
+    }
+    // A comment line fills the rest.
+    text += std::string(platform::ini::IniDocument::kMaxSize - text.size() - last.size() - 2, ';');
+    text += "\r\n" + last;
+    ASSERT_EQ(text.size(), platform::ini::IniDocument::kMaxSize);
+    Put("EXACT.INI", text);
+    const std::string file = Dos("EXACT.INI");
+    EXPECT_EQ(Get("s", "k", "", 256, file).text, "1");
+    ASSERT_TRUE(platform::ini::WritePrivateProfileString("s", "k", "2", file.c_str()));
+    EXPECT_EQ(std::filesystem::file_size(Host("EXACT.INI")), platform::ini::IniDocument::kMaxSize);
+    platform::ini::FlushProfileCache();
+    EXPECT_EQ(Get("s", "k", "", 256, file).text, "2");
 }
 
 TEST_F(ProfileFileTest, FilesWithTheLongestNamesAreWritten) {

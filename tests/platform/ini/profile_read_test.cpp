@@ -1,6 +1,8 @@
+#include <ostream>
 #include <string>
 
 #include "platform/ini/line_limit.h"
+#include "support/case_name.h"
 #include "support/profile_fixture.h"
 
 namespace {
@@ -70,6 +72,10 @@ const ReadCase kReadCases[] = {
     {"duplicate keys are listed", "[s]\r\nk=1\r\nK=2\r\n", "s", nullptr, "", 256, "k\0K\0\0"s, 4},
 };
 
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class ProfileReadTest : public ProfileFileTest, public ::testing::WithParamInterface<ReadCase> {};
 
 TEST_P(ProfileReadTest, ReadsAsWindowsDoes) {
@@ -80,7 +86,7 @@ TEST_P(ProfileReadTest, ReadsAsWindowsDoes) {
     EXPECT_EQ(r.raw, c.expected) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ProfileReadTest, ::testing::ValuesIn(kReadCases));
+INSTANTIATE_TEST_SUITE_P(Cases, ProfileReadTest, ::testing::ValuesIn(kReadCases), NameFromWhat());
 
 TEST_F(ProfileFileTest, MissingFileGivesTheDefault) {
     const Read r = Get("s", "k", "none  ", 256, Dos("NOFILE.INI"));
@@ -129,6 +135,19 @@ struct IntCase {
     int expected;
 };
 
+void PrintTo(const IntCase& c, std::ostream* os) {
+    *os << '"' << c.value << '"';
+}
+
+// "-101" is case "Minus101", "  7  " case "BlankBlank7BlankBlank".
+std::string IntName(const ::testing::TestParamInfo<IntCase>& info) {
+    std::string name;
+    for (const char* p = info.param.value; *p != '\0'; ++p) {
+        name += *p == '-' ? "Minus" : *p == '+' ? "Plus" : *p == ' ' ? "Blank" : std::string(1, *p);
+    }
+    return name.empty() ? "Empty" : name;
+}
+
 class ProfileIntTest : public ProfileFileTest, public ::testing::WithParamInterface<IntCase> {};
 
 TEST_P(ProfileIntTest, ReadsASigned16BitNumber) {
@@ -144,7 +163,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProfileIntTest,
                                            IntCase{"12abc", 12}, IntCase{"abc", 0}, IntCase{"", 0},
                                            IntCase{"-", 0}, IntCase{"+5", 5}, IntCase{"+1", 1},
                                            IntCase{"++1", 0}, IntCase{"+-1", 0}, IntCase{"-+1", 0},
-                                           IntCase{"  7  ", 7}, IntCase{"0", 0}));
+                                           IntCase{"  7  ", 7}, IntCase{"0", 0}),
+                         IntName);
 
 TEST_F(ProfileFileTest, IntDefaultWhenTheKeyIsMissing) {
     Put("TEST.INI", "[s]\r\nk=1\r\n");

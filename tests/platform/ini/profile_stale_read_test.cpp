@@ -4,9 +4,11 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <thread>
 
+#include "support/case_name.h"
 #include "support/profile_fixture.h"
 
 namespace {
@@ -74,6 +76,10 @@ const StaleCase kStaleCases[] = {
      }},
 };
 
+void PrintTo(const StaleCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class ProfileStaleReadTest : public ProfileFileTest,
                              public ::testing::WithParamInterface<StaleCase> {};
 
@@ -91,6 +97,7 @@ TEST_P(ProfileStaleReadTest, AReadFollowsTheFileAWriteWouldChange) {
     EXPECT_EQ(Get("s", "k", "", 256, c.dosPath).text, "3") << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ProfileStaleReadTest, ::testing::ValuesIn(kStaleCases));
+INSTANTIATE_TEST_SUITE_P(Cases, ProfileStaleReadTest, ::testing::ValuesIn(kStaleCases),
+                         NameFromWhat());
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "platform/ini/line_limit.h"
 #include "profile/file_utils.h"
+#include "support/case_name.h"
 #include "support/profile_fixture.h"
 #include "support/unprivileged.h"
 
@@ -117,7 +118,7 @@ TEST_P(ProfileWriteTest, ChangesOnlyWhatItMeans) {
     EXPECT_EQ(Disk("TEST.INI"), c.after.value_or("<missing>")) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ProfileWriteTest, ::testing::ValuesIn(kWriteCases));
+INSTANTIATE_TEST_SUITE_P(Cases, ProfileWriteTest, ::testing::ValuesIn(kWriteCases), NameFromWhat());
 
 TEST_F(ProfileFileTest, WrittenValuesReadBack) {
     const std::string file = Dos("TEST.INI");
@@ -183,16 +184,20 @@ const RefusedCase kRefusedCases[] = {
     {"a line break in a section", "s\nt", "k"s, "v"s},
     {"an empty key", "s", ""s, "v"s},
     {"a blank key", "s", " \t"s, "v"s},
-    {"= in a key", "s", "a=b"s, "v"s},
-    {"a key beginning with ;", "s", " ;k"s, "v"s},
-    {"a key beginning with [", "s", "[k]"s, "v"s},
+    {"an equals sign in a key", "s", "a=b"s, "v"s},
+    {"a key beginning with a semicolon", "s", " ;k"s, "v"s},
+    {"a key beginning with a bracket", "s", "[k]"s, "v"s},
     {"an empty section", "", "k"s, "v"s},
     {"a section too long for a header", std::string(platform::ini::kMaxLineLength - 1, 'x'), "k"s,
      "v"s},
     {"a value with a leading blank", "s", "k"s, " v"s},
     {"a value with a trailing blank", "s", "k"s, "v\t"s},
-    {"deleting a key with = in it", "s", "k=1"s, std::nullopt},
+    {"deleting a key with an equals sign", "s", "k=1"s, std::nullopt},
 };
+
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class ProfileRefusalTest : public ProfileFileTest,
                            public ::testing::WithParamInterface<RefusedCase> {};
@@ -208,7 +213,8 @@ TEST_P(ProfileRefusalTest, RefusesWhatWouldNotReadBack) {
     EXPECT_EQ(Disk("TEST.INI"), before) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ProfileRefusalTest, ::testing::ValuesIn(kRefusedCases));
+INSTANTIATE_TEST_SUITE_P(Cases, ProfileRefusalTest, ::testing::ValuesIn(kRefusedCases),
+                         NameFromWhat());
 
 TEST_F(ProfileFileTest, TheLongestSectionNameIsAccepted) {
     const std::string name(253, 'x');

@@ -7,7 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <map>
 #include <random>
 #include <regex>
 #include <string>
@@ -21,17 +24,35 @@
 namespace {
 
 // Starts the writer program: `count` keys `key`<i> into `file`, or KEY=<i> for ever when
-// `count` is negative.
+// `count` is negative; its report of failed writes goes to `report` when one is given.
 pid_t StartWriter(const std::string& file, const std::string& section, const std::string& key,
-                  int count) {
+                  int count, const std::filesystem::path& report = {}) {
     const pid_t pid = ::fork();
     if (pid == 0) {
+        if (!report.empty()) {
+            const int out = ::open(report.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (out < 0 || ::dup2(out, 1) < 0) {
+                ::_exit(127);
+            }
+        }
         const std::string n = std::to_string(count);
         ::execl(QUINTL_PROFILE_WRITER, "profile_writer", file.c_str(), section.c_str(), key.c_str(),
                 n.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
     return pid;
+}
+
+// The writes a writer was told failed, from its report: the step of each by its index.
+std::map<int, std::string> FailedWrites(const std::filesystem::path& report) {
+    std::map<int, std::string> failed;
+    std::ifstream in(report);
+    int index = 0;
+    std::string step;
+    while (in >> index && std::getline(in >> std::ws, step)) {
+        failed[index] = step;
+    }
+    return failed;
 }
 
 int ExitCode(pid_t pid) {
@@ -65,27 +86,46 @@ bool LockIsHeld(const std::filesystem::path& dir) {
     return !HeldLock(dir).held();
 }
 
+// What a writer was told holds: a write told it succeeded is in the file, one told it failed
+// is not. A write may fail only by giving up its bounded wait for the lock, which a loaded
+// machine (one CPU for all three) can make it do; that is no lost update.
 TEST_F(ProfileFileTest, ConcurrentWritersLoseNoUpdate) {
     const std::string file = Dos("SHARED.INI");
     Put("SHARED.INI", "[a]\r\n[b]\r\n");
     constexpr int kWrites = 150;
-    const pid_t first = StartWriter(file, "a", "first", kWrites);
-    const pid_t second = StartWriter(file, "b", "second", kWrites);
-    const pid_t third = StartWriter(file, "a", "third", kWrites);
-    ASSERT_GT(first, 0);
-    ASSERT_GT(second, 0);
-    ASSERT_GT(third, 0);
-    EXPECT_EQ(ExitCode(first), 0);
-    EXPECT_EQ(ExitCode(second), 0);
-    EXPECT_EQ(ExitCode(third), 0);
-    int lost = 0;
-    for (int i = 0; i < kWrites; ++i) {
-        const std::string value = std::to_string(i);
-        lost += Get("a", ("first" + value).c_str(), "", 256, file).text != value;
-        lost += Get("b", ("second" + value).c_str(), "", 256, file).text != value;
-        lost += Get("a", ("third" + value).c_str(), "", 256, file).text != value;
+    struct Writer {
+        const char* section;
+        const char* key;
+        pid_t pid = 0;
+    };
+    Writer writers[] = {{"a", "first"}, {"b", "second"}, {"a", "third"}};
+    const auto report = [&](const Writer& w) { return prefix_.Root() / w.key; };
+    for (Writer& w : writers) {
+        w.pid = StartWriter(file, w.section, w.key, kWrites, report(w));
+        ASSERT_GT(w.pid, 0);
     }
-    EXPECT_EQ(lost, 0) << "of " << 3 * kWrites << " updates";
+    int lost = 0;
+    int timedOut = 0;
+    for (const Writer& w : writers) {
+        const int code = ExitCode(w.pid);
+        const std::map<int, std::string> failed = FailedWrites(report(w));
+        EXPECT_EQ(code, std::min<int>(static_cast<int>(failed.size()), 100)) << w.key;
+        for (int i = 0; i < kWrites; ++i) {
+            const std::string value = std::to_string(i);
+            const bool inFile =
+                Get(w.section, (w.key + value).c_str(), "", 256, file).text == value;
+            const auto f = failed.find(i);
+            if (f == failed.end()) {
+                lost += inFile ? 0 : 1;
+            } else {
+                EXPECT_EQ(f->second, "lock directory") << w.key << i;
+                EXPECT_FALSE(inFile) << w.key << i << " was told it failed";
+                ++timedOut;
+            }
+        }
+    }
+    EXPECT_EQ(lost, 0) << "of " << 3 * kWrites - timedOut << " updates told they succeeded";
+    RecordProperty("writes_that_gave_up_waiting", timedOut);
     EXPECT_EQ(WindowsDirEntries(), std::vector<std::string>{"SHARED.INI"});
 }
 

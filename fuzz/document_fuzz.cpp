@@ -1,0 +1,131 @@
+// libFuzzer target for the document, its edits and the encodings, in memory: no file, no
+// lock, so that a minute reaches far deeper into the parser than the file-system target does.
+// The input is a file's bytes; its last up to 64 bytes choose an edit (op, then section, key
+// and value split at 0x1F). Checked: decoding and encoding again gives every byte back; every
+// section and key the index lists is found again by its name; an edit of writable names and
+// value reads back in the new document, a deletion leaves nothing of that name, and an edit
+// that changes nothing was asked for what already stands.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/dos/ascii_case.h"
+#include "platform/ini/ini_document.h"
+#include "platform/ini/ini_edit.h"
+#include "platform/ini/ini_encoding.h"
+
+namespace {
+
+namespace ini = platform::ini;
+
+void Check(bool ok, const char* what) {
+    if (!ok) {
+        std::fprintf(stderr, "document_fuzz: %s\n", what);
+        std::abort();
+    }
+}
+
+// The value the document gives for section and key, or nullopt when it has no such key.
+std::optional<std::string> ValueOf(const ini::IniDocument& doc, std::string_view section,
+                                   std::string_view key) {
+    const auto* s = doc.FindSection(section);
+    const auto* k = s != nullptr ? doc.FindKey(*s, key) : nullptr;
+    return k != nullptr ? std::optional<std::string>(doc.KeyValue(*k)) : std::nullopt;
+}
+
+void CheckIndex(const ini::IniDocument& doc) {
+    int asked = 0;
+    for (const auto& s : doc.Sections()) {
+        if (++asked > 64) {
+            break;
+        }
+        const std::string_view name = doc.SectionName(s);
+        const auto* first = doc.FindSection(name);
+        Check(first != nullptr, "a listed section is not found by its name");
+        Check(platform::dos::AsciiEqualIgnoreCase(doc.SectionName(*first), name),
+              "a section's name finds another name");
+        Check(first->headerStart <= s.headerStart, "a later section is found before the first");
+        for (const auto& k : doc.BodyOf(s).keys) {
+            Check(k.lineStart <= k.lineEnd && k.lineEnd <= doc.Bytes().size(),
+                  "a key line lies outside the text");
+            Check(doc.ValueStart(k) <= doc.ValueEnd(k) && doc.ValueEnd(k) <= doc.Bytes().size(),
+                  "a value lies outside the text");
+            if (first == &s) {
+                Check(doc.FindKey(s, doc.KeyName(k)) != nullptr,
+                      "a listed key is not found by its name");
+            }
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::size_t tail = std::min<std::size_t>(size, 64);
+    const std::string file(reinterpret_cast<const char*>(data), size - tail);
+    std::string_view command(reinterpret_cast<const char*>(data) + size - tail, tail);
+
+    const ini::DecodedFile decoded = ini::DecodeFile(file);
+    const auto encoded = ini::EncodeFile(decoded.encoding, decoded.text);
+    Check(encoded.has_value() && *encoded == file, "decoding and encoding again changed bytes");
+
+    const ini::IniDocument doc{file};
+    Check(doc.HoldsFile(file), "the document does not hold its own file");
+    CheckIndex(doc);
+
+    const int op = command.empty() ? 0 : static_cast<unsigned char>(command[0]) % 3;
+    if (!command.empty()) {
+        command.remove_prefix(1);
+    }
+    std::string parts[3];
+    for (std::string& part : parts) {
+        const std::size_t cut = command.find('\x1F');
+        part = std::string(command.substr(0, cut));
+        command = cut == std::string_view::npos ? std::string_view() : command.substr(cut + 1);
+        part.resize(std::strlen(part.c_str()));  // names reach the engine zero-terminated
+    }
+    const std::string& section = parts[0];
+    const std::string& key = parts[1];
+    const std::string& value = parts[2];
+    if (!ini::IsWritableSectionName(section) || !ini::IsWritableKeyName(key) ||
+        !ini::IsWritableValue(value)) {
+        return 0;
+    }
+    std::optional<std::string> changed;
+    if (op == 0) {
+        changed = ini::SetValue(doc, section, key, value);
+    } else if (op == 1) {
+        changed = ini::DeleteKey(doc, section, key);
+    } else {
+        changed = ini::DeleteSection(doc, section);
+    }
+    if (!changed) {
+        if (op == 0) {
+            Check(ValueOf(doc, section, key) == value, "an unchanged file lacks the value set");
+        } else if (op == 1) {
+            Check(!ValueOf(doc, section, key), "an unchanged file keeps the key deleted");
+        } else {
+            Check(doc.FindSection(section) == nullptr,
+                  "an unchanged file keeps the section deleted");
+        }
+        return 0;
+    }
+    if (changed->size() >= ini::IniDocument::kMaxSize) {
+        return 0;
+    }
+    const ini::IniDocument after{std::move(*changed), doc.Encoding()};
+    CheckIndex(after);
+    if (op == 0) {
+        Check(ValueOf(after, section, key) == value, "a value set does not read back");
+    } else if (op == 1) {
+        Check(!ValueOf(after, section, key), "a deleted key is still there");
+    } else {
+        Check(after.FindSection(section) == nullptr, "a deleted section is still there");
+    }
+    return 0;
+}

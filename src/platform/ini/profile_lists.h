@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ini/ini_encoding.h"
+
+// What the window lists of a file, answered from the engine's own copy of it (ProfileCache), so
+// that listing a file's sections and keys and showing a value read it once. A file name is
+// what the profile functions take (profile.h). Each answer is nullopt when the engine holds no
+// copy: the file is missing, is no regular file, cannot be read or exceeds IniDocument::kMaxSize;
+// the caller then reads the file itself. No exception leaves these functions.
+namespace platform::ini {
+
+// Every header line the header test (section_header.h) finds, in file order, duplicates
+// included, as the line's text from its first "[" to its last "]": lines ending at CR, LF or
+// CR LF, the text ending at the first 0x1A, after a UTF-8 mark, a UTF-16 file's text as UTF-8.
+// A header whose name holds a zero byte is left out, as no name can ask for it.
+std::optional<std::vector<std::string>> ProfileSectionHeaders(const char* file);
+
+// The key names of the first section of that name, in file order: the names the key-name list
+// of GetPrivateProfileString gives (key == nullptr), whole. Empty for a missing section.
+std::optional<std::vector<std::string>> ProfileKeyNames(const char* section, const char* file);
+
+// The encoding the file's first bytes announce (ini_encoding.h).
+std::optional<TextEncoding> ProfileFileEncoding(const char* file);
+
+}  // namespace platform::ini

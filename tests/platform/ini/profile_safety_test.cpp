@@ -1,0 +1,242 @@
+// What a write may never do to a file it cannot hold or should not reach: empty it, follow a
+// link another user planted, take a failed look-up for a new file, or write other bytes than
+// the same edits made one by one.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/ini/ini_document.h"
+#include "platform/ini/profile.h"
+#include "platform/ini/profile_batch.h"
+#include "platform/ini/write_failure.h"
+#include "support/profile_fixture.h"
+#include "support/unprivileged.h"
+#include "support/utf16_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::ini::ProfileEdit;
+using platform::ini::ProfileStatus;
+using platform::ini::WriteStep;
+
+std::string GetValue(const char* section, const char* key, const std::string& file) {
+    char buffer[256] = {};
+    platform::ini::GetPrivateProfileString(section, key, "<default>", buffer, sizeof buffer,
+                                           file.c_str());
+    return buffer;
+}
+
+TEST_F(ProfileFileTest, AUtf16FileWhoseTextPassesTheLimitIsRefusedNotEmptied) {
+    // CJK characters take 2 bytes in the file and 3 as text: a 45 MB file is 67.5 MB of text.
+    std::u16string units = u"[s]\r\nk=v\r\n";
+    const std::size_t fileSize = 45'000'070;
+    units.append((fileSize - 2) / 2 - units.size(), u'\u4E2D');
+    const std::string bytes = Utf16Le(units);
+    ASSERT_GT(bytes.size(), 45'000'000u);
+    ASSERT_LT(bytes.size(), platform::ini::IniDocument::kMaxSize);
+    Put("BIG16.INI", bytes);
+    const std::string file = Dos("BIG16.INI");
+
+    EXPECT_EQ(platform::ini::LoadProfileFile(Host("BIG16.INI")).status, ProfileStatus::kTooLarge);
+    EXPECT_EQ(GetValue("s", "k", file), "<default>");
+    EXPECT_FALSE(platform::ini::WritePrivateProfileString("s", "k", "w", file.c_str()));
+    EXPECT_EQ(platform::ini::LastWriteFailure().step, WriteStep::kRead);
+    EXPECT_EQ(platform::ini::LastWriteFailure().error, EFBIG);
+    const ProfileEdit edit{ProfileEdit::Kind::kSet, "s", "k", "w"};
+    EXPECT_EQ(platform::ini::ApplyProfileEdits(file, {&edit, 1}).status, ProfileStatus::kTooLarge);
+    EXPECT_EQ(fs::file_size(Host("BIG16.INI")), bytes.size());
+    EXPECT_TRUE(Disk("BIG16.INI") == bytes) << "the file changed";
+}
+
+TEST_F(ProfileFileTest, ABatchWhoseResultPassesTheLimitSaysSo) {
+    std::string bytes = "[s]\r\nk=";
+    bytes.append(platform::ini::IniDocument::kMaxSize - bytes.size() - 2, 'v');
+    bytes += "\r\n";
+    Put("FULL.INI", bytes);
+    const ProfileEdit edit{ProfileEdit::Kind::kSet, "s", "more", "value"};
+    const platform::ini::BatchResult r =
+        platform::ini::ApplyProfileEdits(Dos("FULL.INI"), {&edit, 1});
+    EXPECT_EQ(r.status, ProfileStatus::kResultTooLarge);
+    EXPECT_EQ(fs::file_size(Host("FULL.INI")), bytes.size());
+}
+
+TEST_F(ProfileFileTest, OnlyAMissingFileIsANewOne) {
+    // A chain longer than the system follows, and a loop: the look-up fails with ELOOP.
+    Put("REAL.INI", "[s]\r\nk=old\r\n");
+    fs::create_symlink("REAL.INI", Host("L0.INI"));
+    for (int i = 1; i <= 42; ++i) {
+        fs::create_symlink("L" + std::to_string(i - 1) + ".INI",
+                           Host("L" + std::to_string(i) + ".INI"));
+    }
+    fs::create_symlink("LOOPB.INI", Host("LOOPA.INI"));
+    fs::create_symlink("LOOPA.INI", Host("LOOPB.INI"));
+    for (const char* name : {"L42.INI", "LOOPA.INI"}) {
+        SCOPED_TRACE(name);
+        const std::string file = Dos(name);
+        for (const WriteOp op : {WriteOp::kSet, WriteOp::kDeleteKey, WriteOp::kDeleteSection}) {
+            EXPECT_FALSE(RunWrite(op, "s", "k", "new", file)) << static_cast<int>(op);
+            EXPECT_EQ(platform::ini::LastWriteFailure().error, ELOOP);
+        }
+        const ProfileEdit edit{ProfileEdit::Kind::kSet, "s", "k", "new"};
+        EXPECT_EQ(platform::ini::ApplyProfileEdits(file, {&edit, 1}).status,
+                  ProfileStatus::kUnreadable);
+    }
+    EXPECT_EQ(Disk("REAL.INI"), "[s]\r\nk=old\r\n");
+    EXPECT_TRUE(fs::is_symlink(Host("L40.INI")) && fs::is_symlink(Host("L42.INI")));
+    EXPECT_TRUE(fs::is_symlink(Host("LOOPA.INI")) && fs::is_symlink(Host("LOOPB.INI")));
+
+    // A link to a missing file still makes that file: it stands behind the link.
+    fs::create_symlink("TARGET.INI", Host("DANGLING.INI"));
+    EXPECT_TRUE(
+        platform::ini::WritePrivateProfileString("s", "k", "v", Dos("DANGLING.INI").c_str()));
+    EXPECT_EQ(Disk("TARGET.INI"), "[s]\r\nk=v\r\n");
+    EXPECT_TRUE(fs::is_symlink(Host("DANGLING.INI")));
+}
+
+// The directory a link is planted in: sticky and writable by everyone, as /tmp.
+class SharedDirTest : public ProfileFileTest {
+  protected:
+    void SetUp() override {
+        if (::geteuid() != 0) {
+            GTEST_SKIP() << "needs root to plant a link owned by another user";
+        }
+        shared_ = Host("SHARED");
+        fs::create_directory(shared_);
+        ASSERT_EQ(::chmod(shared_.c_str(), 01777), 0);
+    }
+    // A link at `name` in the shared directory to `target`, owned by `uid`.
+    void Plant(const std::string& name, const fs::path& target, uid_t uid) const {
+        fs::create_symlink(target, shared_ / name);
+        ASSERT_EQ(::lchown((shared_ / name).c_str(), uid, uid), 0);
+    }
+    fs::path shared_;
+};
+
+TEST_F(SharedDirTest, ALinkAnotherUserPlantedIsNeitherReadNorWritten) {
+    constexpr uid_t kOther = 65534;
+    Put("APP.INI", "[s]\r\nk=secret\r\n");
+    ASSERT_EQ(::chmod(Host("APP.INI").c_str(), 0600), 0);
+    Plant("NOTES2.INI", Host("APP.INI"), kOther);
+    const std::string file = Dos("SHARED\\NOTES2.INI");
+
+    EXPECT_EQ(GetValue("s", "k", file), "<default>");
+    platform::ini::FlushProfileCache();
+    EXPECT_EQ(GetValue("s", "k", file), "<default>") << "a second read loads the file whole";
+    EXPECT_EQ(platform::ini::LoadProfileFile(shared_ / "NOTES2.INI").status,
+              ProfileStatus::kLinkRefused);
+    EXPECT_FALSE(platform::ini::WritePrivateProfileString("s", "k", "planted", file.c_str()));
+    EXPECT_EQ(platform::ini::LastWriteFailure().step, WriteStep::kLinkRefused);
+    const ProfileEdit edit{ProfileEdit::Kind::kSet, "s", "k", "planted"};
+    EXPECT_EQ(platform::ini::ApplyProfileEdits(file, {&edit, 1}).status,
+              ProfileStatus::kLinkRefused);
+    EXPECT_EQ(Disk("APP.INI"), "[s]\r\nk=secret\r\n");
+    EXPECT_TRUE(fs::is_symlink(shared_ / "NOTES2.INI"));
+
+    // The writer's own link there, and a link of the directory's owner, are followed.
+    Plant("MINE.INI", Host("APP.INI"), ::geteuid());
+    EXPECT_TRUE(platform::ini::WritePrivateProfileString("s", "k", "mine",
+                                                         Dos("SHARED\\MINE.INI").c_str()));
+    EXPECT_EQ(Disk("APP.INI"), "[s]\r\nk=mine\r\n");
+    // Where the directory is not shared, another user's link is followed as before.
+    fs::create_symlink(Host("APP.INI"), Host("OTHERS.INI"));
+    ASSERT_EQ(::lchown(Host("OTHERS.INI").c_str(), kOther, kOther), 0);
+    EXPECT_EQ(GetValue("s", "k", Dos("OTHERS.INI")), "mine");
+}
+
+// A batch against the same edits made one by one, on files whose text begins with a mark of
+// its own.
+struct BatchCase {
+    const char* name;
+    std::string file;
+    std::vector<ProfileEdit> edits;
+};
+
+void PrintTo(const BatchCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BatchBytesTest : public ProfileFileTest, public ::testing::WithParamInterface<BatchCase> {};
+
+TEST_P(BatchBytesTest, GivesTheBytesOfTheSameEditsOneByOne) {
+    const BatchCase& c = GetParam();
+    Put("BATCH.INI", c.file);
+    Put("SINGLE.INI", c.file);
+    const platform::ini::BatchResult r =
+        platform::ini::ApplyProfileEdits(Dos("BATCH.INI"), c.edits);
+    ASSERT_EQ(r.status, ProfileStatus::kOk);
+    const std::string single = Dos("SINGLE.INI");
+    for (const ProfileEdit& e : c.edits) {
+        switch (e.kind) {
+            case ProfileEdit::Kind::kSet:
+                ASSERT_TRUE(RunWrite(WriteOp::kSet, e.section.c_str(), e.key.c_str(),
+                                     e.value.c_str(), single));
+                break;
+            case ProfileEdit::Kind::kDeleteKey:
+                ASSERT_TRUE(RunWrite(WriteOp::kDeleteKey, e.section.c_str(), e.key.c_str(), nullptr,
+                                     single));
+                break;
+            case ProfileEdit::Kind::kDeleteSection:
+                ASSERT_TRUE(
+                    RunWrite(WriteOp::kDeleteSection, e.section.c_str(), nullptr, nullptr, single));
+                break;
+        }
+    }
+    EXPECT_EQ(Disk("BATCH.INI"), Disk("SINGLE.INI"));
+}
+
+ProfileEdit Set(const char* section, const char* key, const char* value) {
+    return {ProfileEdit::Kind::kSet, section, key, value};
+}
+
+const BatchCase kBatchCases[] = {
+    {"Utf8MarkThenFfFe",
+     "\xEF\xBB\xBF\xFF\xFE[s]\r\nk=v\r\n",
+     {Set("s", "k1", "a"), Set("s", "k2", "b")}},
+    {"DoubledUtf8Mark",
+     "\xEF\xBB\xBF\xEF\xBB\xBF[s]\r\nk=v\r\n",
+     {Set("s", "k1", "a"), Set("s", "k2", "b")}},
+    {"Utf16StartingWithFeff",
+     Utf16Le(u"\uFEFF[s]\r\nk=v\r\n"),
+     {Set("s", "k1", "a"), Set("t", "k2", "b"), {ProfileEdit::Kind::kDeleteKey, "s", "k", {}}}},
+    {"PlainBytes",
+     "[s]\r\nk=v\r\n",
+     {Set("s", "k1", "a"), {ProfileEdit::Kind::kDeleteSection, "s", {}, {}}, Set("u", "x", "y")}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, BatchBytesTest, ::testing::ValuesIn(kBatchCases),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+TEST_F(ProfileFileTest, AFileWhosePathIsNearPathMaxIsWritten) {
+    // Directories down to a path of 4,080 characters and a short name: the temporary file's
+    // full path would pass PATH_MAX, the file's own does not.
+    const std::size_t want = 4086;
+    std::string path = Host("DEEP").string();
+    while (path.size() + 201 < want - 6) {
+        path += "/" + std::string(200, 'd');
+    }
+    path += "/" + std::string(want - 6 - path.size() - 1, 'e');
+    fs::create_directories(path);
+    const std::string file = path + "/a.ini";
+    ASSERT_EQ(file.size(), want);
+    prefix_.WriteFile(file, "[s]\r\nk=old\r\n");
+    const std::string dos = "Z:" + [&] {
+        std::string d = file;
+        for (char& ch : d) {
+            ch = ch == '/' ? '\\' : ch;
+        }
+        return d;
+    }();
+    EXPECT_EQ(GetValue("s", "k", dos), "old");
+    EXPECT_TRUE(platform::ini::WritePrivateProfileString("s", "k", "new", dos.c_str()))
+        << platform::ini::WriteStepName(platform::ini::LastWriteFailure().step) << " "
+        << platform::ini::LastWriteFailure().error;
+    EXPECT_EQ(prefix_.ReadFile(file).value_or("<missing>"), "[s]\r\nk=new\r\n");
+}
+
+}  // namespace
