@@ -102,10 +102,30 @@ void MainWindow::Dispatch(int id, int notifyCode) {
             editor_.SaveValue();
             break;
 
+        // The Edit menu and the File menu's restore.
+        case app::ids::CM_UNDO:
+            editor_.Undo();
+            break;
+        case app::ids::CM_REDO:
+            editor_.Redo();
+            break;
+        case app::ids::CM_FIND:
+            editor_.Find();
+            break;
+        case app::ids::CM_FIND_NEXT:
+            editor_.FindNext();
+            break;
+        case app::ids::CM_RESTORE_BACKUP:
+            editor_.RestoreFromBackup();
+            break;
+
         default:
             break;
     }
     FollowOpenFile();
+    if (!destroyed_) {
+        UpdateEditMenu();
+    }
 }
 
 }  // namespace app

@@ -10,6 +10,7 @@
 
 #include "app/command_ids.h"
 #include "app/drop_down_list.h"
+#include "app/edit_dialogs.h"
 #include "app/main_window.h"
 #include "app/value_edit.h"
 #include "edit/edit_messages.h"
@@ -230,11 +231,18 @@ editor::Answer EditorView::Ask(editor::Question question, std::string_view what)
                     return editor::Answer::Cancel;
             }
             return editor::Answer::Cancel;
+        case editor::ASK_UNDO:
+        case editor::ASK_REDO:
+            return AnswerOf(ConfirmUndo(&window_, question == editor::ASK_UNDO, what));
     }
     return editor::Answer::No;
 }
 
 void EditorView::ShowMessage(editor::Message message) {
+    if (message == editor::ERR_UNDO_CHANGED) {
+        ShowUndoRefused(&window_);
+        return;
+    }
     const auto number = static_cast<std::uint16_t>(message);
     if (number >= static_cast<std::uint16_t>(edit::ERR_WRITE_FAILED)) {
         edit::ShowEditError(&window_, static_cast<edit::EditError>(number));
@@ -274,6 +282,19 @@ editor::Answer EditorView::AskOverwrite(std::string_view key, std::string_view a
     return ui::AskOverwrite(&window_, key, asRead, onDisk) == ui::ValueAnswer::Yes
                ? editor::Answer::Yes
                : editor::Answer::No;
+}
+
+std::optional<editor::FindRequest> EditorView::AskFind(const editor::FindRequest& last) {
+    return app::AskFind(&window_, last);
+}
+
+std::optional<std::size_t> EditorView::ChooseFoundEntry(
+    const std::vector<editor::FoundEntry>& hits) {
+    return ChooseFound(&window_, hits);
+}
+
+editor::Answer EditorView::ConfirmRestore(const editor::RestorePreview& preview) {
+    return AnswerOf(app::ConfirmRestore(&window_, preview));
 }
 
 }  // namespace app

@@ -61,6 +61,10 @@ class EditorView final : public editor::View {
     std::optional<editor::TypedKey> AskNewKey(const editor::KeyPrompt& prompt) override;
     editor::Answer AskOverwrite(std::string_view key, std::string_view asRead,
                                 std::string_view onDisk) override;
+    std::optional<editor::FindRequest> AskFind(const editor::FindRequest& last) override;
+    std::optional<std::size_t> ChooseFoundEntry(
+        const std::vector<editor::FoundEntry>& hits) override;
+    editor::Answer ConfirmRestore(const editor::RestorePreview& preview) override;
 
   private:
     MainWindow& window_;

@@ -129,6 +129,7 @@ void MainWindow::CreateMenu() {
     QMenuBar* bar = menuBar();
     fileMenu_ = bar->addMenu(QStringLiteral("&File"));
     AddMenuCommand(*fileMenu_, QStringLiteral("E&xit"), app::ids::CM_EXIT);
+    CreateEditMenu(*bar);
     QMenu* options = bar->addMenu(QStringLiteral("&Options"));
     AddMenuCommand(*options, QStringLiteral("&Configuration..."), app::ids::CM_CONFIGURE);
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));

@@ -20,6 +20,7 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QMenuBar;
 class QPainter;
 class QSessionManager;
 
@@ -95,6 +96,8 @@ class MainWindow : public QMainWindow {
     // The File menu: the recent paths of the settings (shown in lower case, and made upper
     // case in the settings), a separator when there is one, and "E&xit".
     void RebuildRecentMenu();
+    // The Edit menu's items and the File menu's restore, enabled as their commands can act.
+    void UpdateEditMenu();
 
     // --- Set-up and close -----------------------------------------------------------------
     // Before the first show: layout, fonts, support paths and settings, placement, the
@@ -149,6 +152,7 @@ class MainWindow : public QMainWindow {
     // The construction, set-up and painting steps (main_window.cpp, window_setup.cpp,
     // main_window_paint.cpp), each run once in that order except Paint.
     void CreateMenu();
+    void CreateEditMenu(QMenuBar& bar);
     void CreateControls();
     void ConnectControls();
     void CreateFonts();
@@ -178,6 +182,11 @@ class MainWindow : public QMainWindow {
 
     ClientArea* client_ = nullptr;
     QMenu* fileMenu_ = nullptr;
+    QAction* undoAction_ = nullptr;
+    QAction* redoAction_ = nullptr;
+    QAction* findAction_ = nullptr;
+    QAction* findNextAction_ = nullptr;
+    QAction* restoreAction_ = nullptr;
     std::array<ui::BitButton*, 15> buttons_{};  // IDB_EXIT ... IDB_SAVE
     QLabel* pathText_ = nullptr;
     QLabel* originalText_ = nullptr;

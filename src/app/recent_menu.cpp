@@ -63,4 +63,6 @@ void app::MainWindow::RebuildRecentMenu() {
     for (profile::PathText& path : settings::RecentPaths) {
         path = platform::dos::AsciiUpperCopy(path);
     }
+    // A file was opened: what the Edit menu can do changed with it.
+    UpdateEditMenu();
 }

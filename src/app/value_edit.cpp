@@ -1,5 +1,7 @@
 #include "app/value_edit.h"
 
+#include <QKeyEvent>
+
 #include "ui/typing_limit.h"
 
 namespace app {
@@ -12,6 +14,20 @@ ValueEdit::ValueEdit(QWidget* parent)
 void ValueEdit::SetShownText(const QString& text) {
     limit_->Expect(text);
     setText(text);
+}
+
+bool ValueEdit::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool undo = key->matches(QKeySequence::Undo);
+        const bool redo = key->matches(QKeySequence::Redo) ||
+                          key->keyCombination() == QKeyCombination(Qt::CTRL | Qt::Key_Y);
+        if ((undo && !isUndoAvailable()) || (redo && !isRedoAvailable())) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QLineEdit::event(event);
 }
 
 }  // namespace app

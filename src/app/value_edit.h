@@ -24,6 +24,11 @@ class ValueEdit : public QLineEdit {
     // The program's text, of any length; the control is not modified afterwards.
     void SetShownText(const QString& text);
 
+  protected:
+    // Ctrl+Z and the redo keys undo typing while there is typing to undo; otherwise they are
+    // left to the window's Edit menu, which undoes the file's writes.
+    bool event(QEvent* event) override;
+
   private:
     ui::TypingLimit* limit_;
 };

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "editor/backup_path.h"
 #include "editor/editor.h"
 #include "platform/dos/dos_path.h"
 #include "platform/ini/ini_text.h"
@@ -10,8 +11,6 @@
 #include "settings/program_settings.h"
 
 namespace editor {
-
-namespace {
 
 std::string_view BackupExtension(int setting) {
     switch (setting) {
@@ -23,6 +22,8 @@ std::string_view BackupExtension(int setting) {
             return "BAK";
     }
 }
+
+namespace {
 
 // Whether two DOS paths lead to the same file on the host, through symbolic links: a copy from
 // one to the other would be no copy, and the write would then go through it.

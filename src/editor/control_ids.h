@@ -9,6 +9,12 @@ constexpr int CM_EXIT = 100;
 constexpr int CM_CONFIGURE = 101;
 constexpr int CM_HELP_CONTENTS = 102;
 constexpr int CM_ABOUT = 104;
+// The Edit menu, and the File menu's restore
+constexpr int CM_UNDO = 105;
+constexpr int CM_REDO = 106;
+constexpr int CM_FIND = 107;
+constexpr int CM_FIND_NEXT = 108;
+constexpr int CM_RESTORE_BACKUP = 109;
 constexpr int CM_RECENT_1 = 191;  // 191 to 194: the four recent paths
 constexpr int CM_RECENT_4 = 194;
 

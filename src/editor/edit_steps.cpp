@@ -28,9 +28,12 @@ bool Editor::Confirmed(Question question, std::string_view what) {
     return answer == Answer::Yes;
 }
 
-bool Editor::BackedUpOrAllowed() {
+bool Editor::BackedUpOrAllowed(WriteKind kind) {
     if (settings::Settings.BackupFiles > 0) {
         MakeBackup();
+    }
+    if (state_.Proceed) {
+        NoteTextBefore(kind);
     }
     return state_.Proceed;
 }
@@ -42,7 +45,8 @@ bool Editor::MayDelete(int confirmSwitch, Question question, std::string_view wh
     if (confirmSwitch > 0 && !Confirmed(question, what)) {
         return false;
     }
-    if (!BackedUpOrAllowed()) {
+    if (!BackedUpOrAllowed(question == ASK_DELETE_SECTION ? WriteKind::kDeleteSection
+                                                          : WriteKind::kDeleteKey)) {
         return false;
     }
     BlankValues();
@@ -51,8 +55,11 @@ bool Editor::MayDelete(int confirmSwitch, Question question, std::string_view wh
 
 void Editor::ReportWrite(const profile::WriteResult& written) {
     if (!written) {
+        pending_.reset();
         view_.ShowWriteError(state_.FullPath, written.failure);
+        return;
     }
+    RecordWrite();
 }
 
 }  // namespace editor

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "editor/editor_state.h"
 #include "editor/view.h"
+#include "editor/write_history.h"
+#include "platform/ini/ini_find.h"
 
 namespace profile {
 struct WriteResult;
@@ -101,6 +105,27 @@ class Editor {
     // to ASK_BACKUP_FAILED.
     void MakeBackup();
 
+    // --- Undo, find and restore (undo_commands.cpp, find_commands.cpp, restore_backup.cpp) -
+    // Whether the open file has a write of this window to undo, resp. an undone one to redo.
+    bool CanUndo() const;
+    bool CanRedo() const;
+    // Takes back the open file's newest write (resp. makes the newest undone one again) with
+    // the checks, confirmation and backup of a save, then shows its entry.
+    void Undo();
+    void Redo();
+    // Whether a file is open to search.
+    bool CanFind() const;
+    // Asks what to find, then chooses the first hit from the chosen entry on (or lists the
+    // directory's hits).
+    void Find();
+    bool CanFindNext() const;
+    void FindNext();
+    // Whether the open file has a backup under the configured extension.
+    bool CanRestoreFromBackup() const;
+    // Shows what the backup would change, then on Yes writes it over the file.
+    void RestoreFromBackup();
+    const WriteHistory& History() const { return history_; }
+
   private:
     // Both value displays blanked: the original value and the new-value edit.
     void BlankValues();
@@ -113,12 +138,39 @@ class Editor {
     // The steps every writing command shares (edit_steps.cpp).
     bool PassesAttributeChecks();
     bool Confirmed(Question question, std::string_view what);
-    bool BackedUpOrAllowed();
+    bool BackedUpOrAllowed(WriteKind kind);
+    // A write's text before it, taken once the write may go on, and the history entry it
+    // makes once it succeeded (ReportWrite).
+    void NoteTextBefore(WriteKind kind);
+    void RecordWrite();
+    bool UndoOrRedo(Direction direction);
+    // Chooses a hit of the open file: its section, then its key, as the user would.
+    void ChooseHit(const platform::ini::IniDocument& doc, const platform::ini::FindHit& hit);
+    // Selects the section and key (either may be empty) in the lists and shows the value, as a
+    // move does once it may drop a typed value; `reread` fills the section list from the file
+    // first, for one the file changed under.
+    void ShowEntry(std::string_view section, std::string_view key, bool reread);
+    // MayDropValue before an undo, redo or restore: false when it may not go on, or when the
+    // typed value was saved instead (a write of its own, the newest to undo).
+    bool MayReplaceShownValue();
+    void FindInDirectory(const std::string& pattern);
+    // The first hit of the last request at `from` or after it, going on from the top once.
+    void SearchFrom(const platform::ini::IniDocument& doc, platform::ini::FindPosition from);
     bool MayDelete(int confirmSwitch, Question question, std::string_view what);
     bool CopyToBackup();
 
     View& view_;
     EditorState state_;
+    WriteHistory history_;
+    struct PendingWrite {
+        WriteKind kind;
+        std::string fullPath;
+        std::shared_ptr<const platform::ini::IniDocument> before;  // held, not copied
+        std::string section, key;
+    };
+    std::optional<PendingWrite> pending_;
+    std::size_t writesRecorded_ = 0;
+    FindRequest lastFind_;
 };
 
 }  // namespace editor

@@ -46,7 +46,7 @@ void Editor::AddKey() {
     if (!input) {
         return;
     }
-    if (!BackedUpOrAllowed()) {
+    if (!BackedUpOrAllowed(WriteKind::kNewKey)) {
         return;
     }
 

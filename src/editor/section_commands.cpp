@@ -38,7 +38,7 @@ void Editor::AddSection() {
     if (!typed) {
         return;
     }
-    if (!BackedUpOrAllowed()) {
+    if (!BackedUpOrAllowed(WriteKind::kNewSection)) {
         return;
     }
 

@@ -59,7 +59,7 @@ bool Editor::SaveValue() {
     if (settings::Settings.ConfirmOnEntrySave > 0 && !Confirmed(ASK_SAVE, state_.FileName)) {
         return false;
     }
-    if (!BackedUpOrAllowed()) {
+    if (!BackedUpOrAllowed(WriteKind::kSave)) {
         return false;
     }
 

@@ -40,6 +40,8 @@ enum class Message : std::uint16_t {
     ERR_KEY_NAME = 22,
     ERR_VALUE_REFUSED = 23,
     ERR_KEY_UNWRITABLE = 24,
+    // An undo or redo refused: the lines it would put back changed since.
+    ERR_UNDO_CHANGED = 25,
 };
 using enum Message;
 
@@ -55,6 +57,8 @@ enum class Question {
     // `what`: the key name. A typed, unsaved value is about to be dropped: Yes saves it first,
     // No drops it, Cancel keeps it and the choice.
     ASK_DISCARD,
+    ASK_UNDO,  // `what`: the write undone ("the save of Dev in [Ports]")
+    ASK_REDO,  // `what`: the write made again
 };
 using enum Question;
 
@@ -68,6 +72,25 @@ struct KeyPrompt {
 struct TypedKey {
     profile::EntryText key;
     profile::EntryText value;
+};
+
+// What Find looks for: the text, and whether in every .INI file of the current directory
+// instead of the open file alone.
+struct FindRequest {
+    std::string pattern;
+    bool everyFile = false;
+};
+// One hit of a search of the directory.
+struct FoundEntry {
+    std::string file;  // name and extension
+    std::string section, key, value;
+};
+// What a restore from the backup would change: the differences of sections and keys, and the
+// lines that differ ("- " the file's, "+ " the backup's).
+struct RestorePreview {
+    std::string fileName, backupName;
+    std::vector<std::string> entries;
+    std::vector<std::string> lines;
 };
 
 // One of the five drop-down lists. Entries are bytes, kept exactly.
@@ -157,6 +180,23 @@ class View {
     // over it, No leaves it.
     virtual Answer AskOverwrite(std::string_view key, std::string_view asRead,
                                 std::string_view onDisk) = 0;
+
+    // --- Find and restore -----------------------------------------------------------------
+    // The find question, filled with the last request; nothing when cancelled.
+    virtual std::optional<FindRequest> AskFind(const FindRequest& last) {
+        (void)last;
+        return std::nullopt;
+    }
+    // The hits of a directory search in a list; the index of the one chosen, or nothing.
+    virtual std::optional<std::size_t> ChooseFoundEntry(const std::vector<FoundEntry>& hits) {
+        (void)hits;
+        return std::nullopt;
+    }
+    // The differences of a restore, then Yes (restore) or No.
+    virtual Answer ConfirmRestore(const RestorePreview& preview) {
+        (void)preview;
+        return Answer::No;
+    }
 };
 
 }  // namespace editor

@@ -124,18 +124,43 @@ TEST_F(MainWindowTest, ControlsStandAtTheirPlacesAndCarryNames) {
 TEST_F(MainWindowTest, MenuHasItsItemsAndMnemonics) {
     app::MainWindow& w = StartWindow();
     const QList<QAction*> menus = w.menuBar()->actions();
-    ASSERT_EQ(menus.size(), 3);
+    ASSERT_EQ(menus.size(), 4);
     EXPECT_EQ(menus[0]->text(), "&File");
-    EXPECT_EQ(menus[1]->text(), "&Options");
-    EXPECT_EQ(menus[2]->text(), "&Help");
+    EXPECT_EQ(menus[1]->text(), "&Edit");
+    EXPECT_EQ(menus[2]->text(), "&Options");
+    EXPECT_EQ(menus[3]->text(), "&Help");
     EXPECT_EQ(menus[0]->menu(), &w.FileMenu());
+    EXPECT_EQ(w.FileMenu().actions().first()->text(), "Restore from &Backup...");
+    EXPECT_EQ(w.FileMenu().actions().first()->data().toInt(), CM_RESTORE_BACKUP);
     EXPECT_EQ(w.FileMenu().actions().last()->text(), "E&xit");
     EXPECT_EQ(w.FileMenu().actions().last()->data().toInt(), CM_EXIT);
-    const QList<QAction*> config = menus[1]->menu()->actions();
+    // Edit: Undo, Redo, a separator, Find..., Find Next, with their keys.
+    const QList<QAction*> edit = menus[1]->menu()->actions();
+    ASSERT_EQ(edit.size(), 5);
+    EXPECT_EQ(edit[0]->text(), "&Undo");
+    EXPECT_EQ(edit[0]->data().toInt(), CM_UNDO);
+    EXPECT_EQ(edit[0]->shortcuts(), QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Z"))});
+    EXPECT_EQ(edit[1]->text(), "&Redo");
+    EXPECT_EQ(edit[1]->data().toInt(), CM_REDO);
+    EXPECT_EQ(edit[1]->shortcuts(),
+              (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Shift+Z")),
+                                   QKeySequence(QStringLiteral("Ctrl+Y"))}));
+    EXPECT_TRUE(edit[2]->isSeparator());
+    EXPECT_EQ(edit[3]->text(), "&Find...");
+    EXPECT_EQ(edit[3]->data().toInt(), CM_FIND);
+    EXPECT_EQ(edit[3]->shortcuts(), QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+F"))});
+    EXPECT_EQ(edit[4]->text(), "Find &Next");
+    EXPECT_EQ(edit[4]->data().toInt(), CM_FIND_NEXT);
+    EXPECT_EQ(edit[4]->shortcuts(), QList<QKeySequence>{QKeySequence(QStringLiteral("F3"))});
+    // Nothing to undo, redo or find again at the start, and no file whose backup to restore.
+    for (QAction* item : {edit[0], edit[1], edit[4], w.FileMenu().actions().first()}) {
+        EXPECT_FALSE(item->isEnabled()) << item->text().toStdString();
+    }
+    const QList<QAction*> config = menus[2]->menu()->actions();
     ASSERT_EQ(config.size(), 1);
     EXPECT_EQ(config[0]->text(), "&Configuration...");
     EXPECT_EQ(config[0]->data().toInt(), CM_CONFIGURE);
-    const QList<QAction*> help = menus[2]->menu()->actions();
+    const QList<QAction*> help = menus[3]->menu()->actions();
     ASSERT_EQ(help.size(), 3);
     EXPECT_EQ(help[0]->text(), "&Contents");
     EXPECT_EQ(help[0]->data().toInt(), CM_HELP_CONTENTS);

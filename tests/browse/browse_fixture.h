@@ -30,10 +30,18 @@ class BrowseTest : public MainWindowFixture {
         return paths;
     }
 
-    // The File menu as "text=command", separators as "-".
+    // The File menu below its restore item and separator, as "text=command", separators as
+    // "-": the part the recent paths rebuild.
     std::vector<std::string> FileMenuItems() {
         std::vector<std::string> items;
-        for (QAction* action : Window().FileMenu().actions()) {
+        const QList<QAction*> actions = Window().FileMenu().actions();
+        EXPECT_GE(actions.size(), 2);
+        if (actions.size() < 2) {
+            return items;
+        }
+        EXPECT_EQ(actions[0]->data().toInt(), app::ids::CM_RESTORE_BACKUP);
+        EXPECT_TRUE(actions[1]->isSeparator());
+        for (QAction* action : actions.mid(2)) {
             if (action->isSeparator()) {
                 items.emplace_back("-");
             } else {

@@ -146,7 +146,7 @@ TEST_F(RecentPathsTest, AnEmptyListShowsOnlyExit) {
 TEST_F(RecentPathsTest, AnAmpersandInAPathIsShownAsItself) {
     WriteDosFile("C:\\R&D\\X.INI", "[x]\r\nk=v\r\n");
     StartWith({"C:\\R&D\\X.INI", "", "", ""});
-    EXPECT_EQ(Window().FileMenu().actions().front()->text().toStdString(), "c:\\r&&d\\x.ini");
+    EXPECT_EQ(Window().FileMenu().actions().at(2)->text().toStdString(), "c:\\r&&d\\x.ini");
 }
 
 TEST_F(RecentPathsTest, AMissingRecentFileIsReportedAndKept) {

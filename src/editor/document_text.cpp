@@ -1,0 +1,20 @@
+#include "editor/document_text.h"
+
+#include "platform/dos/dos_path.h"
+#include "platform/ini/profile_batch.h"
+
+namespace editor {
+
+std::shared_ptr<const platform::ini::IniDocument> ReadDocument(std::string_view dosPath) {
+    const auto host = platform::dos::DosToHostPath(dosPath);
+    if (!host) {
+        return nullptr;
+    }
+    platform::ini::LoadedProfile loaded = platform::ini::LoadProfileFile(*host);
+    if (loaded.status != platform::ini::ProfileStatus::kOk) {
+        return nullptr;
+    }
+    return loaded.doc;
+}
+
+}  // namespace editor

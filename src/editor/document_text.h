@@ -1,0 +1,14 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "platform/ini/ini_document.h"
+
+// A file of the editor as the profile functions read it now, by its DOS path.
+namespace editor {
+
+// The document, or null when the file cannot be read (missing, not a file, too large).
+std::shared_ptr<const platform::ini::IniDocument> ReadDocument(std::string_view dosPath);
+
+}  // namespace editor
