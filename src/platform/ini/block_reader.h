@@ -15,7 +15,7 @@
 // given at once. The text ends at the first 0x1A, at the end of the file, or at a read that
 // failed. A line a block does not finish is carried into the next, so that a line is always
 // seen whole with its line end (CR, LF or CR LF: a CR at the end of a block waits for the next
-// byte), and what is held stays at a block and the lines not yet released.
+// byte). What is held is the lines not yet released, the line carried and one block.
 //
 // As bytes, whole (ReadAll): the file as it is on disk, mark and 0x1A included.
 namespace platform::ini {
@@ -42,11 +42,11 @@ class BlockReader {
     // has ended.
     bool Next();
     // The complete lines held, from the first not released on: each with its line end, and at
-    // the end of the text a last line without one. A view into the reader, valid until Next or
-    // Release.
+    // the end of the text a last line without one. A line keeps its place in Lines() across
+    // Next until it is released. The view is valid until the next call of Next or Release.
     std::string_view Lines() const { return std::string_view(buffer_).substr(0, complete_); }
-    // Lets go of the first `count` bytes of Lines() (at most its size); the rest stays in place,
-    // a shorter distance from the start.
+    // Lets go of the first `count` bytes of Lines() (at most its size): what followed them now
+    // begins Lines().
     void Release(std::size_t count);
     // The text has ended within what is held: Lines() holds all of it that is not released.
     bool Ended() const { return ended_; }
