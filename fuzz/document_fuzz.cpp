@@ -1,7 +1,9 @@
 // libFuzzer target for the document, its edits and the encodings, in memory: no file, no
 // lock, so that a minute reaches far deeper into the parser than the file-system target does.
 // The input is a file's bytes; its last up to 64 bytes choose an edit (op, then section, key
-// and value split at 0x1F). Checked: decoding and encoding again gives every byte back; every
+// and value split at 0x1F), and the blocks and short reads of a block reader. Checked: decoding
+// and encoding again gives every byte back; the block reader gives the decoded text in whole
+// lines wherever its blocks fall; every
 // section and key the index lists is found again by its name; an edit of writable names and
 // value reads back in the new document, a deletion leaves nothing of that name, and an edit
 // that changes nothing was asked for what already stands.
@@ -15,9 +17,11 @@
 #include <string_view>
 
 #include "platform/dos/ascii_case.h"
+#include "platform/ini/block_reader.h"
 #include "platform/ini/ini_document.h"
 #include "platform/ini/ini_edit.h"
 #include "platform/ini/ini_encoding.h"
+#include "platform/ini/ini_text.h"
 
 namespace {
 
@@ -63,6 +67,42 @@ void CheckIndex(const ini::IniDocument& doc) {
     }
 }
 
+// The file read by a block reader whose block size and short reads the command chooses: the
+// same text as the whole decode, and no line cut (a CR LF included) before the text ends.
+void CheckBlockReader(const std::string& file, const ini::DecodedFile& decoded,
+                      std::string_view command) {
+    const auto byteAt = [&](std::size_t i) { return static_cast<unsigned char>(command[i]); };
+    const std::size_t block = command.empty() ? 1 : 1 + byteAt(0) % 97;
+    std::size_t at = 0;
+    std::size_t turn = 0;
+    ini::BlockReader reader(
+        [&](char* into, std::size_t count) -> std::ptrdiff_t {
+            std::size_t n = std::min(count, file.size() - at);
+            if (command.size() > 1) {
+                n = std::min<std::size_t>(n, 1 + byteAt(1 + turn++ % (command.size() - 1)));
+            }
+            std::memcpy(into, file.data() + at, n);
+            at += n;
+            return static_cast<std::ptrdiff_t>(n);
+        },
+        block);
+    Check(reader.Encoding() == decoded.encoding.kind, "the block reader tells another encoding");
+    const std::string_view whole = ini::LogicalText(decoded.text);
+    std::size_t read = 0;
+    while (reader.Next()) {
+        const std::string_view lines = reader.Lines();
+        Check(whole.substr(read, lines.size()) == lines, "the block reader's lines differ");
+        read += lines.size();
+        if (!reader.Ended() && !lines.empty()) {
+            Check(lines.back() == '\r' || lines.back() == '\n', "a line cut by a block");
+            Check(lines.back() != '\r' || read == whole.size() || whole[read] != '\n',
+                  "a CR LF cut by a block");
+        }
+        reader.Release(lines.size());
+    }
+    Check(read == whole.size() && !reader.Failed(), "the block reader's text ends early");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -73,6 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ini::DecodedFile decoded = ini::DecodeFile(file);
     const auto encoded = ini::EncodeFile(decoded.encoding, decoded.text);
     Check(encoded.has_value() && *encoded == file, "decoding and encoding again changed bytes");
+    CheckBlockReader(file, decoded, command);
 
     const ini::IniDocument doc{file};
     Check(doc.HoldsFile(file), "the document does not hold its own file");

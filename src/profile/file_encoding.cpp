@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/dos/dos_fs.h"
+#include "platform/ini/block_reader.h"
 #include "platform/ini/profile_lists.h"
 
 namespace profile {
@@ -15,21 +16,18 @@ platform::ini::TextEncoding FileTextEncoding(std::string_view fullPath) {
     const int mode = platform::dos::GetFileMode();
     platform::dos::SetFileMode(platform::dos::FM_READ);
     platform::dos::UntypedFile file;
-    char head[3] = {};
-    std::size_t n = 0;
+    platform::ini::TextEncoding encoding = platform::ini::TextEncoding::kBytes;
     if (file.Reset(fullPath)) {
-        // A short read may stop before three bytes; read on until the end.
-        while (n < sizeof head) {
-            const std::size_t got = file.BlockRead(head + n, sizeof head - n);
-            if (got == 0) {
-                break;
-            }
-            n += got;
-        }
+        platform::ini::BlockReader reader(
+            [&file](char* into, std::size_t count) {
+                return static_cast<std::ptrdiff_t>(file.BlockRead(into, count));
+            },
+            3);
+        encoding = reader.Encoding();
         file.Close();
     }
     platform::dos::SetFileMode(mode);
-    return platform::ini::DetectEncoding(std::string_view(head, n));
+    return encoding;
 }
 
 }  // namespace profile

@@ -5,9 +5,8 @@
 #include <string>
 
 #include "platform/dos/dos_fs.h"
-#include "platform/ini/ini_encoding.h"
+#include "platform/ini/block_reader.h"
 #include "platform/ini/ini_paths.h"
-#include "platform/ini/ini_text.h"
 #include "platform/ini/profile_lists.h"
 #include "platform/ini/section_header.h"
 
@@ -31,58 +30,21 @@ bool HeadersOf(std::string_view text,
 
 // The scan of an open file: block by block, the complete lines of each block examined as they
 // come, so that a scan that stops early reads no further and memory stays at a block or one
-// line. A UTF-8 mark is skipped; a UTF-16 file is read whole and its decoded text scanned
-// (ini_encoding.h). Nothing from the first 0x1A on is read.
+// line (platform/ini/block_reader.h).
 void ScanFile(platform::dos::UntypedFile& file,
               const std::function<bool(std::string_view header)>& onHeader) {
     constexpr std::size_t kBlock = 256 * 1024;
-    std::string buffer;
-    std::size_t filled = 0;
-    const auto readBlock = [&] {
-        buffer.resize(filled + kBlock);
-        const std::size_t n = file.BlockRead(buffer.data() + filled, kBlock);
-        filled += n;
-        buffer.resize(filled);
-        return n > 0;
-    };
-    bool more = readBlock();
-    while (more && filled < 3) {
-        more = readBlock();  // enough bytes to tell the encoding
-    }
-    const platform::ini::TextEncoding encoding = platform::ini::DetectEncoding(buffer);
-    if (encoding == platform::ini::TextEncoding::kUtf16Le ||
-        encoding == platform::ini::TextEncoding::kUtf16Be) {
-        while (readBlock()) {
-        }
-        const std::string text = platform::ini::DecodeFile(std::move(buffer)).text;
-        HeadersOf(platform::ini::LogicalText(text), onHeader);
-        return;
-    }
-    if (encoding == platform::ini::TextEncoding::kUtf8Marked) {
-        buffer.erase(0, 3);
-        filled -= 3;
-    }
-    std::size_t scanned = 0;  // where the part not yet searched for 0x1A begins
-    while (true) {
-        const std::string_view logical =
-            platform::ini::LogicalText(std::string_view(buffer).substr(scanned));
-        const bool ended = !more || scanned + logical.size() < filled;
-        const std::size_t end = scanned + logical.size();
-        // Complete lines only, unless the text ends here: a line may go on in the next block.
-        std::size_t cut = end;
-        if (!ended) {
-            // What was kept from the last block holds no line end.
-            const std::size_t lastEnd =
-                std::string_view(buffer).substr(scanned, end - scanned).find_last_of("\r\n");
-            cut = lastEnd == std::string_view::npos ? 0 : scanned + lastEnd + 1;
-        }
-        if (!HeadersOf(std::string_view(buffer).substr(0, cut), onHeader) || ended) {
+    platform::ini::BlockReader reader(
+        [&file](char* into, std::size_t count) {
+            return static_cast<std::ptrdiff_t>(file.BlockRead(into, count));
+        },
+        kBlock);
+    while (reader.Next()) {
+        const std::string_view lines = reader.Lines();
+        if (!HeadersOf(lines, onHeader)) {
             return;
         }
-        buffer.erase(0, cut);
-        filled -= cut;
-        scanned = filled;
-        more = readBlock();
+        reader.Release(lines.size());
     }
 }
 

@@ -1,10 +1,10 @@
 #include "platform/ini/profile_cache.h"
 
 #include "platform/ini/atomic_write.h"
+#include "platform/ini/block_reader.h"
 #include "platform/ini/ini_watch.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -36,22 +36,6 @@ bool IsRacy(long long stamp, long long readStart) {
     return d >= -kRacyNanoseconds && d <= 1'000'000'000LL;
 }
 
-// A large file's buffer asks for huge pages before it is first touched: filling it then takes
-// a few page faults instead of one per 4 KiB, which otherwise cost more than the reading.
-void AdviseHugePages(std::string& buffer) {
-    constexpr std::size_t kWorthIt = 4u << 20;
-    if (buffer.capacity() < kWorthIt) {
-        return;
-    }
-    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-    const auto begin = reinterpret_cast<std::uintptr_t>(buffer.data());
-    const std::uintptr_t first = (begin + page - 1) / page * page;
-    const std::uintptr_t last = (begin + buffer.capacity()) / page * page;
-    if (last > first) {
-        (void)::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-    }
-}
-
 // Notes `key` in `seen`; false when it was there already. The set is bounded: forgetting a
 // file costs no more than one more read that is not held.
 bool Remember(std::unordered_set<std::string>& seen, const std::string& key) {
@@ -59,34 +43,6 @@ bool Remember(std::unordered_set<std::string>& seen, const std::string& key) {
         seen.clear();
     }
     return seen.insert(key).second;
-}
-
-bool ReadAll(int fd, std::size_t size, std::string& out) {
-    out.reserve(size + 1);
-    AdviseHugePages(out);
-    out.resize(size + 1);  // room to see the end without growing
-    std::size_t got = 0;
-    while (true) {
-        if (got == out.size()) {
-            out.resize(out.size() + 4096);  // the file may have grown since fstat
-        }
-        const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        if (n == 0) {
-            break;
-        }
-        got += static_cast<std::size_t>(n);
-        if (got > IniDocument::kMaxSize) {
-            return false;
-        }
-    }
-    out.resize(got);
-    return true;
 }
 
 }  // namespace
@@ -228,6 +184,7 @@ std::shared_ptr<const IniDocument> ProfileCache::Load(const std::filesystem::pat
         struct stat before {};
         struct stat after {};
         std::string bytes;
+        BlockReader reader(fd, 4096);
         // The size is checked on the open file before anything is read: a huge (or sparse)
         // file is refused without costing its size in memory.
         int error = 0;
@@ -237,8 +194,9 @@ std::shared_ptr<const IniDocument> ProfileCache::Load(const std::filesystem::pat
             error = S_ISDIR(before.st_mode) ? EISDIR : EINVAL;
         } else if (static_cast<std::uint64_t>(before.st_size) > IniDocument::kMaxSize) {
             error = EFBIG;
-        } else if (!ReadAll(fd, static_cast<std::size_t>(before.st_size), bytes)) {
-            error = bytes.size() > IniDocument::kMaxSize ? EFBIG : errno;
+        } else if (!reader.ReadAll(static_cast<std::size_t>(before.st_size), IniDocument::kMaxSize,
+                                   bytes)) {
+            error = reader.Error();  // EFBIG past the limit
         } else if (::fstat(fd, &after) != 0) {
             error = errno;
         }

@@ -1,0 +1,172 @@
+#include "platform/ini/block_reader.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <utility>
+
+#include "platform/ini/ini_text.h"
+
+namespace platform::ini {
+namespace {
+
+// A large buffer asks for huge pages before it is first touched: filling it then takes a few
+// page faults instead of one per 4 KiB, which otherwise cost more than the reading.
+void AdviseHugePages(std::string& buffer) {
+    constexpr std::size_t kWorthIt = 4u << 20;
+    if (buffer.capacity() < kWorthIt) {
+        return;
+    }
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto begin = reinterpret_cast<std::uintptr_t>(buffer.data());
+    const std::uintptr_t first = (begin + page - 1) / page * page;
+    const std::uintptr_t last = (begin + buffer.capacity()) / page * page;
+    if (last > first) {
+        (void)::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    }
+}
+
+int ReadError() {
+    return errno != 0 ? errno : EIO;
+}
+
+}  // namespace
+
+BlockReader::BlockReader(Source source, std::size_t block)
+    : source_(std::move(source)), block_(std::max<std::size_t>(block, 1)) {}
+
+BlockReader::BlockReader(int fd, std::size_t block)
+    : BlockReader(
+          [fd](char* into, std::size_t count) -> std::ptrdiff_t {
+              while (true) {
+                  const ssize_t n = ::read(fd, into, count);
+                  if (n >= 0 || errno != EINTR) {
+                      return n;
+                  }
+              }
+          },
+          block) {}
+
+void BlockReader::ReadBlock() {
+    const std::size_t old = buffer_.size();
+    buffer_.resize(old + block_);
+    const std::ptrdiff_t n = source_(buffer_.data() + old, block_);
+    if (n < 0) {
+        error_ = ReadError();
+    }
+    buffer_.resize(old + static_cast<std::size_t>(n > 0 ? n : 0));
+    atEnd_ = n <= 0;
+}
+
+TextEncoding BlockReader::Encoding() {
+    if (!probed_) {
+        probed_ = true;
+        do {
+            ReadBlock();
+        } while (!atEnd_ && buffer_.size() < 3);
+        encoding_ = DetectEncoding(buffer_);
+        if (encoding_ == TextEncoding::kUtf8Marked) {
+            buffer_.erase(0, 3);
+        }
+    }
+    return encoding_;
+}
+
+bool BlockReader::Next() {
+    if (ended_) {
+        return false;
+    }
+    const TextEncoding encoding = Encoding();
+    if (delivered_) {
+        ReadBlock();
+    }
+    delivered_ = true;
+    if (encoding == TextEncoding::kUtf16Le || encoding == TextEncoding::kUtf16Be) {
+        // Its lines cannot be told before the units are decoded; a read that fails ends the
+        // text where it stopped.
+        if (!atEnd_) {
+            ReadAll(block_, std::numeric_limits<std::size_t>::max(), buffer_);
+        }
+        buffer_ = DecodeFile(std::move(buffer_)).text;
+        buffer_.resize(LogicalText(buffer_).size());
+        ended_ = true;
+        complete_ = fresh_ = buffer_.size();
+        return true;
+    }
+    FindLines();
+    return true;
+}
+
+void BlockReader::FindLines() {
+    const std::string_view held(buffer_);
+    if (const void* eof = std::memchr(held.data() + fresh_, kEndOfFile, held.size() - fresh_)) {
+        buffer_.resize(static_cast<std::size_t>(static_cast<const char*>(eof) - held.data()));
+        ended_ = true;
+    }
+    ended_ = ended_ || atEnd_;
+    if (ended_) {
+        complete_ = fresh_ = buffer_.size();
+        return;
+    }
+    // A CR that ends the block may be the first half of a CR LF: its line waits for the next
+    // byte. The byte before the fresh ones is looked at again for such a CR.
+    std::size_t end = buffer_.size();
+    if (end > 0 && buffer_[end - 1] == '\r') {
+        --end;
+    }
+    const std::size_t from = std::max(complete_, fresh_ > 0 ? fresh_ - 1 : 0);
+    if (from < end) {
+        if (const std::size_t last = held.substr(from, end - from).find_last_of("\r\n");
+            last != std::string_view::npos) {
+            complete_ = from + last + 1;
+        }
+    }
+    fresh_ = buffer_.size();
+}
+
+void BlockReader::Release(std::size_t count) {
+    count = std::min(count, complete_);
+    buffer_.erase(0, count);
+    complete_ -= count;
+    fresh_ -= count;
+}
+
+bool BlockReader::ReadAll(std::size_t expected, std::size_t limit, std::string& bytes) {
+    const std::size_t start = bytes.size();
+    bytes.reserve(start + expected + 1);
+    AdviseHugePages(bytes);
+    bytes.resize(start + expected + 1);  // room to see the end without growing
+    std::size_t got = start;
+    int error = 0;
+    while (true) {
+        if (got == bytes.size()) {
+            bytes.resize(bytes.size() + block_);  // the file may have grown since its status
+        }
+        const std::ptrdiff_t n = source_(bytes.data() + got, bytes.size() - got);
+        if (n < 0) {
+            error = ReadError();
+            break;
+        }
+        if (n == 0) {
+            break;
+        }
+        got += static_cast<std::size_t>(n);
+        if (got - start > limit) {
+            error = EFBIG;
+            break;
+        }
+    }
+    bytes.resize(got);
+    atEnd_ = true;
+    if (error != 0) {
+        error_ = error;
+    }
+    return error == 0;
+}
+
+}  // namespace platform::ini
