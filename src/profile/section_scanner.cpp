@@ -35,7 +35,7 @@ bool HeadersOf(std::string_view text,
 // (ini_encoding.h). Nothing from the first 0x1A on is read.
 void ScanFile(platform::dos::UntypedFile& file,
               const std::function<bool(std::string_view header)>& onHeader) {
-    constexpr std::size_t kBlock = 256 * 1024;
+    constexpr std::size_t kBlock = std::size_t{256} * 1024;
     std::string buffer;
     std::size_t filled = 0;
     const auto readBlock = [&] {

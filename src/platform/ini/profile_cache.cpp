@@ -43,12 +43,14 @@ void AdviseHugePages(std::string& buffer) {
     if (buffer.capacity() < kWorthIt) {
         return;
     }
+    // The range starts at the buffer's own pointer moved to a page boundary: no pointer is
+    // made from an integer.
     const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
     const auto begin = reinterpret_cast<std::uintptr_t>(buffer.data());
     const std::uintptr_t first = (begin + page - 1) / page * page;
     const std::uintptr_t last = (begin + buffer.capacity()) / page * page;
     if (last > first) {
-        (void)::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+        (void)::madvise(buffer.data() + (first - begin), last - first, MADV_HUGEPAGE);
     }
 }
 
@@ -231,6 +233,7 @@ std::shared_ptr<const IniDocument> ProfileCache::Load(const std::filesystem::pat
         // The size is checked on the open file before anything is read: a huge (or sparse)
         // file is refused without costing its size in memory.
         int error = 0;
+        // NOLINTNEXTLINE(bugprone-branch-clone): a stat that fails before or after the read alike
         if (::fstat(fd, &before) != 0) {
             error = errno;
         } else if (!S_ISREG(before.st_mode)) {
