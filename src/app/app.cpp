@@ -130,6 +130,7 @@ int Run(int argc, char** argv) {
         }
     }
     std::vector<char*> qtArgv;
+    qtArgv.reserve(qtStorage.size() + 1);
     for (QByteArray& argument : qtStorage) {
         qtArgv.push_back(argument.data());
     }

@@ -36,8 +36,9 @@ void MainWindow::HelpContents() {
 void MainWindow::FileHelp() {
     const int file = help::KnownFileIndex(State().FileName);
     if (file >= 1 && file <= static_cast<int>(help::KnownFiles.size())) {
+        const int context = help::kFileContextBase + file;
         services::WinHelp(this, profile::IniHelpPath.c_str(), services::HELP_CONTEXT,
-                          static_cast<unsigned long>(help::kFileContextBase + file));
+                          static_cast<unsigned long>(context));
     }
 }
 
@@ -49,9 +50,9 @@ void MainWindow::SectionHelp() {
     if (table.contextBase == 0) {
         return;
     }
-    const int section = help::KnownSectionIndex(table.names, State().Section);
+    const int context = table.contextBase + help::KnownSectionIndex(table.names, State().Section);
     services::WinHelp(this, profile::IniHelpPath.c_str(), services::HELP_CONTEXT,
-                      static_cast<unsigned long>(table.contextBase + section));
+                      static_cast<unsigned long>(context));
 }
 
 }  // namespace app

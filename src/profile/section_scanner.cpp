@@ -33,7 +33,7 @@ bool HeadersOf(std::string_view text,
 // line (platform/ini/block_reader.h).
 void ScanFile(platform::dos::UntypedFile& file,
               const std::function<bool(std::string_view header)>& onHeader) {
-    constexpr std::size_t kBlock = 256 * 1024;
+    constexpr std::size_t kBlock = std::size_t{256} * 1024;
     platform::ini::BlockReader reader(
         [&file](char* into, std::size_t count) {
             return static_cast<std::ptrdiff_t>(file.BlockRead(into, count));

@@ -80,7 +80,7 @@ void CompleteX11Startup(QWidget& window, const QByteArray& startupId) {
 }  // namespace
 
 QByteArray DisplayIdentity() {
-    const QByteArray platform = QGuiApplication::platformName().toLatin1();
+    QByteArray platform = QGuiApplication::platformName().toLatin1();
     if (OnPlatform("xcb")) {
         return platform + ' ' + WithoutScreen(qgetenv("DISPLAY"));
     }

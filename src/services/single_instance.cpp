@@ -167,7 +167,7 @@ QString SingleInstance::RuntimeDirectory() {
 }
 
 QString SingleInstance::SettleRuntimeDirectory() {
-    const QString directory = RuntimeDirectory();
+    QString directory = RuntimeDirectory();
     if (!directory.isEmpty() && qgetenv("XDG_RUNTIME_DIR") != QFile::encodeName(directory)) {
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(directory));
     }

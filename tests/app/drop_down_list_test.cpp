@@ -15,6 +15,7 @@ namespace {
 
 std::vector<std::string> EntriesOf(const app::DropDownList& list) {
     std::vector<std::string> out;
+    out.reserve(static_cast<std::size_t>(list.Count()));
     for (int i = 0; i < list.Count(); ++i) {
         out.emplace_back(list.Entry(i));
     }

@@ -18,7 +18,7 @@ class ValueEditTest : public ::testing::Test {
 
     // The program's text, `room` bytes short of the limit, the caret at its end.
     QString FillLeaving(int room) {
-        const QString fill(app::ValueEdit::kTypedLimit - room, QLatin1Char('v'));
+        QString fill(app::ValueEdit::kTypedLimit - room, QLatin1Char('v'));
         edit_.SetShownText(fill);
         edit_.end(false);
         return fill;

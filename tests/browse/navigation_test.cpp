@@ -233,9 +233,9 @@ class PathDisplayTest : public BrowseTest {
         for (int wide = 0; wide < 40; ++wide) {
             for (int narrow = 0; narrow < 60; ++narrow) {
                 for (int digits = 0; digits < 4; ++digits) {
-                    const std::string name = std::string(static_cast<std::size_t>(wide), 'W') +
-                                             std::string(static_cast<std::size_t>(narrow), 'I') +
-                                             std::string(static_cast<std::size_t>(digits), '1');
+                    std::string name = std::string(static_cast<std::size_t>(wide), 'W') +
+                                       std::string(static_cast<std::size_t>(narrow), 'I') +
+                                       std::string(static_cast<std::size_t>(digits), '1');
                     const std::string path = kDir + name + ".INI";
                     if (path.size() <= 128 &&
                         metrics.horizontalAdvance(QString::fromStdString(path)) == width) {

@@ -118,6 +118,7 @@ CliRun RunCli(const std::vector<std::string>& args, const CliOptions& options) {
     std::vector<std::string> argv{exe};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargv;
+    cargv.reserve(argv.size() + 1);
     for (auto& a : argv) {
         cargv.push_back(a.data());
     }

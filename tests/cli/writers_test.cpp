@@ -24,6 +24,7 @@ pid_t StartWriter(const std::vector<std::vector<std::string>>& runs) {
         std::vector<std::string> words{exe};
         words.insert(words.end(), args.begin(), args.end());
         std::vector<char*> argv;
+        argv.reserve(words.size() + 1);
         for (auto& w : words) {
             argv.push_back(w.data());
         }

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include <QLineEdit>
 
@@ -73,7 +74,7 @@ TEST_F(BackupTest, EveryWritingCommandBacksUpFirst) {
     constexpr std::string_view kTwo =
         "[boot]\r\nshell=progman.exe\r\nload=\r\n[desktop]\r\nx=1\r\n";
     const auto typing = [](std::vector<std::pair<int, std::string>> fields) {
-        return [fields](QDialog& dialog) {
+        return [fields = std::move(fields)](QDialog& dialog) {
             auto* base = qobject_cast<ui::DialogBase*>(&dialog);
             for (const auto& [id, text] : fields) {
                 auto* edit =

@@ -1,4 +1,6 @@
 // The change notices after a write to WIN.INI, as another top-level window receives them.
+#include <utility>
+
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,7 +50,7 @@ class Listener : public QWidget {
 };
 
 ModalAnswers::Callback Typing(std::vector<std::pair<int, std::string>> fields) {
-    return [fields](QDialog& dialog) {
+    return [fields = std::move(fields)](QDialog& dialog) {
         auto* base = qobject_cast<ui::DialogBase*>(&dialog);
         for (const auto& [id, text] : fields) {
             qobject_cast<QLineEdit*>(base->Control(id))->setText(QString::fromStdString(text));

@@ -1,5 +1,7 @@
 // The configuration command: the dialog over the main window, the settings it changes, the
 // font it applies and the settings file it writes.
+#include <utility>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QPaintEvent>
@@ -24,7 +26,7 @@ std::vector<int> States(QDialog& dialog) {
 
 ModalAnswers::Callback Clicking(std::vector<int> ids, int answer,
                                 std::vector<int>* shown = nullptr) {
-    return [ids, answer, shown](QDialog& dialog) {
+    return [ids = std::move(ids), answer, shown](QDialog& dialog) {
         if (shown != nullptr) {
             *shown = States(dialog);
         }
@@ -67,7 +69,7 @@ std::string Line(const std::string& file, const std::string& key) {
 // Clicks, closes the dialog with OK itself and lets the window settle from the dialog's going
 // before `watcher` starts looking; the command then goes on as after any OK.
 ModalAnswers::Callback ClosingFirst(std::vector<int> ids, WholePaintWatcher& watcher) {
-    return [ids, &watcher](QDialog& dialog) {
+    return [ids = std::move(ids), &watcher](QDialog& dialog) {
         for (int id : ids) {
             ButtonOf(dialog, id)->click();
         }

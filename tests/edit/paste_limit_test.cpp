@@ -41,7 +41,8 @@ TEST_F(PasteLimitTest, TheSelectionItReplacesIsRoom) {
         // Full up; the last w.bytes + 1 bytes selected make room for one character exactly.
         const std::string fill(static_cast<std::size_t>(app::ValueEdit::kTypedLimit), 'v');
         Window().SetControlText(app::ids::IDC_NEWVALUE, fill);
-        Edit().setSelection(app::ValueEdit::kTypedLimit - w.bytes - 1, w.bytes + 1);
+        Edit().setSelection(static_cast<int>(app::ValueEdit::kTypedLimit - w.bytes - 1),
+                            static_cast<int>(w.bytes + 1));
         QGuiApplication::clipboard()->setText(w.text.repeated(2));
         Press(app::ids::IDB_PASTE);
         EXPECT_EQ(Text(app::ids::IDC_NEWVALUE),

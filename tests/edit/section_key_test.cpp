@@ -1,4 +1,6 @@
 // Deleting and adding sections and keys: what reaches the file, what the lists show after.
+#include <utility>
+
 #include <QLineEdit>
 
 #include "edit_fixture.h"
@@ -39,7 +41,7 @@ std::string Inserted(std::string_view text, std::string_view after, std::string_
 
 // An answer that types into the dialog's edit fields, then presses OK.
 ModalAnswers::Callback Typing(std::vector<std::pair<int, std::string>> fields) {
-    return [fields](QDialog& dialog) {
+    return [fields = std::move(fields)](QDialog& dialog) {
         auto* base = qobject_cast<ui::DialogBase*>(&dialog);
         for (const auto& [id, text] : fields) {
             auto* edit = base != nullptr ? qobject_cast<QLineEdit*>(base->Control(id)) : nullptr;

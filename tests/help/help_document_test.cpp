@@ -136,7 +136,7 @@ TEST(SearchTopics, FindsTitlesFirstThenTextIgnoringCase) {
 
 TEST(ReadHelpFile, ReportsAMissingOrUnreadableFile) {
     const TempPrefix prefix;  // a directory of this test's own, removed at its end
-    const std::filesystem::path dir = prefix.Root();
+    const std::filesystem::path& dir = prefix.Root();
     EXPECT_FALSE(help::ReadHelpFile(dir / "NOFILE.HLP").document);
     EXPECT_FALSE(help::ReadHelpFile(dir).document);
     { std::ofstream(dir / "GOOD.HLP") << "@help T\n@topic 3 a A\ntext\n"; }

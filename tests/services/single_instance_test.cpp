@@ -84,7 +84,7 @@ std::optional<services::HandOverResult> HandOverFromChild(const QString& name,
 class SingleInstanceTest : public ::testing::Test {
   protected:
     fs::path Dir(const char* name) const {
-        const fs::path dir = prefix_.Root() / name;
+        fs::path dir = prefix_.Root() / name;
         fs::create_directories(dir);
         fs::permissions(dir, fs::perms::owner_all);
         return dir;

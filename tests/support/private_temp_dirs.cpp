@@ -116,7 +116,7 @@ fs::path MakeTestTempDir(std::string_view what) {
     if (run.Path().empty()) {
         return {};
     }
-    const fs::path dir = MakeDirectory(run.Path() / (std::string(what) + "-XXXXXX"));
+    fs::path dir = MakeDirectory(run.Path() / (std::string(what) + "-XXXXXX"));
     if (!dir.empty()) {
         ::chmod(dir.c_str(), 0755);
     }

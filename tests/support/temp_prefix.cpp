@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "platform/dos/prefix.h"
@@ -33,7 +34,9 @@ fs::path MakeTempRoot() {
 TempPrefix::TempPrefix() : TempPrefix(Options{}) {}
 
 TempPrefix::TempPrefix(Options options)
-    : root_(MakeTempRoot()), prefix_(root_ / "prefix"), windowsDirName_(options.windowsDirName) {
+    : root_(MakeTempRoot()),
+      prefix_(root_ / "prefix"),
+      windowsDirName_(std::move(options.windowsDirName)) {
     if (const char* saved = std::getenv(kPrefixVariable)) {
         savedPrefixVar_ = saved;
     }

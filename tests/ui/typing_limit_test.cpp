@@ -22,7 +22,7 @@ class TypingLimitTest : public UiTest {
 
     // The edit holding `room` bytes less than the limit, in ASCII, the caret at its end.
     QString FillLeaving(int room) {
-        const QString fill(kLimit - room, QLatin1Char('a'));
+        QString fill(kLimit - room, QLatin1Char('a'));
         edit_.setText(fill);
         edit_.end(false);
         return fill;

@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::size_t kCopyBlock = 64 * 1024;
+constexpr std::size_t kCopyBlock = std::size_t{64} * 1024;
 
 // Earlier versions staged a copy as ".NAME.new-XXXXXX" beside it (NAME cut to 128 bytes) and
 // left it when they were killed; under the lock, no copy of this engine writes one.

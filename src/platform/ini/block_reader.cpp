@@ -22,12 +22,14 @@ void AdviseHugePages(std::string& buffer) {
     if (buffer.capacity() < kWorthIt) {
         return;
     }
+    // The range starts at the buffer's own pointer moved to a page boundary: no pointer is
+    // made from an integer.
     const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
     const auto begin = reinterpret_cast<std::uintptr_t>(buffer.data());
     const std::uintptr_t first = (begin + page - 1) / page * page;
     const std::uintptr_t last = (begin + buffer.capacity()) / page * page;
     if (last > first) {
-        (void)::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+        (void)::madvise(buffer.data() + (first - begin), last - first, MADV_HUGEPAGE);
     }
 }
 

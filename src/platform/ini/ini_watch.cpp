@@ -210,7 +210,7 @@ int DirectoryWatch::Watch(const std::filesystem::path& dir) {
     }
     // Asked of the kernel every time: the path may lead to another directory by now (one on
     // the way renamed), and the same directory gives the same descriptor again.
-    const std::string key = dir.native();
+    const std::string& key = dir.native();
     if (!SeesEveryChange(key)) {
         return -1;
     }

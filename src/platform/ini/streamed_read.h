@@ -24,7 +24,7 @@ struct StreamedValue {
 // regular file, is reached through a link FollowLinks refuses, exceeds IniDocument::kMaxSize, is a
 // UTF-16 file, or changed while it was read. `maxBlock` is the most read at once (at least 1); the
 // tests make it small, so that lines and sections fall across the blocks.
-inline constexpr std::size_t kStreamBlock = 256 * 1024;
+inline constexpr std::size_t kStreamBlock = std::size_t{256} * 1024;
 std::optional<StreamedValue> ReadValueStreamed(const std::filesystem::path& host,
                                                std::string_view section, std::string_view key,
                                                std::size_t maxBlock = kStreamBlock);

@@ -53,7 +53,7 @@ TEST_F(DosPathTest, UnmappablePathsGiveNothing) {
     for (const std::string_view dos :
          {std::string_view(""), std::string_view("1:\\X.INI"), std::string_view("D:\\X.INI"),
           std::string_view("Q:\\X.INI"), std::string_view("C:\\NO\\SUCH\\DIR.INI"),
-          std::string_view("C:\\WINDOWS\\A\0B.INI", 19)}) {
+          std::string_view("C:\\WINDOWS\\A\0B.INI", 18)}) {
         EXPECT_FALSE(platform::dos::DosToHostPath(dos)) << dos;
     }
 }
