@@ -2,10 +2,12 @@
 // files the program ships, copied into the test's own prefix.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QTest>
+#include <QTextBrowser>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -150,6 +152,36 @@ TEST_F(HelpCommandsTest, F1InTheMainWindowOpensTheProgramHelpsContents) {
     QTest::keyClick(focused != nullptr ? focused : &Window(), Qt::Key_F1);
     EXPECT_EQ(ShownContext(kProgramHelp), 1u);
     EXPECT_EQ(services::FindHelpWindow(kReference), nullptr);
+}
+
+// What a screen reader gets of the help window: a window named by its title, a named search
+// field, and every topic's text without the frame marks U+FDD0 and U+FDD1.
+TEST_F(HelpCommandsTest, TheHelpWindowIsAWindowWithANamedSearchAndPlainText) {
+    Start();
+    Press(app::ids::CM_HELP_CONTENTS);
+    services::HelpWindow* window = services::FindHelpWindow(kProgramHelp);
+    ASSERT_NE(window, nullptr);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(window);
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->role(), QAccessible::Window);
+    EXPECT_EQ(iface->text(QAccessible::Name), window->windowTitle());
+    auto* search = window->findChild<QLineEdit*>(QStringLiteral("helpSearchText"));
+    ASSERT_NE(search, nullptr);
+    EXPECT_FALSE(search->accessibleName().isEmpty());
+    for (const char* file : {kProgramHelp, kReference}) {
+        services::WinHelp(&Window(), file, services::HELP_CONTENTS, 0);
+        services::HelpWindow* help = services::FindHelpWindow(file);
+        ASSERT_NE(help, nullptr) << file;
+        for (const help::HelpTopic& topic : help->Document().topics) {
+            ASSERT_TRUE(help->ShowContext(topic.context)) << topic.context;
+            QAccessibleTextInterface* text =
+                QAccessible::queryAccessibleInterface(&help->Browser())->textInterface();
+            ASSERT_NE(text, nullptr);
+            const QString read = text->text(0, text->characterCount());
+            EXPECT_FALSE(read.contains(QChar(0xFDD0)) || read.contains(QChar(0xFDD1)))
+                << file << " " << topic.context;
+        }
+    }
 }
 
 TEST_F(HelpCommandsTest, AMissingProgramHelpIsReportedInAMessageBox) {
