@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
+#include <QPointer>
 #include <QSessionManager>
 #include <QShortcut>
 #include <QStyle>
@@ -15,8 +16,11 @@
 #include "app/command_ids.h"
 #include "app/drop_down_list.h"
 #include "app/value_edit.h"
+#include "profile/support_paths.h"
+#include "services/help_engine.h"
 #include "services/screen.h"
 #include "ui/bit_button.h"
+#include "ui/dialog_base.h"
 #include "ui/status_bar.h"
 #include "ui/text_codec.h"
 
@@ -209,6 +213,13 @@ void MainWindow::ConnectControls() {
     auto* helpKey = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(helpKey, &QShortcut::activated, this,
             [this] { Dispatch(app::ids::CM_HELP_CONTENTS, 0); });
+    // F1 in a dialog opens the program's help at the dialog's topic, the contents without one.
+    ui::SetDialogHelpHandler([window = QPointer<MainWindow>(this)](QWidget&, unsigned long topic) {
+        if (window != nullptr && !window->destroyed_) {
+            services::WinHelp(window, profile::ProgramHelpPath.c_str(),
+                              topic != 0 ? services::HELP_CONTEXT : services::HELP_CONTENTS, topic);
+        }
+    });
     connect(qApp, &QGuiApplication::commitDataRequest, this,
             [this](QSessionManager& manager) { CommitData(manager); });
 }

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <algorithm>
+#include <utility>
 
 #include "platform/ini/line_limit.h"
 #include "ui/dialog_centre.h"
@@ -298,8 +299,27 @@ bool DialogBase::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
+namespace {
+
+DialogHelpHandler& HelpHandler() {
+    static DialogHelpHandler handler;
+    return handler;
+}
+
+}  // namespace
+
+void SetDialogHelpHandler(DialogHelpHandler handler) {
+    HelpHandler() = std::move(handler);
+}
+
 void DialogBase::keyPressEvent(QKeyEvent* event) {
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_F1 && mods == Qt::NoModifier) {
+        if (HelpHandler()) {
+            HelpHandler()(*this, helpTopic_);
+        }
+        return;
+    }
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         mods == Qt::NoModifier) {
         if (auto* focused = qobject_cast<QPushButton*>(focusWidget());

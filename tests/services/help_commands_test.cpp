@@ -10,16 +10,21 @@
 #include <QTextBrowser>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
 #include "app/command_ids.h"
 #include "app/main_window.h"
+#include "edit/edit_messages.h"
 #include "profile/support_paths.h"
 #include "services/help_engine.h"
 #include "services/help_window.h"
 #include "support/gui/main_window_fixture.h"
 #include "support/gui/modal_answers.h"
+#include "ui/input_dialog.h"
+#include "ui/lines_dialog.h"
+#include "ui/message_dialog.h"
 
 namespace {
 
@@ -181,6 +186,51 @@ TEST_F(HelpCommandsTest, TheHelpWindowIsAWindowWithANamedSearchAndPlainText) {
             EXPECT_FALSE(read.contains(QChar(0xFDD0)) || read.contains(QChar(0xFDD1)))
                 << file << " " << topic.context;
         }
+    }
+}
+
+// "You can look up a message while it is on the screen": F1 in each dialog opens the program's
+// help at the dialog's own topic, and the dialog stays up for its answer.
+TEST_F(HelpCommandsTest, F1InADialogOpensTheHelpAtItsTopic) {
+    struct Case {
+        const char* what;
+        std::function<void(QWidget*)> show;
+        unsigned long context;
+    };
+    const Case cases[] = {
+        {"path error", [](QWidget* w) { ui::ShowError(w, ui::ERR_PATH); }, 42},
+        {"disk question", [](QWidget* w) { ui::AskRetryCancel(w, ui::ASK_DISK_RETRY); }, 52},
+        {"undefined error", [](QWidget* w) { ui::ShowError(w, ui::ErrorCode{99}); }, 53},
+        {"key unwritable", [](QWidget* w) { edit::ShowEditError(w, edit::ERR_KEY_UNWRITABLE); },
+         65},
+        {"save confirmation", [](QWidget* w) { ui::ConfirmSave(w, "WIN.INI"); }, 20},
+        {"exit confirmation", [](QWidget* w) { ui::ConfirmExit(w); }, 37},
+        {"new key",
+         [](QWidget* w) {
+             ui::KeyInput record;
+             ui::AskNewKey(w, record);
+         },
+         25},
+        {"configuration", [](QWidget* w) { qobject_cast<app::MainWindow*>(w)->Configure(); }, 32},
+        {"about", [](QWidget* w) { ui::ShowAbout(w); }, 1},
+    };
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        services::WinHelp(nullptr, kProgramHelp, services::HELP_QUIT, 0);
+        ModalAnswers answers;
+        unsigned long shown = 0;
+        bool stillUp = false;
+        answers.Answer([&](QDialog& dialog) {
+            QWidget* focused = dialog.focusWidget();
+            QTest::keyClick(focused != nullptr ? focused : &dialog, Qt::Key_F1);
+            shown = ShownContext(kProgramHelp);
+            stillUp = dialog.isVisible();
+            return 2;
+        });
+        c.show(&Window());
+        EXPECT_EQ(shown, c.context);
+        EXPECT_TRUE(stillUp);
     }
 }
 
