@@ -11,6 +11,7 @@
 
 class QAbstractButton;
 class QButtonGroup;
+class QRadioButton;
 
 namespace ui {
 
@@ -80,6 +81,7 @@ class DialogBase : public QDialog {
     QWidget* MakeControl(const ui::ControlTemplate& ct, QButtonGroup*& radioGroup);
     bool PressMnemonic(const QString& letter);
     bool MoveInGroup(QWidget* from, int step);
+    bool MoveRadio(QRadioButton& from, int step);
 
     QSize baseUnits_;
     QRect clientRect_;
