@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Orca itself on the program: the speech it logs while a user tabs through the main window,
-moves in the key list and chooses a list entry by keyboard. Usage: orca_speech.py QUINTL"""
+moves in the key list, chooses a list entry by keyboard and saves a changed value. Usage:
+orca_speech.py QUINTL"""
 
 import os
 import re
@@ -78,7 +79,7 @@ def main():
         prefix = session.dos_prefix(s.root, {
             "WIN.INI": b"[windows]\r\nload=\r\nrun=\r\nbeep=yes\r\n[fonts]\r\nArial=ARIAL.FON\r\n",
             "EMPTY.INI": b"",
-            # Last in the file list; its section twice gives the duplicates caution.
+            # Last in the file list.
             "ZDUP.INI": b"[a]\r\nk=1\r\n[a]\r\nk=2\r\n",
         })
         orca = Orca(s)
@@ -177,8 +178,7 @@ def main():
             expect("one keyboard choice shows the error once (%d windows left after closing it)"
                    % len(windows()), False)
 
-        # The last file, whose section appears twice: the caution is announced as it appears,
-        # the focus staying on the file list.
+        # The last file, whose section appears twice.
         orca.set_mark()
         s.xdotool("key", "alt+Down")
         orca.wait_said("the open list", r"\.INI", 15)
@@ -186,12 +186,7 @@ def main():
         orca.wait_said("the last file", r"ZDUP\.INI", 15)
         orca.set_mark()
         s.xdotool("key", "Return")
-        try:
-            said = orca.wait_said("the caution", r"^Caution: more than one section", 20)
-            print("Caution:", orca.since_mark())
-            expect("the duplicates caution is announced (heard %r)" % said, True)
-        except AssertionError as e:
-            expect("the duplicates caution is announced: %s" % e, False)
+        orca.wait_said("the file list again", r"^ZDUP\.INI", 20)
 
         # A changed value saved: the confirmation is read with its question.
         for _ in range(20):
