@@ -1,6 +1,8 @@
 // The response table: every menu command, button and list notification by its id. Buttons and
 // menu items do not look at the notification code; a list acts only on code 1, the user's own
 // change of its selection.
+#include <QPointer>
+
 #include "app/command_ids.h"
 #include "app/main_window.h"
 #include "ui/lines_dialog.h"
@@ -19,6 +21,14 @@ void MainWindow::Dispatch(int id, int notifyCode) {
     if (IsList(id) && notifyCode != app::ids::LIST_SELECTION_CHANGED) {
         return;
     }
+    const QPointer<QWidget> from = focusWidget();
+    RunCommand(id);
+    if (!destroyed_) {
+        KeepFocusOnAControl(from);
+    }
+}
+
+void MainWindow::RunCommand(int id) {
     switch (id) {
         // Menu MENU_1 and the three toolbar buttons that run its commands.
         case app::ids::CM_EXIT:

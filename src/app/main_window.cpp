@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
+#include <QPointer>
 #include <QSessionManager>
 #include <QShortcut>
 #include <QStyle>
@@ -18,8 +19,11 @@
 #include "app/value_edit.h"
 #include "app/when_no_dialog.h"
 #include "platform/dos/dos_path.h"
+#include "profile/support_paths.h"
+#include "services/help_engine.h"
 #include "services/screen.h"
 #include "ui/bit_button.h"
+#include "ui/dialog_base.h"
 #include "ui/status_bar.h"
 #include "ui/text_codec.h"
 
@@ -223,6 +227,13 @@ void MainWindow::ConnectControls() {
                 FollowOpenFile();
             }
         });
+    });
+    // F1 in a dialog opens the program's help at the dialog's topic, the contents without one.
+    ui::SetDialogHelpHandler([window = QPointer<MainWindow>(this)](QWidget&, unsigned long topic) {
+        if (window != nullptr && !window->destroyed_) {
+            services::WinHelp(window, profile::ProgramHelpPath.c_str(),
+                              topic != 0 ? services::HELP_CONTEXT : services::HELP_CONTENTS, topic);
+        }
     });
     connect(qApp, &QGuiApplication::commitDataRequest, this,
             [this](QSessionManager& manager) { CommitData(manager); });

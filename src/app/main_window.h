@@ -147,6 +147,11 @@ class MainWindow : public QMainWindow {
     // Unless a control has the focus: the first list, in Tab order, that has an entry, else
     // the first enabled button, so that the focus is never on the window alone.
     void FocusFirstControl();
+    // After a command: a control that had the focus before keeps it when it is still enabled
+    // (a refill may have disabled it on the way); one that disabled itself hands it to the
+    // next enabled control in Tab order, or, with none after it, to the closest enabled list
+    // before it (never round to Exit); with the focus on the window alone, FocusFirstControl.
+    void KeepFocusOnAControl(QWidget* from);
 
   private:
     // The construction, set-up and painting steps (main_window.cpp, window_setup.cpp,
@@ -164,6 +169,7 @@ class MainWindow : public QMainWindow {
     void CommitData(QSessionManager& manager);
     void DestroyHandler();
     QWidget* Control(int id) const;
+    void RunCommand(int id);  // the response table itself, for Dispatch
 
     static constexpr int MAIN_HEIGHT = 282;
     static constexpr int MAIN_WIDTH = 530;

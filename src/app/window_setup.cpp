@@ -6,7 +6,9 @@
 #include <QSessionManager>
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <limits>
+#include <vector>
 
 #include "app/client_area.h"
 #include "app/command_ids.h"
@@ -175,6 +177,50 @@ void MainWindow::FocusFirstControl() {
         button->setFocus(Qt::OtherFocusReason);
     } else {
         setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void MainWindow::KeepFocusOnAControl(QWidget* from) {
+    const auto takesFocus = [this](const QWidget* w) {
+        return w->isEnabled() && w->isVisibleTo(this) && (w->focusPolicy() & Qt::TabFocus);
+    };
+    if (from == nullptr || from == this || !isAncestorOf(from)) {
+        FocusFirstControl();
+        return;
+    }
+    if (takesFocus(from)) {
+        if (focusWidget() != from) {
+            from->setFocus(Qt::OtherFocusReason);
+        }
+        return;
+    }
+    // The controls in Tab order, from the first (Exit) to the last.
+    std::vector<QWidget*> order;
+    for (QWidget* w = nextInFocusChain(); w != nullptr && w != this; w = w->nextInFocusChain()) {
+        if (isAncestorOf(w)) {
+            order.push_back(w);
+        }
+    }
+    const auto at = std::find(order.begin(), order.end(), from);
+    const auto next = std::find_if(at, order.end(), takesFocus);
+    QWidget* to = next != order.end() ? *next : nullptr;
+    // Past the last control the Tab order would wrap to Exit, where a Space would start the
+    // exit question: the closest list before it takes the focus, where the user goes on
+    // choosing, else the closest control before it.
+    for (auto w = std::make_reverse_iterator(at); to == nullptr && w != order.rend(); ++w) {
+        if (takesFocus(*w) && qobject_cast<DropDownList*>(*w) != nullptr) {
+            to = *w;
+        }
+    }
+    for (auto w = std::make_reverse_iterator(at); to == nullptr && w != order.rend(); ++w) {
+        if (takesFocus(*w)) {
+            to = *w;
+        }
+    }
+    if (to != nullptr) {
+        to->setFocus(Qt::TabFocusReason);
+    } else {
+        FocusFirstControl();
     }
 }
 

@@ -19,6 +19,7 @@ struct Message {
     EditError code;
     const char* title;
     const char* text;
+    unsigned long helpTopic;  // the context number of its topic in the program's help
 };
 
 // Each message fits the four lines of the dialog's message field.
@@ -26,19 +27,24 @@ static_assert(platform::ini::kMaxLineLength == 65536, "ERR_SECTION_NAME names th
 constexpr Message kMessages[] = {
     {ERR_WRITE_FAILED, "Target .INI Write Error",
      "INI Quintell is unable to write the changes to the target .INI file, which remains "
-     "unchanged.  The disk may be full, or the file or its directory write-protected."},
+     "unchanged.  The disk may be full, or the file or its directory write-protected.",
+     57},
     {ERR_SECTION_NAME, "Section Creation Error",
      "The selected new section name cannot be stored in an .INI file.  With its brackets it "
-     "must fit one line of 65536 characters.  Please select a different section name."},
+     "must fit one line of 65536 characters.  Please select a different section name.",
+     58},
     {ERR_KEY_NAME, "Keyname Creation Error",
      "The selected new keyname cannot be stored in an .INI file.  It must not be blank, contain "
-     "\"=\" or begin with \";\" or \"[\".  Please select a different keyname."},
+     "\"=\" or begin with \";\" or \"[\".  Please select a different keyname.",
+     59},
     {ERR_KEY_UNWRITABLE, "Keyname Save Error",
      "The value of the selected keyname cannot be saved: no write to an .INI file can make a "
-     "key of this name.  The target .INI file has not been changed."},
+     "key of this name.  The target .INI file has not been changed.",
+     65},
     {ERR_VALUE_REFUSED, "Entry String/Value Error",
      "The entry string/value cannot be stored in an .INI file: it must not begin or end with a "
-     "blank or break a line.  The target .INI file has not been changed."},
+     "blank or break a line.  The target .INI file has not been changed.",
+     60},
 };
 
 }  // namespace
@@ -46,7 +52,7 @@ constexpr Message kMessages[] = {
 int ShowEditError(QWidget* parent, EditError code) {
     for (const Message& m : kMessages) {
         if (m.code == code) {
-            return ui::ShowErrorText(parent, m.title, m.text);
+            return ui::ShowErrorText(parent, m.title, m.text, m.helpTopic);
         }
     }
     // A number outside the table, cast on purpose: the undefined error (0 is in no table).

@@ -37,7 +37,7 @@ QString TopicHtml(const help::HelpTopic& topic) {
     auto closeList = [&] {
         if (inList) {
             html += previous == help::BlockKind::Bullet ? QStringLiteral("</ul>")
-                                                        : QStringLiteral("</table>");
+                                                        : QStringLiteral("</dl>");
             inList = false;
         }
     };
@@ -60,15 +60,13 @@ QString TopicHtml(const help::HelpTopic& topic) {
                 html += QStringLiteral("<li>") + Spans(block.spans) + QStringLiteral("</li>");
                 break;
             case help::BlockKind::Definition:
-                // A table keeps the key beside its meaning, as a reference card would.
+                // A term over its indented meaning. Not a table: a table's frame puts U+FDD0 and
+                // U+FDD1 into the text a screen reader reads.
                 if (!inList) {
-                    html += QStringLiteral(
-                        "<table width=\"100%\" cellspacing=\"0\" cellpadding=\"3\">");
+                    html += QStringLiteral("<dl>");
                     inList = true;
                 }
-                html += QStringLiteral(
-                            "<tr><td width=\"36%\" valign=\"top\"><b><tt>%1</tt></b></td>"
-                            "<td valign=\"top\">%2</td></tr>")
+                html += QStringLiteral("<dt><b><tt>%1</tt></b></dt><dd>%2</dd>")
                             .arg(Text(block.term), Spans(block.spans));
                 break;
             case help::BlockKind::Example: {

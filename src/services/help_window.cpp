@@ -1,5 +1,7 @@
 #include "services/help_window.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -16,6 +18,26 @@
 
 namespace services {
 
+namespace {
+
+// A plain top-level QWidget reaches the bus as a filler; the help window is a window of its
+// own, as a screen reader lists and names windows (by the title).
+class AccessibleHelpWindow : public QAccessibleWidget {
+  public:
+    explicit AccessibleHelpWindow(QWidget* widget)
+        : QAccessibleWidget(widget, QAccessible::Window) {}
+};
+
+QAccessibleInterface* HelpWindowFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String(HelpWindow::staticMetaObject.className()) &&
+        object->isWidgetType()) {
+        return new AccessibleHelpWindow(static_cast<QWidget*>(object));
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 HelpWindow::HelpWindow(help::HelpDocument document, QWidget* owner)
     : QWidget(nullptr, Qt::Window),
       document_(std::move(document)),
@@ -26,6 +48,11 @@ HelpWindow::HelpWindow(help::HelpDocument document, QWidget* owner)
       forward_(new QPushButton(tr("&Forward"), this)),
       searchText_(new QLineEdit(this)),
       search_(new QPushButton(tr("&Search"), this)) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(&HelpWindowFactory);
+        return true;
+    }();
+    (void)factoryInstalled;
     setAttribute(Qt::WA_DeleteOnClose);
     if (owner != nullptr) {
         // Not a child of the owner, or its modal dialogs would block this window too.
@@ -43,6 +70,8 @@ HelpWindow::HelpWindow(help::HelpDocument document, QWidget* owner)
     browser_->setObjectName(QStringLiteral("helpText"));
 
     searchText_->setPlaceholderText(tr("Word to search for"));
+    searchText_->setAccessibleName(tr("Search for"));
+    searchText_->setAccessibleDescription(tr("Word to search for"));
     searchText_->setClearButtonEnabled(true);
     for (QPushButton* button : {contents_, back_, forward_, search_}) {
         button->setAutoDefault(false);

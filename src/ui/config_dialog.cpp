@@ -54,7 +54,9 @@ std::uint16_t On(bool b) {
 }  // namespace
 
 ConfigDialog::ConfigDialog(QWidget* parent, std::string_view resourceName)
-    : DialogBase(parent, TemplateFor(resourceName)) {}
+    : DialogBase(parent, TemplateFor(resourceName)) {
+    SetHelpTopic(32);  // configuration
+}
 
 void ConfigDialog::TransferIn() {
     if (record_ == nullptr) {

@@ -12,6 +12,8 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <algorithm>
+#include <string_view>
+#include <utility>
 
 #include "platform/ini/line_limit.h"
 #include "ui/dialog_centre.h"
@@ -79,9 +81,18 @@ void DialogBase::Build(const ui::DialogTemplate& tmpl) {
         hasDefault = hasDefault || ct.kind == ui::ControlKind::DefaultPushButton;
     }
     int group = 0;
+    std::vector<QWidget*> all;
+    std::vector<QWidget*> boxes;
     for (const ui::ControlTemplate& ct : tmpl.controls) {
         group += ct.group ? 1 : 0;
         QWidget* control = MakeControl(ct, radioGroup);
+        all.push_back(control);
+        if (ct.kind == ui::ControlKind::GroupBox) {
+            boxes.push_back(control);
+        }
+        if (ct.kind == ui::ControlKind::RadioButton) {
+            control->installEventFilter(this);
+        }
         if (auto* button = qobject_cast<QPushButton*>(control); button != nullptr && !hasDefault) {
             // Qt would make the focused button the default; a dialog without one shows none.
             button->setAutoDefault(false);
@@ -106,6 +117,25 @@ void DialogBase::Build(const ui::DialogTemplate& tmpl) {
             order_.push_back(control);
         }
     }
+    // A group box holds the controls drawn inside it, so that the bus, and a screen reader
+    // with it, names the group with its controls ("Display Font Style", then its buttons).
+    for (QWidget* box : boxes) {
+        for (QWidget* control : all) {
+            if (control != box && control->parentWidget() == this &&
+                box->geometry().contains(control->geometry())) {
+                const QRect place = control->geometry().translated(-box->pos());
+                control->setParent(box);
+                control->setGeometry(place);
+                control->show();
+            }
+        }
+    }
+    // Moving into a box changed the focus chain; Tab keeps the template's order.
+    if (!boxes.empty()) {
+        for (std::size_t i = 1; i < all.size(); ++i) {
+            QWidget::setTabOrder(all[i - 1], all[i]);
+        }
+    }
 }
 
 QWidget* DialogBase::MakeControl(const ui::ControlTemplate& ct, QButtonGroup*& radioGroup) {
@@ -118,6 +148,11 @@ QWidget* DialogBase::MakeControl(const ui::ControlTemplate& ct, QButtonGroup*& r
         case K::Icon: {
             auto* icon = new QLabel(this);
             icon->setPixmap(QPixmap(QStringLiteral(":/icons/%1.png").arg(QLatin1String(ct.text))));
+            // A picture is read by what it shows: the program's icon, or the stop hand of a
+            // message that halts an action.
+            icon->setAccessibleName(std::string_view(ct.text) == "ICON_1"
+                                        ? QStringLiteral("INI Quintell")
+                                        : QStringLiteral("Stop"));
             return icon;
         }
         case K::Edit: {
@@ -272,7 +307,48 @@ bool DialogBase::MoveInGroup(QWidget* from, int step) {
     return false;
 }
 
+bool DialogBase::MoveRadio(QRadioButton& from, int step) {
+    QButtonGroup* group = from.group();
+    if (group == nullptr) {
+        return false;
+    }
+    const QList<QAbstractButton*> members = group->buttons();
+    const auto n = static_cast<std::size_t>(members.size());
+    const auto here = static_cast<std::size_t>(members.indexOf(&from));
+    for (std::size_t k = 1; k < n; ++k) {
+        QAbstractButton* next =
+            members[static_cast<qsizetype>(step > 0 ? (here + k) % n : (here + n - k) % n)];
+        if (next->isEnabled() && next->isVisible()) {
+            next->setFocus(Qt::OtherFocusReason);
+            next->click();
+            return true;
+        }
+    }
+    return false;
+}
+
 bool DialogBase::eventFilter(QObject* watched, QEvent* event) {
+    if (auto* radio = qobject_cast<QRadioButton*>(watched);
+        radio != nullptr && event->type() == QEvent::KeyPress) {
+        // Up and Down move along a row as Left and Right do, and all four along a column, in
+        // the group's order, as the dialog manager moves between a group's buttons.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            switch (key->key()) {
+                case Qt::Key_Up:
+                case Qt::Key_Left:
+                    MoveRadio(*radio, -1);
+                    return true;
+                case Qt::Key_Down:
+                case Qt::Key_Right:
+                    MoveRadio(*radio, 1);
+                    return true;
+                default:
+                    break;
+            }
+        }
+        return QDialog::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if ((key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
@@ -298,8 +374,27 @@ bool DialogBase::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
+namespace {
+
+DialogHelpHandler& HelpHandler() {
+    static DialogHelpHandler handler;
+    return handler;
+}
+
+}  // namespace
+
+void SetDialogHelpHandler(DialogHelpHandler handler) {
+    HelpHandler() = std::move(handler);
+}
+
 void DialogBase::keyPressEvent(QKeyEvent* event) {
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_F1 && mods == Qt::NoModifier) {
+        if (HelpHandler()) {
+            HelpHandler()(*this, helpTopic_);
+        }
+        return;
+    }
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         mods == Qt::NoModifier) {
         if (auto* focused = qobject_cast<QPushButton*>(focusWidget());

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QRect>
+#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
@@ -10,6 +11,7 @@
 
 class QAbstractButton;
 class QButtonGroup;
+class QRadioButton;
 
 namespace ui {
 
@@ -27,6 +29,10 @@ namespace ui {
 // check box without a tab stop is reached by the arrow keys from the others of its group. In a
 // dialog whose template has no default push button, no button is drawn as the default, not
 // even the focused one.
+//
+// F1 opens the program's help at the dialog's topic (SetHelpTopic; the contents without one)
+// through the handler the window installs (SetDialogHelpHandler); the help window stays usable
+// while the dialog waits.
 class DialogBase : public QDialog {
     Q_OBJECT
 
@@ -50,6 +56,10 @@ class DialogBase : public QDialog {
     const QRect& FrameRect() const { return frameRect_; }
     bool IsSetUp() const { return setUp_; }
 
+    // The context number of the program's help topic F1 opens; 0 for its contents.
+    void SetHelpTopic(unsigned long context) { helpTopic_ = context; }
+    unsigned long HelpTopic() const { return helpTopic_; }
+
     void setVisible(bool visible) override;
     void done(int result) override;
     void reject() override;
@@ -71,16 +81,23 @@ class DialogBase : public QDialog {
     QWidget* MakeControl(const ui::ControlTemplate& ct, QButtonGroup*& radioGroup);
     bool PressMnemonic(const QString& letter);
     bool MoveInGroup(QWidget* from, int step);
+    bool MoveRadio(QRadioButton& from, int step);
 
     QSize baseUnits_;
     QRect clientRect_;
     QRect frameRect_;
     bool setUp_ = false;
     bool valid_ = false;
+    unsigned long helpTopic_ = 0;
     std::map<int, QWidget*> controls_;
     std::vector<QWidget*> order_;  // the controls with an id, in template order
     // Check boxes in template order with the number of the group each belongs to.
     std::vector<std::pair<QWidget*, int>> checkBoxes_;
 };
+
+// What F1 in a dialog runs: the help at the topic's context number (0: the contents), with the
+// dialog as the window that asked. Without a handler F1 does nothing.
+using DialogHelpHandler = std::function<void(QWidget& dialog, unsigned long context)>;
+void SetDialogHelpHandler(DialogHelpHandler handler);
 
 }  // namespace ui

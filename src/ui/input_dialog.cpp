@@ -84,12 +84,14 @@ void InputDialog::TransferOut() {
 
 int AskNewSection(QWidget* parent, SectionInput& record) {
     InputDialog dialog(parent, "DIALOG_NEWSECTION", INPUT_SECTION);
+    dialog.SetHelpTopic(23);  // new-section
     dialog.SetTransfer(&record);
     return ExecModal(dialog);
 }
 
 int AskNewKey(QWidget* parent, KeyInput& record) {
     InputDialog dialog(parent, "DIALOG_NEWKEY", INPUT_KEY);
+    dialog.SetHelpTopic(25);  // new-key
     dialog.SetTransfer(&record);
     return ExecModal(dialog);
 }

@@ -33,18 +33,20 @@ using LineTexts = std::array<LineText, 12>;
 constexpr std::size_t kSectionNameShown = 50;
 constexpr std::size_t kKeyNameShown = 40;
 
-int RunLines(QWidget* parent, const char* resource, LineTexts& lines, int count) {
+int RunLines(QWidget* parent, const char* resource, LineTexts& lines, int count,
+             unsigned long helpTopic) {
     LinesDialog dialog(parent, resource, count);
+    dialog.SetHelpTopic(helpTopic);
     dialog.SetTransfer(lines.data());
     return ExecModal(dialog);
 }
 
-int Confirm(QWidget* parent, const std::string& text) {
+int Confirm(QWidget* parent, const std::string& text, unsigned long helpTopic) {
     LineTexts lines;
     // A slot holds 160 bytes; a longer name (possible with long file names) is cut with it,
     // never written past the slot.
     lines[0] = CutText(text, LineText::kCapacity);
-    return RunLines(parent, "DIALOG_CONFIRM_ENTRY", lines, 1);
+    return RunLines(parent, "DIALOG_CONFIRM_ENTRY", lines, 1, helpTopic);
 }
 
 }  // namespace
@@ -71,22 +73,22 @@ std::string ConfirmDeleteKeyText(std::string_view key) {
 }
 
 int ConfirmSave(QWidget* parent, std::string_view fileName) {
-    return Confirm(parent, ConfirmSaveText(fileName));
+    return Confirm(parent, ConfirmSaveText(fileName), 20);  // save-value
 }
 
 int ConfirmDeleteSection(QWidget* parent, std::string_view section) {
-    return Confirm(parent, ConfirmDeleteSectionText(section));
+    return Confirm(parent, ConfirmDeleteSectionText(section), 24);  // delete-section
 }
 
 int ConfirmDeleteKey(QWidget* parent, std::string_view key) {
-    return Confirm(parent, ConfirmDeleteKeyText(key));
+    return Confirm(parent, ConfirmDeleteKeyText(key), 26);  // delete-key
 }
 
 int ConfirmExit(QWidget* parent) {
     LineTexts lines;
     lines[0] = "Are you sure you wish to close";
     lines[1] = "Ini Quintell at this time?";
-    return RunLines(parent, "DIALOG_CONFIRM", lines, 2);
+    return RunLines(parent, "DIALOG_CONFIRM", lines, 2, 37);  // exit
 }
 
 void ShowAbout(QWidget* parent) {
@@ -95,7 +97,7 @@ void ShowAbout(QWidget* parent) {
     lines[1] = "Version " QUINTL_VERSION " for Linux and Qt";
     lines[2] = "Free software, MIT licence";
     lines[3] = "The INI Quintell developers";
-    RunLines(parent, "DIALOG_ABOUT", lines, 4);
+    RunLines(parent, "DIALOG_ABOUT", lines, 4, 0);
 }
 
 }  // namespace ui

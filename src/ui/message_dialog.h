@@ -33,11 +33,14 @@ enum class QuestionCode : std::uint16_t {
 };
 using enum QuestionCode;
 
-// Beep, then show the numbered error with its one OK button. Always answers 1.
+// Beep, then show the numbered error with its one OK button. Always answers 1. F1 in any of
+// these dialogs opens the program's help at the message's own topic.
 int ShowError(QWidget* parent, ErrorCode code);
 // The same error dialog with a title and message of the caller's, for errors outside the
-// numbered table. Always answers 1.
-int ShowErrorText(QWidget* parent, std::string_view title, std::string_view text);
+// numbered table; F1 in it opens the program's help at `helpTopic` (0: the list of messages).
+// Always answers 1.
+int ShowErrorText(QWidget* parent, std::string_view title, std::string_view text,
+                  unsigned long helpTopic = 0);
 // Beep, then ask; 1 for "&YES" / "&RETRY", 2 for "&NO" / "&CANCEL" (and Escape).
 int AskYesNo(QWidget* parent, QuestionCode code);
 int AskRetryCancel(QWidget* parent, QuestionCode code);

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Orca itself on the program: the speech it logs while a user tabs through the main window,
-moves in the key list and chooses a list entry by keyboard. Usage: orca_speech.py QUINTL"""
+moves in the key list, chooses a list entry by keyboard and saves a changed value. Usage:
+orca_speech.py QUINTL"""
 
 import os
 import re
@@ -11,7 +12,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import session  # noqa: E402
 
 LINE_BUFFERED_ORCA = """
-import builtins, runpy, shutil, sys
+import builtins, shutil, sys
 plain_open = builtins.open
 def line_open(file, mode="r", *args, **kwargs):
     if mode == "w" and file == sys.argv[sys.argv.index("--debug-file") + 1]:
@@ -19,7 +20,13 @@ def line_open(file, mode="r", *args, **kwargs):
     return plain_open(file, mode, *args, **kwargs)
 builtins.open = line_open
 sys.argv[0] = shutil.which("orca")
-runpy.run_path(sys.argv[0], run_name="__main__")
+# Orca refuses to start, or with --replace kills, every other process named orca of the same
+# user, whatever its session: other tests' Orcas on buses of their own are none of its business,
+# and this one keeps the name python3, so that theirs leave it alone too.
+with plain_open(sys.argv[0], encoding="utf-8") as f:
+    source = f.read().replace("def otherOrcas():", "def otherOrcas():\\n    return []\\n\\ndef _all():")
+source = source.replace("setProcessName('orca')", "pass")
+exec(compile(source, sys.argv[0], "exec"), {"__name__": "__main__", "__file__": sys.argv[0]})
 """
 
 SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)' ?\[?\{")
@@ -33,7 +40,7 @@ class Orca:
         os.makedirs(prefs)
         # Orca itself, with its debug file written a line at a time so that it can be read while
         # Orca runs.
-        s.spawn(["/usr/bin/python3", "-c", LINE_BUFFERED_ORCA, "--replace", "-u", prefs,
+        s.spawn(["/usr/bin/python3", "-c", LINE_BUFFERED_ORCA, "-u", prefs,
                  "--debug-file", self.log], "orca.log")
         session.wait_for("Orca to start", lambda: "ORCA: Initialized" in self.text(), 120)
         self.mark = 0
@@ -72,6 +79,8 @@ def main():
         prefix = session.dos_prefix(s.root, {
             "WIN.INI": b"[windows]\r\nload=\r\nrun=\r\nbeep=yes\r\n[fonts]\r\nArial=ARIAL.FON\r\n",
             "EMPTY.INI": b"",
+            # Last in the file list.
+            "ZDUP.INI": b"[a]\r\nk=1\r\n[a]\r\nk=2\r\n",
         })
         orca = Orca(s)
         program = s.start_program(exe, prefix, [r"C:\WINDOWS\WIN.INI"])
@@ -168,6 +177,42 @@ def main():
         except AssertionError:
             expect("one keyboard choice shows the error once (%d windows left after closing it)"
                    % len(windows()), False)
+
+        # The last file, whose section appears twice.
+        orca.set_mark()
+        s.xdotool("key", "alt+Down")
+        orca.wait_said("the open list", r"\.INI", 15)
+        s.xdotool("key", "End")
+        orca.wait_said("the last file", r"ZDUP\.INI", 15)
+        orca.set_mark()
+        s.xdotool("key", "Return")
+        orca.wait_said("the file list again", r"^ZDUP\.INI", 20)
+
+        # A changed value saved: the confirmation is read with its question.
+        for _ in range(20):
+            orca.set_mark()
+            s.xdotool("key", "Tab")
+            said = orca.wait_said("speech after Tab", r"(push button|combo box|text)\.?$", 15)
+            if said[0].startswith("New Entry String/Value"):
+                break
+        s.xdotool("key", "ctrl+a")
+        s.xdotool("type", "9")
+        for _ in range(5):
+            orca.set_mark()
+            s.xdotool("key", "Tab")
+            said = orca.wait_said("speech after Tab", r"push button\.$", 15)
+            if said[0] == "Save the new value push button.":
+                break
+        orca.set_mark()
+        s.xdotool("key", "space")
+        try:
+            orca.wait_said("the confirmation", r"Ready to make selected changes", 20)
+            said = " ".join(orca.since_mark())
+            print("Confirmation:", orca.since_mark())
+            expect("the confirmation is read with its title and question (heard %r)" % said,
+                   "Confirmation" in said and "ZDUP.INI file" in said)
+        except AssertionError as e:
+            expect("the confirmation is read with its question: %s" % e, False)
 
         program.terminate()
         if failures:

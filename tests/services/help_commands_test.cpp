@@ -2,22 +2,29 @@
 // files the program ships, copied into the test's own prefix.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QTest>
+#include <QTextBrowser>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
 #include "app/command_ids.h"
 #include "app/main_window.h"
+#include "edit/edit_messages.h"
 #include "profile/support_paths.h"
 #include "services/help_engine.h"
 #include "services/help_window.h"
 #include "support/gui/main_window_fixture.h"
 #include "support/gui/modal_answers.h"
+#include "ui/input_dialog.h"
+#include "ui/lines_dialog.h"
+#include "ui/message_dialog.h"
 
 namespace {
 
@@ -150,6 +157,81 @@ TEST_F(HelpCommandsTest, F1InTheMainWindowOpensTheProgramHelpsContents) {
     QTest::keyClick(focused != nullptr ? focused : &Window(), Qt::Key_F1);
     EXPECT_EQ(ShownContext(kProgramHelp), 1u);
     EXPECT_EQ(services::FindHelpWindow(kReference), nullptr);
+}
+
+// What a screen reader gets of the help window: a window named by its title, a named search
+// field, and every topic's text without the frame marks U+FDD0 and U+FDD1.
+TEST_F(HelpCommandsTest, TheHelpWindowIsAWindowWithANamedSearchAndPlainText) {
+    Start();
+    Press(app::ids::CM_HELP_CONTENTS);
+    services::HelpWindow* window = services::FindHelpWindow(kProgramHelp);
+    ASSERT_NE(window, nullptr);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(window);
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->role(), QAccessible::Window);
+    EXPECT_EQ(iface->text(QAccessible::Name), window->windowTitle());
+    auto* search = window->findChild<QLineEdit*>(QStringLiteral("helpSearchText"));
+    ASSERT_NE(search, nullptr);
+    EXPECT_FALSE(search->accessibleName().isEmpty());
+    for (const char* file : {kProgramHelp, kReference}) {
+        services::WinHelp(&Window(), file, services::HELP_CONTENTS, 0);
+        services::HelpWindow* help = services::FindHelpWindow(file);
+        ASSERT_NE(help, nullptr) << file;
+        for (const help::HelpTopic& topic : help->Document().topics) {
+            ASSERT_TRUE(help->ShowContext(topic.context)) << topic.context;
+            QAccessibleTextInterface* text =
+                QAccessible::queryAccessibleInterface(&help->Browser())->textInterface();
+            ASSERT_NE(text, nullptr);
+            const QString read = text->text(0, text->characterCount());
+            EXPECT_FALSE(read.contains(QChar(0xFDD0)) || read.contains(QChar(0xFDD1)))
+                << file << " " << topic.context;
+        }
+    }
+}
+
+// "You can look up a message while it is on the screen": F1 in each dialog opens the program's
+// help at the dialog's own topic, and the dialog stays up for its answer.
+TEST_F(HelpCommandsTest, F1InADialogOpensTheHelpAtItsTopic) {
+    struct Case {
+        const char* what;
+        std::function<void(QWidget*)> show;
+        unsigned long context;
+    };
+    const Case cases[] = {
+        {"path error", [](QWidget* w) { ui::ShowError(w, ui::ERR_PATH); }, 42},
+        {"disk question", [](QWidget* w) { ui::AskRetryCancel(w, ui::ASK_DISK_RETRY); }, 52},
+        {"undefined error", [](QWidget* w) { ui::ShowError(w, ui::ErrorCode{99}); }, 53},
+        {"key unwritable", [](QWidget* w) { edit::ShowEditError(w, edit::ERR_KEY_UNWRITABLE); },
+         65},
+        {"save confirmation", [](QWidget* w) { ui::ConfirmSave(w, "WIN.INI"); }, 20},
+        {"exit confirmation", [](QWidget* w) { ui::ConfirmExit(w); }, 37},
+        {"new key",
+         [](QWidget* w) {
+             ui::KeyInput record;
+             ui::AskNewKey(w, record);
+         },
+         25},
+        {"configuration", [](QWidget* w) { qobject_cast<app::MainWindow*>(w)->Configure(); }, 32},
+        {"about", [](QWidget* w) { ui::ShowAbout(w); }, 1},
+    };
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        services::WinHelp(nullptr, kProgramHelp, services::HELP_QUIT, 0);
+        ModalAnswers answers;
+        unsigned long shown = 0;
+        bool stillUp = false;
+        answers.Answer([&](QDialog& dialog) {
+            QWidget* focused = dialog.focusWidget();
+            QTest::keyClick(focused != nullptr ? focused : &dialog, Qt::Key_F1);
+            shown = ShownContext(kProgramHelp);
+            stillUp = dialog.isVisible();
+            return 2;
+        });
+        c.show(&Window());
+        EXPECT_EQ(shown, c.context);
+        EXPECT_TRUE(stillUp);
+    }
 }
 
 TEST_F(HelpCommandsTest, AMissingProgramHelpIsReportedInAMessageBox) {

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -13,6 +15,7 @@
 #include "support/gui/modal_answers.h"
 #include "ui/config_dialog.h"
 #include "ui/dialog_base.h"
+#include "ui/dialog_template.h"
 #include "ui/input_dialog.h"
 #include "ui/lines_dialog.h"
 #include "ui/modal.h"
@@ -137,6 +140,76 @@ TEST(DialogKeysTest, ConfirmationCheckBoxesAfterTheFirstAreReachedByArrowsNotTab
     EXPECT_EQ(tabbed, (std::vector<int>{1005, 1006, 1009}));
     // Down and Right go round the group 1001-1004, Up goes back.
     EXPECT_EQ(arrowed, (std::vector<int>{1002, 1003, 1004, 1001, 1004}));
+}
+
+// Up and Down move along the row of font styles as Left and Right do, and the arrows go round
+// the column of extensions, each choosing the button they reach; the group boxes hold their
+// controls, so that the bus names a group with its buttons.
+TEST(DialogKeysTest, ArrowsMoveAlongARadioRowOrColumnAndGroupsHoldTheirControls) {
+    ModalAnswers answers;
+    std::vector<int> moved;
+    answers.Answer([&](QDialog& d) {
+        auto& base = static_cast<ui::DialogBase&>(d);
+        const auto idOf = [&base](QWidget* w) {
+            for (const auto& [id, control] : base.Controls()) {
+                if (control == w) {
+                    return id;
+                }
+            }
+            return 0;
+        };
+        for (const auto& [from, keys] : std::vector<std::pair<int, std::vector<Qt::Key>>>{
+                 {1009, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Right, Qt::Key_Left}},
+                 {1006, {Qt::Key_Down, Qt::Key_Right, Qt::Key_Down, Qt::Key_Up}}}) {
+            base.Control(from)->setFocus(Qt::TabFocusReason);
+            for (Qt::Key key : keys) {
+                QTest::keyClick(Focused(d), key);
+                const int id = idOf(QApplication::focusWidget());
+                EXPECT_TRUE(qobject_cast<QRadioButton*>(base.Control(id)) != nullptr &&
+                            qobject_cast<QRadioButton*>(base.Control(id))->isChecked())
+                    << id;
+                moved.push_back(id);
+            }
+        }
+        const auto titleOfBox = [&base](int id) {
+            auto* box = qobject_cast<QGroupBox*>(base.Control(id)->parentWidget());
+            return box != nullptr ? box->title().toStdString() : std::string("<dialog>");
+        };
+        for (int id = 1001; id <= 1004; ++id) {
+            EXPECT_EQ(titleOfBox(id), "Confirmation Options") << id;
+        }
+        for (int id = 1005; id <= 1008; ++id) {
+            EXPECT_EQ(titleOfBox(id), "Backup Options") << id;
+        }
+        for (int id = 1009; id <= 1012; ++id) {
+            EXPECT_EQ(titleOfBox(id), "Display Font Style") << id;
+        }
+        EXPECT_EQ(titleOfBox(1), "<dialog>");
+        return 2;
+    });
+    ui::ConfigDialog dialog(nullptr, "DIALOG_CONFIGURE");
+    settings::ProgramSettings s;
+    s.BackupExtension = s.FontStyle = 1;
+    ui::ConfigTransfer record = ui::MakeConfigTransfer(s);
+    dialog.SetTransfer(&record);
+    ui::ExecModal(dialog);
+    EXPECT_EQ(moved, (std::vector<int>{1010, 1011, 1010, 1011, 1010, 1007, 1008, 1006, 1008}));
+}
+
+// Each picture of a message box or the About box is read by what it shows.
+TEST(DialogKeysTest, EveryPictureOfADialogIsNamed) {
+    for (const char* resource : {"DIALOG_ERRORMSG", "DIALOG_CONFIRM_ENTRY", "DIALOG_ABOUT"}) {
+        ui::DialogBase dialog(nullptr, ui::FindDialogTemplate(resource));
+        const QList<QLabel*> labels = dialog.findChildren<QLabel*>();
+        int pictures = 0;
+        for (QLabel* label : labels) {
+            if (!label->pixmap().isNull()) {
+                ++pictures;
+                EXPECT_FALSE(label->accessibleName().isEmpty()) << resource;
+            }
+        }
+        EXPECT_EQ(pictures, 1) << resource;
+    }
 }
 
 }  // namespace
