@@ -52,7 +52,7 @@ bool ChangeUnderLock(const std::filesystem::path& host, const ProfileChange& cha
         return false;
     }
     std::lock_guard<std::mutex> guard(EngineMutex());
-    RemoveLeftoverTemporaries(dir);
+    lock->TidyAndMark();
     ProfileCache& cache = ProfileCache::Instance();
     std::shared_ptr<const IniDocument> doc = cache.Load(host, /*checkDisk=*/true);
     if (doc == nullptr) {
