@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "editor/editor_state.h"
+#include "editor/name_counts.h"
 #include "editor/view.h"
 
 namespace profile {
@@ -98,6 +99,10 @@ class Editor {
 
     View& view_;
     EditorState state_;
+    // Of the section and key lists, for the cautions about a name listed twice; marked stale
+    // wherever the editor fills or empties those lists.
+    NameCounts sectionCounts_{true};
+    NameCounts keyCounts_{false};
 };
 
 }  // namespace editor
