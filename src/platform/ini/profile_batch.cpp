@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/ini/atomic_write.h"
+#include "platform/ini/batch_sets.h"
 #include "platform/ini/engine_state.h"
 #include "platform/ini/ini_edit.h"
 #include "platform/ini/ini_encoding.h"
@@ -82,8 +83,12 @@ std::unique_ptr<const IniDocument> ReadBack(const IniDocument& doc, std::string 
 // text is in the terms of `current` (its Bytes()); false when an edit's text would be refused.
 bool ApplyAll(const IniDocument& current, std::span<const ProfileEdit> edits,
               std::optional<std::string>& latest) {
-    std::unique_ptr<const IniDocument> between;
     latest.reset();
+    if (OnePassResult sets = ApplySetsInOnePass(current, edits); sets.made) {
+        latest = std::move(sets.text);
+        return true;
+    }
+    std::unique_ptr<const IniDocument> between;
     for (std::size_t i = 0; i < edits.size(); ++i) {
         std::optional<std::string> bytes = Apply(between ? *between : current, edits[i]);
         if (!bytes) {
