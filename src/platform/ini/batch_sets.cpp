@@ -57,12 +57,10 @@ struct Replacement {
     const std::string* value;
 };
 
-void AppendLines(std::string& out, const AddedLines& added, std::string_view eol) {
+void AppendLines(std::vector<std::string_view>& out, const AddedLines& added,
+                 std::string_view eol) {
     for (const AddedLine& l : added.lines) {
-        out += *l.key;
-        out += '=';
-        out += *l.value;
-        out += eol;
+        out.insert(out.end(), {*l.key, "=", *l.value, eol});
     }
 }
 
@@ -158,49 +156,50 @@ OnePassResult ApplySetsInOnePass(const IniDocument& doc, std::span<const Profile
         return a.from != b.from ? a.from < b.from : a.order < b.order;
     });
 
-    std::string out;
-    out.reserve(static_cast<std::size_t>(size));
+    std::vector<std::string_view>& out = result.pieces;
+    out.reserve(2 * pieces.size() + 4 * (edits.size() + newSections.size()) + 3);
+    const std::string_view all(bytes);
     std::size_t pos = 0;
+    bool changed = !addedTo.empty() || !newSections.empty();
     // Whether a line end was put at the end of a text whose last line had none: the lines
     // after it take it as the line before theirs.
     bool endGotLineEnd = false;
     for (const Piece& p : pieces) {
-        out.append(bytes, pos, p.from - pos);
+        out.push_back(all.substr(pos, p.from - pos));
         pos = p.to;
         if (p.replacement != nullptr) {
-            out += *p.replacement->value;
+            changed = changed || all.substr(p.from, p.to - p.from) != *p.replacement->value;
+            out.push_back(*p.replacement->value);
             continue;
         }
         const IniDocument::Body& body = doc.BodyOf(doc.Sections()[p.section]);
         if (body.tailHasLineEnd) {
             AppendLines(out, addedTo[p.section], LineEndBefore(text, body.tailEnd));
         } else {
-            out += doc.LineEnd();
+            out.push_back(doc.LineEnd());
             endGotLineEnd = true;
             AppendLines(out, addedTo[p.section], doc.LineEnd());
         }
     }
-    out.append(bytes, pos, text.size() - pos);
+    out.push_back(all.substr(pos, text.size() - pos));
     if (!newSections.empty()) {
         std::string_view eol = LineEndBefore(text, text.size());
         if (eol.empty()) {
             eol = doc.LineEnd();
             if (!text.empty() && !endGotLineEnd) {
-                out += eol;
+                out.push_back(eol);
             }
         }
         for (const NewSection& n : newSections) {
-            out += '[';
-            out += *n.section;
-            out += ']';
-            out += eol;
+            out.insert(out.end(), {"[", *n.section, "]", eol});
             AppendLines(out, n.added, eol);
         }
     }
-    out.append(bytes, text.size(), std::string::npos);
+    out.push_back(all.substr(text.size()));
     result.made = true;
-    if (out != bytes) {
-        result.text = std::move(out);
+    result.changed = changed;
+    if (!changed) {
+        out.clear();
     }
     return result;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <optional>
 #include <span>
-#include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/ini/ini_document.h"
 #include "platform/ini/profile_batch.h"
@@ -15,8 +15,11 @@ struct OnePassResult {
     // False when the batch is not one this pass makes (a delete, a UTF-16 file, a text that
     // would pass IniDocument::kMaxSize on the way): the caller makes the edits one by one.
     bool made = false;
-    // The new text in the document's terms (its Bytes()); nothing when it would not change.
-    std::optional<std::string> text;
+    bool changed = false;
+    // The new text in the document's terms (its Bytes()) when it changed, as pieces that follow
+    // each other: views into the document, into the edits and into constant text, valid as
+    // long as those are.
+    std::vector<std::string_view> pieces;
 };
 
 // Every edit of `edits`, which have passed the checks of the profile functions' write, in

@@ -233,6 +233,24 @@ const BatchCase kBatchCases[] = {
      {Set("s", "k", "\xC3\xA9"), Set("t", "k", "1")}},
 };
 
+// A batch of more pieces than one system call writes: every piece reaches the file, in order.
+TEST_F(ProfileFileTest, ABatchOfManySetsIsWrittenWhole) {
+    const std::string file = "[s]\r\nk=v\r\n[t]\r\n";
+    std::vector<ProfileEdit> edits;
+    for (int i = 0; i < 700; ++i) {
+        edits.push_back({ProfileEdit::Kind::kSet, i % 3 == 0 ? "s" : "n" + std::to_string(i % 7),
+                         "key" + std::to_string(i), std::to_string(i)});
+    }
+    Put("BATCH.INI", file);
+    Put("SINGLE.INI", file);
+    ASSERT_EQ(platform::ini::ApplyProfileEdits(Dos("BATCH.INI"), edits).status, ProfileStatus::kOk);
+    for (const ProfileEdit& e : edits) {
+        ASSERT_TRUE(RunWrite(WriteOp::kSet, e.section.c_str(), e.key.c_str(), e.value.c_str(),
+                             Dos("SINGLE.INI")));
+    }
+    EXPECT_EQ(Disk("BATCH.INI"), Disk("SINGLE.INI"));
+}
+
 // Random files of a few sections and sets of a few names: the one pass of a batch of sets
 // against the same sets one by one.
 TEST_F(ProfileFileTest, ABatchOfSetsGivesTheBytesOfTheSetsOneByOne) {
