@@ -9,9 +9,42 @@ namespace app {
 
 namespace {
 
-class AccessibleList : public QAccessibleWidget {
+// The chosen entry is also the box's read-only text: screen readers read a combo box's value
+// from its text when no child is selected, and AT-SPI in this Qt carries no value of a combo box.
+class AccessibleList : public QAccessibleWidget, public QAccessibleTextInterface {
   public:
     explicit AccessibleList(DropDownList* list) : QAccessibleWidget(list, QAccessible::ComboBox) {}
+
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TextInterface) {
+            return static_cast<QAccessibleTextInterface*>(this);
+        }
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    // QAccessibleTextInterface: the chosen entry, shown highlighted while the box has the focus,
+    // as a closed list shows it; readers speak a new text that is selected.
+    void selection(int index, int* start, int* end) const override {
+        *start = 0;
+        *end = index == 0 && selectionCount() == 1 ? characterCount() : 0;
+    }
+    int selectionCount() const override { return List()->hasFocus() && !Shown().isEmpty() ? 1 : 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int start, int end) const override {
+        return Shown().mid(start, end < 0 ? -1 : end - start);
+    }
+    int characterCount() const override { return static_cast<int>(Shown().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int* start, int* end) const override {
+        *start = *end = offset;
+        return {};
+    }
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Value) {
@@ -65,6 +98,7 @@ class AccessibleList : public QAccessibleWidget {
 
   private:
     DropDownList* List() const { return static_cast<DropDownList*>(widget()); }
+    QString Shown() const { return List()->currentText(); }
 };
 
 QAccessibleInterface* Factory(const QString& className, QObject* object) {
@@ -78,6 +112,30 @@ QAccessibleInterface* Factory(const QString& className, QObject* object) {
 }
 
 }  // namespace
+
+void NotifyShownEntry(DropDownList* list, const QString& before, const QString& now) {
+    if (before == now) {
+        return;
+    }
+    // Only the insertion: readers announce a removed text that was selected as "selection
+    // deleted", and read the box's text afresh anyway.
+    (void)before;
+    QAccessibleTextInsertEvent event(list, 0, now);
+    QAccessible::updateAccessibility(&event);
+}
+
+void NotifyOpened(DropDownList* list) {
+    QAbstractItemView* view = list->view();
+    const int row = view->currentIndex().row();
+    if (row < 0 || !view->hasFocus()) {
+        return;
+    }
+    // The list takes the focus with its entry already current, so the view sends no focus of
+    // its own for the entry, and a reader would name only the list.
+    QAccessibleEvent event(view, QAccessible::Focus);
+    event.setChild(row);
+    QAccessible::updateAccessibility(&event);
+}
 
 void InstallAccessibleList() {
     static const bool installed = [] {

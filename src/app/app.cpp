@@ -41,7 +41,9 @@ void InstallAutoAnswer() {
         std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
         std::fflush(stderr);
         dialog.hide();
-        return 2;
+        // QUINTELL_AUTO_YES names the title of a dialog answered "yes" instead.
+        const QString yes = qEnvironmentVariable("QUINTELL_AUTO_YES");
+        return !yes.isEmpty() && dialog.windowTitle() == yes ? 1 : 2;
     });
 }
 
@@ -198,6 +200,7 @@ int Run(int argc, char** argv) {
     services::PrepareStartupActivation(startupId);
     window.show();
     services::CompleteStartup(window, startupId);
+    window.OfferUnsavedValue();
     if (!commandLine.file.isEmpty()) {
         window.OpenNamedFile(commandLine.file.toStdString());
     }

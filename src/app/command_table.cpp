@@ -105,6 +105,7 @@ void MainWindow::Dispatch(int id, int notifyCode) {
         default:
             break;
     }
+    FollowOpenFile();
 }
 
 }  // namespace app

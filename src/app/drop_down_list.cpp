@@ -1,6 +1,8 @@
 #include "app/drop_down_list.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QListView>
 #include <QProxyStyle>
 #include <QScreen>
@@ -17,9 +19,11 @@ namespace app {
 
 namespace {
 
+// Letters fold to lower case, as the system's case-insensitive compare does: '_', ']' and the
+// other bytes between the two cases sort before the letters.
 unsigned char Fold(char c) {
     const auto u = static_cast<unsigned char>(c);
-    return (u >= 'a' && u <= 'z') ? static_cast<unsigned char>(u - 'a' + 'A') : u;
+    return (u >= 'A' && u <= 'Z') ? static_cast<unsigned char>(u - 'A' + 'a') : u;
 }
 
 // A list that drops below its box, as a list box, rather than a menu laid over the box at the
@@ -51,6 +55,16 @@ DropDownList::DropDownList(QWidget* parent) : QComboBox(parent), model_(new Entr
     if (auto* list = qobject_cast<QListView*>(view())) {
         list->setUniformItemSizes(true);
     }
+    // After the box's own filter on its view, so it runs first.
+    view()->installEventFilter(this);
+    // An open list speaks its own entries as they get the focus.
+    connect(this, &QComboBox::currentIndexChanged, this, [this] {
+        const QString now = currentText();
+        if (!view()->isVisible()) {
+            NotifyShownEntry(this, shown_, now);
+        }
+        shown_ = now;
+    });
 }
 
 DropDownList::~DropDownList() = default;
@@ -196,7 +210,13 @@ void DropDownList::SetDroppedHeight(int pixels) {
 }
 
 void DropDownList::showPopup() {
+    formerChoice_ = currentIndex();
     QComboBox::showPopup();
+    PlaceDroppedList();
+    NotifyOpened(this);
+}
+
+void DropDownList::PlaceDroppedList() {
     QWidget* popup = view()->window();
     if (droppedHeight_ <= 0 || popup == this || !popup->isVisible()) {
         return;
@@ -219,9 +239,33 @@ void DropDownList::showPopup() {
     }
 }
 
+void DropDownList::keyPressEvent(QKeyEvent* event) {
+    // A key may choose another entry of the closed box.
+    formerChoice_ = currentIndex();
+    QComboBox::keyPressEvent(event);
+}
+
 void DropDownList::wheelEvent(QWheelEvent* event) {
     // An open list gets the wheel in its own view; over the closed box it changes nothing.
     event->ignore();
+}
+
+bool DropDownList::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == view()) {
+        switch (event->type()) {
+            case QEvent::ShortcutOverride:
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+                if (!view()->isVisible()) {
+                    event->accept();
+                    return true;
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    return QComboBox::eventFilter(watched, event);
 }
 
 int DropDownList::Count() const {

@@ -59,20 +59,31 @@ class DropDownList : public QComboBox {
     // The first entry equal to text without regard to ASCII case is selected and its index
     // given; -1 when there is none, and the selection stays as it was.
     int SelectEntry(std::string_view text);
+    // The selection from before the user last opened the list or pressed a key in it: what
+    // the user's own choice replaced.
+    int FormerChoice() const { return formerChoice_; }
 
-    // Case-insensitive order of the sorted lists: ASCII letters fold, other bytes compare as
-    // unsigned values.
+    // Case-insensitive order of the sorted lists: ASCII letters fold to lower case, other bytes
+    // compare as unsigned values, and a name that begins another comes first.
     static bool CaseLess(std::string_view a, std::string_view b);
     static bool CaseEqual(std::string_view a, std::string_view b);
 
   protected:
     void wheelEvent(QWheelEvent* event) override;
+    // Keys the closed list's view still gets go nowhere: the accessibility bridge holds every
+    // key back and posts it again after the list has closed on its shortcut, and the view
+    // would take it as a second choice of the entry it still holds.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     int SortedPosition(std::string_view entry) const;
+    void PlaceDroppedList();
 
     EntryListModel* model_;
     int droppedHeight_ = 0;
+    QString shown_;  // the entry last shown, for the accessibility update
+    int formerChoice_ = -1;
 };
 
 }  // namespace app

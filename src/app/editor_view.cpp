@@ -21,6 +21,7 @@
 #include "ui/status_bar.h"
 #include "ui/text_codec.h"
 #include "ui/typing_limit.h"
+#include "ui/value_questions.h"
 
 namespace app {
 
@@ -44,6 +45,8 @@ static_assert(static_cast<int>(editor::ERR_WRITE_FAILED) ==
               static_cast<int>(edit::ERR_WRITE_FAILED));
 static_assert(static_cast<int>(editor::ERR_VALUE_REFUSED) ==
               static_cast<int>(edit::ERR_VALUE_REFUSED));
+static_assert(static_cast<int>(editor::ERR_KEY_UNWRITABLE) ==
+              static_cast<int>(edit::ERR_KEY_UNWRITABLE));
 
 // Wider than this, the path is shortened to its first and last directories.
 constexpr int kPathDisplayWidth = 340;
@@ -93,6 +96,11 @@ std::string_view ListAdapter::Entry(int index) const {
 
 int ListAdapter::SelectEntry(std::string_view text) {
     return window_.List(id_).SelectEntry(text);
+}
+
+void ListAdapter::ShowFormerChoice() {
+    DropDownList& list = window_.List(id_);
+    list.SelectIndex(list.FormerChoice());
 }
 
 EditorView::EditorView(MainWindow& window)
@@ -212,6 +220,16 @@ editor::Answer EditorView::Ask(editor::Question question, std::string_view what)
             return AnswerOf(ui::ConfirmDeleteSection(&window_, what));
         case editor::ASK_DELETE_KEY:
             return AnswerOf(ui::ConfirmDeleteKey(&window_, what));
+        case editor::ASK_DISCARD:
+            switch (ui::AskSaveChanged(&window_, what)) {
+                case ui::ValueAnswer::Yes:
+                    return editor::Answer::Yes;
+                case ui::ValueAnswer::No:
+                    return editor::Answer::No;
+                case ui::ValueAnswer::Cancel:
+                    return editor::Answer::Cancel;
+            }
+            return editor::Answer::Cancel;
     }
     return editor::Answer::No;
 }
@@ -249,6 +267,13 @@ std::optional<editor::TypedKey> EditorView::AskNewKey(const editor::KeyPrompt& p
         return std::nullopt;
     }
     return editor::TypedKey{input.key, input.value};
+}
+
+editor::Answer EditorView::AskOverwrite(std::string_view key, std::string_view asRead,
+                                        std::string_view onDisk) {
+    return ui::AskOverwrite(&window_, key, asRead, onDisk) == ui::ValueAnswer::Yes
+               ? editor::Answer::Yes
+               : editor::Answer::No;
 }
 
 }  // namespace app

@@ -21,6 +21,7 @@ class ListAdapter final : public editor::ListView {
     int Selection() const override;
     std::string_view Entry(int index) const override;
     int SelectEntry(std::string_view text) override;
+    void ShowFormerChoice() override;
 
   private:
     MainWindow& window_;
@@ -58,6 +59,8 @@ class EditorView final : public editor::View {
                         const platform::ini::WriteFailure& failure) override;
     std::optional<profile::EntryText> AskNewSection(std::string_view line1) override;
     std::optional<editor::TypedKey> AskNewKey(const editor::KeyPrompt& prompt) override;
+    editor::Answer AskOverwrite(std::string_view key, std::string_view asRead,
+                                std::string_view onDisk) override;
 
   private:
     MainWindow& window_;

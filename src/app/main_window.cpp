@@ -14,7 +14,10 @@
 #include "app/client_area.h"
 #include "app/command_ids.h"
 #include "app/drop_down_list.h"
+#include "app/file_follower.h"
 #include "app/value_edit.h"
+#include "app/when_no_dialog.h"
+#include "platform/dos/dos_path.h"
 #include "services/screen.h"
 #include "ui/bit_button.h"
 #include "ui/status_bar.h"
@@ -99,6 +102,7 @@ MainWindow::MainWindow() {
 
     CreateMenu();
     CreateControls();
+    follower_ = new FileFollower(this);
     ConnectControls();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     layout()->activate();
@@ -209,6 +213,16 @@ void MainWindow::ConnectControls() {
     auto* helpKey = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(helpKey, &QShortcut::activated, this,
             [this] { Dispatch(app::ids::CM_HELP_CONTENTS, 0); });
+    // Another program's change is shown once no dialog is up: a command that asks is still
+    // working on the file as it was.
+    connect(follower_, &FileFollower::changed, this, [this] {
+        WhenNoDialogIsUp(this, [this] {
+            if (!destroyed_) {
+                editor_.FollowFileChange();
+                FollowOpenFile();
+            }
+        });
+    });
     connect(qApp, &QGuiApplication::commitDataRequest, this,
             [this](QSessionManager& manager) { CommitData(manager); });
 }
@@ -301,6 +315,14 @@ void MainWindow::RestoreCursor() {
         QGuiApplication::restoreOverrideCursor();
     }
     savedCursor_.reset();
+}
+
+void MainWindow::FollowOpenFile() {
+    std::optional<std::filesystem::path> host;
+    if (editor_.FollowsFile() && !destroyed_) {
+        host = platform::dos::DosToHostPath(State().FullPath);
+    }
+    follower_->Follow(host);
 }
 
 void MainWindow::RestoreAndRaise() {

@@ -32,6 +32,7 @@ namespace app {
 
 class ClientArea;
 class DropDownList;
+class FileFollower;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -73,7 +74,14 @@ class MainWindow : public QMainWindow {
     void UpdateValueButtons() { editor_.UpdateValueButtons(); }
     void ListSections() { editor_.ListSections(); }
     void RefreshFiles() { editor_.RefreshFiles(); }
-    void OpenNamedFile(std::string_view file) { editor_.OpenNamedFile(file); }
+    void OpenNamedFile(std::string_view file) {
+        editor_.OpenNamedFile(file);
+        FollowOpenFile();
+    }
+    // The open file is followed on disk as it is now (after the program's own reads and
+    // writes); a directory pattern follows nothing.
+    void FollowOpenFile();
+    FileFollower& Follower() { return *follower_; }
 
     // The display font FontStyle chooses; none for other values.
     void ApplyFont(int fontStyle);
@@ -99,6 +107,10 @@ class MainWindow : public QMainWindow {
     // confirmation, the settings saved, and the window destroyed. Run only while no dialog
     // is up.
     void EndWithoutAsking();
+    // A typed, unsaved value at an end without leave to ask is kept in the settings file
+    // (settings/unsaved_value.h); the next start offers it back, into the edit as typed.
+    void KeepUnsavedValue();
+    void OfferUnsavedValue();
 
     // Screen size taken at construction (in the window's units) and the screen test made with
     // it: at least 640 x 480 of the screen's own pixels, and room for the whole window.
@@ -129,6 +141,9 @@ class MainWindow : public QMainWindow {
     void closeEvent(QCloseEvent* event) override;
     // Keeps the window's position in the settings (not while minimised).
     void moveEvent(QMoveEvent* event) override;
+    // Unless a control has the focus: the first list, in Tab order, that has an entry, else
+    // the first enabled button, so that the focus is never on the window alone.
+    void FocusFirstControl();
 
   private:
     // The construction, set-up and painting steps (main_window.cpp, window_setup.cpp,
@@ -169,6 +184,7 @@ class MainWindow : public QMainWindow {
     std::array<DropDownList*, 5> lists_{};  // IDC_DRIVES ... IDC_KEYS
     QLineEdit* newValue_ = nullptr;
     ui::StatusBar* status_ = nullptr;
+    FileFollower* follower_ = nullptr;
     bool destroyed_ = false;
 
     EditorView view_{*this};

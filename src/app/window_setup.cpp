@@ -1,5 +1,6 @@
 // The two ends of the main window's life: the set-up before it is first shown, and the close
 // query, move handler and destroy handler.
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMoveEvent>
 #include <QSessionManager>
@@ -9,6 +10,7 @@
 
 #include "app/client_area.h"
 #include "app/command_ids.h"
+#include "app/drop_down_list.h"
 #include "app/main_window.h"
 #include "profile/file_utils.h"
 #include "profile/support_paths.h"
@@ -51,6 +53,7 @@ void MainWindow::SetupWindow() {
     editor_.DisableEditing();
     RebuildRecentMenu();
     editor_.ShowStartDirectory();
+    FollowOpenFile();
 }
 
 void MainWindow::PlaceWindow() {
@@ -79,6 +82,10 @@ bool MainWindow::CloseQuery() {
 }
 
 bool MainWindow::RunCloseQuery(bool mayAsk) {
+    // A typed value is asked about before the exit is.
+    if (mayAsk && !editor_.MayDropValue()) {
+        return false;
+    }
     if (mayAsk && settings::Settings.ConfirmOnExit > 0 && ui::ConfirmExit(this) != 1) {
         return false;
     }
@@ -96,6 +103,7 @@ void MainWindow::EndWithoutAsking() {
     if (destroyed_) {
         return;
     }
+    KeepUnsavedValue();
     RunCloseQuery(false);
     DestroyHandler();
     close();
@@ -141,7 +149,33 @@ void MainWindow::moveEvent(QMoveEvent* event) {
         settings::Settings.XPos = ToInt16(outer.left());
         settings::Settings.YPos = ToInt16(outer.top());
     }
-    setFocus(Qt::OtherFocusReason);
+    FocusFirstControl();
+}
+
+void MainWindow::FocusFirstControl() {
+    QWidget* focused = QApplication::focusWidget();
+    if (focused != nullptr && focused != this && isAncestorOf(focused)) {
+        return;
+    }
+    QWidget* button = nullptr;
+    for (QWidget* w = nextInFocusChain(); w != nullptr && w != this; w = w->nextInFocusChain()) {
+        if (!w->isEnabled() || !w->isVisibleTo(this) || !(w->focusPolicy() & Qt::TabFocus)) {
+            continue;
+        }
+        if (auto* list = qobject_cast<app::DropDownList*>(w);
+            list != nullptr && list->Count() > 0) {
+            list->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        if (button == nullptr && qobject_cast<ui::BitButton*>(w) != nullptr) {
+            button = w;
+        }
+    }
+    if (button != nullptr) {
+        button->setFocus(Qt::OtherFocusReason);
+    } else {
+        setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void MainWindow::DestroyHandler() {

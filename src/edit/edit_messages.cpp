@@ -33,6 +33,9 @@ constexpr Message kMessages[] = {
     {ERR_KEY_NAME, "Keyname Creation Error",
      "The selected new keyname cannot be stored in an .INI file.  It must not be blank, contain "
      "\"=\" or begin with \";\" or \"[\".  Please select a different keyname."},
+    {ERR_KEY_UNWRITABLE, "Keyname Save Error",
+     "The value of the selected keyname cannot be saved: no write to an .INI file can make a "
+     "key of this name.  The target .INI file has not been changed."},
     {ERR_VALUE_REFUSED, "Entry String/Value Error",
      "The entry string/value cannot be stored in an .INI file: it must not begin or end with a "
      "blank or break a line.  The target .INI file has not been changed."},

@@ -15,10 +15,11 @@ namespace edit {
 // would not give them back as typed. Shown in the program's own message dialog, with the
 // title and style of the others. Numbered on from the table of ui::ErrorCode.
 enum class EditError : std::uint16_t {
-    ERR_WRITE_FAILED = 20,   // "Target .INI Write Error"
-    ERR_SECTION_NAME = 21,   // "Section Creation Error"
-    ERR_KEY_NAME = 22,       // "Keyname Creation Error"
-    ERR_VALUE_REFUSED = 23,  // "Entry String/Value Error"
+    ERR_WRITE_FAILED = 20,    // "Target .INI Write Error"
+    ERR_SECTION_NAME = 21,    // "Section Creation Error"
+    ERR_KEY_NAME = 22,        // "Keyname Creation Error"
+    ERR_VALUE_REFUSED = 23,   // "Entry String/Value Error"
+    ERR_KEY_UNWRITABLE = 24,  // "Keyname Save Error": a key the file holds that no write can name
 };
 using enum EditError;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "editor/editor_state.h"
@@ -69,8 +70,28 @@ class Editor {
     void PromoteRecentPath();
     void OpenRecentPath(int slot);  // 1 to 4; a slot naming no file gets ERR_PATH
 
+    // --- A typed value and the file on disk (unsaved_value.cpp, file_follow.cpp) ----------
+    // Whether the edit holds a typed value, other than the one read, of an entry a save can
+    // write.
+    bool ValueChanged() const;
+    // Before a move that would drop a changed value: true when the move may go on (nothing to
+    // drop, the question switched off, the value dropped, or saved as the Save button saves
+    // it); false when the user cancelled or the save did not write.
+    bool MayDropValue();
+    // The bytes the edit holds, as a save would write them.
+    std::string TypedValue() const;
+    // Chooses `section` and `key` of the open file in the lists and shows the key's value;
+    // false, with the first entries chosen, when either is not there.
+    bool ChooseEntry(std::string_view section, std::string_view key);
+    // Whether FullPath names a file (not a directory pattern) whose changes are followed.
+    bool FollowsFile() const;
+    // Another program changed the open file: the lists and the value as read again, with the
+    // choices and a typed value kept where they still exist. Never writes and never asks.
+    void FollowFileChange();
+
     // --- Editing (value_commands.cpp, key_commands.cpp, section_commands.cpp, backup.cpp) -
-    void SaveValue();
+    // True when the value was written (or saved unchanged).
+    bool SaveValue();
     void RestoreValue();
     void PasteValue();
     void DeleteSection();

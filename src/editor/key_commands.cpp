@@ -33,7 +33,8 @@ void Editor::DeleteKey() {
 }
 
 void Editor::AddKey() {
-    if (!PassesAttributeChecks()) {
+    // The new entry is chosen once it is added: a typed value would go.
+    if (!PassesAttributeChecks() || !MayDropValue()) {
         return;
     }
     KeyPrompt prompt;

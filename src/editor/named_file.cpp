@@ -32,7 +32,7 @@ void Editor::OpenNamedFile(std::string_view file) {
         view_.ShowMessage(ERR_PATH);
         return;
     }
-    if (!DriveReady(*path)) {
+    if (!MayDropValue() || !DriveReady(*path)) {
         return;
     }
     // The three lists move to the file's drive and directory, as the user would move them.

@@ -79,6 +79,10 @@ void Editor::OpenPath() {
 }
 
 void Editor::DriveSelected() {
+    if (!MayDropValue()) {
+        view_.List(ids::IDC_DRIVES).ShowFormerChoice();
+        return;
+    }
     profile::FixedText<5> entry;  // "[-c-]"
     if (view_.List(ids::IDC_DRIVES).ReadSelection(entry) < 0 || entry.size() < 3) {
         return;
@@ -96,6 +100,10 @@ void Editor::DriveSelected() {
 }
 
 void Editor::DirectorySelected() {
+    if (!MayDropValue()) {
+        view_.List(ids::IDC_DIRS).ShowFormerChoice();
+        return;
+    }
     // The entry as chosen, "[NAME]" or "[..]", made a name relative to the current directory.
     profile::PathText scratchPath;
     view_.List(ids::IDC_DIRS).ReadSelection(scratchPath);
@@ -123,6 +131,10 @@ void Editor::DirectorySelected() {
 }
 
 void Editor::FileSelected() {
+    if (!MayDropValue()) {
+        view_.List(ids::IDC_FILES).ShowFormerChoice();
+        return;
+    }
     view_.List(ids::IDC_FILES).ReadSelection(state_.FileName);
     OpenChosenFile();
 }

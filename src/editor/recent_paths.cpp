@@ -40,6 +40,9 @@ void Editor::OpenRecentPath(int slot) {
         view_.ShowMessage(ERR_PATH);
         return;
     }
+    if (!MayDropValue()) {
+        return;
+    }
     state_.FullPath = path;
     // Moved before the file is opened, so a cancelled disk question leaves it at the front.
     if (slot > 1) {

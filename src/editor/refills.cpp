@@ -34,6 +34,9 @@ void Editor::RefillFiles(bool selectFirst) {
 }
 
 void Editor::ResetDrive() {
+    if (!MayDropValue()) {
+        return;
+    }
     DisableEditing();
     const std::string label = profile::DriveLabel(platform::dos::GetCurrentDir());
     RefillDrives();
@@ -45,6 +48,9 @@ void Editor::ResetDrive() {
 }
 
 void Editor::RefreshDirectories() {
+    if (!MayDropValue()) {
+        return;
+    }
     DisableEditing();
     RefillDirectories(true);
     RefillFiles(true);
@@ -52,6 +58,9 @@ void Editor::RefreshDirectories() {
 }
 
 void Editor::RefreshFiles() {
+    if (!MayDropValue()) {
+        return;
+    }
     DisableEditing();
     RefillFiles(true);
     UpdatePathDisplay(PATH_PATTERN);

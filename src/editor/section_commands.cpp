@@ -30,7 +30,8 @@ void Editor::DeleteSection() {
 }
 
 void Editor::AddSection() {
-    if (!PassesAttributeChecks()) {
+    // The new entry is chosen once it is added: a typed value would go.
+    if (!PassesAttributeChecks() || !MayDropValue()) {
         return;
     }
     const std::optional<profile::EntryText> typed = view_.AskNewSection("New Section to Add...");

@@ -131,12 +131,20 @@ void Editor::LoadValue() {
 }
 
 void Editor::SectionSelected() {
+    if (!MayDropValue()) {
+        view_.List(ids::IDC_SECTIONS).ShowFormerChoice();
+        return;
+    }
     ListKeys();
     ShowChosenValue();
     view_.UpdateHelpButtons();
 }
 
 void Editor::KeySelected() {
+    if (!MayDropValue()) {
+        view_.List(ids::IDC_KEYS).ShowFormerChoice();
+        return;
+    }
     ShowChosenValue();
 }
 

@@ -1,4 +1,6 @@
 // Save, restore and paste of the value shown for the chosen key.
+#include <string>
+
 #include "editor/control_ids.h"
 #include "editor/editor.h"
 #include "platform/ini/ini_edit.h"
@@ -18,49 +20,58 @@ bool HasSelectedEntry(const ListView& list) {
 
 }  // namespace
 
-void Editor::SaveValue() {
+bool Editor::SaveValue() {
     state_.Proceed = true;
     if (!profile::FileExists(state_.FullPath)) {
-        return;
+        return false;
     }
     if (!PassesAttributeChecks()) {
-        return;
+        return false;
     }
     if (state_.Section.empty() || !HasSelectedEntry(view_.List(ids::IDC_SECTIONS))) {
-        return;
+        return false;
     }
     if (state_.Key.empty() || !HasSelectedEntry(view_.List(ids::IDC_KEYS))) {
-        return;
+        return false;
     }
     // A name or value held cut is never written back: the rest of it would be lost.
     if (state_.EntryCut) {
-        return;
+        return false;
     }
 
     const bool modified = view_.ValueEdited();
     if (modified) {
-        // A key the file holds under a name no write can make ("[x" of "[x=1"): the same
-        // report as for such a name typed for a new key, not a failed write.
+        // A key the file holds under a name no write can make ("[x" of "[x=1"): a report of
+        // its own, neither a failed write nor a name the user typed.
         if (!platform::ini::IsWritableKeyName(state_.Key)) {
-            view_.ShowMessage(ERR_KEY_NAME);
-            return;
+            view_.ShowMessage(ERR_KEY_UNWRITABLE);
+            return false;
         }
         // NewValue is what the program last put into the edit or took from it.
         state_.NewValue = view_.EditedValue(state_.NewValue, decltype(state_.NewValue)::kCapacity);
         if (!platform::ini::IsWritableValue(state_.NewValue)) {
             // The edit keeps what was typed, so it can be put right.
             view_.ShowMessage(ERR_VALUE_REFUSED);
-            return;
+            return false;
         }
     }
 
     if (settings::Settings.ConfirmOnEntrySave > 0 && !Confirmed(ASK_SAVE, state_.FileName)) {
-        return;
+        return false;
     }
     if (!BackedUpOrAllowed()) {
-        return;
+        return false;
     }
 
+    // Another program may have written the key since it was read: its value is not
+    // overwritten without the user's word. Asked last, just before the write.
+    if (modified) {
+        const std::string onDisk = profile::ReadValue(state_.FullPath, state_.Section, state_.Key);
+        if (onDisk != state_.OriginalValue.view() &&
+            view_.AskOverwrite(state_.Key, state_.OriginalValue, onDisk) != Answer::Yes) {
+            return false;
+        }
+    }
     // An untouched value is the one read when the key was loaded: writing it back could only
     // cut a value longer than the field, or undo what another program wrote since.
     profile::WriteResult written;
@@ -72,6 +83,7 @@ void Editor::SaveValue() {
     }
     ShowChosenValue();
     ReportWrite(written);
+    return written.ok;
 }
 
 void Editor::RestoreValue() {

@@ -39,6 +39,7 @@ enum class Message : std::uint16_t {
     ERR_SECTION_NAME = 21,
     ERR_KEY_NAME = 22,
     ERR_VALUE_REFUSED = 23,
+    ERR_KEY_UNWRITABLE = 24,
 };
 using enum Message;
 
@@ -51,6 +52,9 @@ enum class Question {
     ASK_SAVE,            // `what`: the file name; OK (Yes) / Cancel change (No)
     ASK_DELETE_SECTION,  // `what`: the section name
     ASK_DELETE_KEY,      // `what`: the key name
+    // `what`: the key name. A typed, unsaved value is about to be dropped: Yes saves it first,
+    // No drops it, Cancel keeps it and the choice.
+    ASK_DISCARD,
 };
 using enum Question;
 
@@ -82,6 +86,9 @@ class ListView {
     // The first entry equal to `text` without regard to ASCII case is selected and its index
     // given; -1 when there is none, and the selection stays as it was.
     virtual int SelectEntry(std::string_view text) = 0;
+    // Selects again the entry that was selected before the user's own last choice in this
+    // list: the choice the user took back.
+    virtual void ShowFormerChoice() = 0;
 
     // Copies the selected entry into field, cut to its capacity, and gives its index; with
     // nothing selected gives -1 and leaves field as it was.
@@ -146,6 +153,10 @@ class View {
     // The new-section question with its one line; the typed name, or nothing when cancelled.
     virtual std::optional<profile::EntryText> AskNewSection(std::string_view line1) = 0;
     virtual std::optional<TypedKey> AskNewKey(const KeyPrompt& prompt) = 0;
+    // Before a save: the value of `key` on disk is no longer the one shown as read. Yes writes
+    // over it, No leaves it.
+    virtual Answer AskOverwrite(std::string_view key, std::string_view asRead,
+                                std::string_view onDisk) = 0;
 };
 
 }  // namespace editor

@@ -31,6 +31,7 @@ constexpr NumberKey kNumberKeys[] = {
     {"Confirm Section Delete", &ProgramSettings::ConfirmOnSectionDelete, "1"},
     {"Confirm Entry Delete", &ProgramSettings::ConfirmOnEntryDelete, "1"},
     {"Confirm Entry Save", &ProgramSettings::ConfirmOnEntrySave, "1"},
+    {"Confirm Discard", &ProgramSettings::ConfirmOnDiscard, "1"},
     {"Backup Files", &ProgramSettings::BackupFiles, "1"},
     {"Backup Extension", &ProgramSettings::BackupExtension, "1"},
     {"Font Style", &ProgramSettings::FontStyle, "1"},

@@ -21,6 +21,8 @@ struct ProgramSettings {
     std::int16_t ConfirmOnSectionDelete = 0;
     std::int16_t ConfirmOnEntryDelete = 0;
     std::int16_t ConfirmOnEntrySave = 0;
+    // Ask before a typed, unsaved value is dropped by another choice or at exit.
+    std::int16_t ConfirmOnDiscard = 0;
     std::int16_t BackupFiles = 0;
     std::int16_t BackupExtension = 0;  // 1 BAK, 2 DOC, 3 TXT; any other value BAK
     std::int16_t FontStyle = 0;        // 0, 1 normal, 2 bold, 3 bold italic, 4 italic
@@ -36,7 +38,7 @@ inline constexpr std::string_view kSettingsSection = "INI Quintell 1.0x";
 extern ProgramSettings Settings;
 extern std::array<profile::PathText, 4> RecentPaths;
 
-// First run: the section with its sixteen keys and their first-run values.
+// First run: the section with its seventeen keys and their first-run values.
 void WriteDefaultSettings();
 // Every start: RecentPaths and every field from the file; a missing key reads as its
 // first-run value, a recent path too long for its slot as an empty slot.

@@ -72,6 +72,21 @@ class AccessibleStatusBar : public QAccessibleWidget {
     }
 };
 
+// The strip's text as a notification: readers speak a notification when it shows.
+class AccessibleStatusNotice : public QAccessibleWidget {
+  public:
+    explicit AccessibleStatusNotice(StatusNotice* notice)
+        : QAccessibleWidget(notice, QAccessible::Notification) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) {
+            QAccessibleInterface* bar = parent();
+            return bar != nullptr ? bar->text(QAccessible::Name) : QString();
+        }
+        return QAccessibleWidget::text(t);
+    }
+};
+
 // Consulted for every class of an object's hierarchy, most derived first: answering only for
 // the exact class keeps Qt's own interfaces for everything else.
 QAccessibleInterface* Factory(const QString& className, QObject* object) {
@@ -83,6 +98,11 @@ QAccessibleInterface* Factory(const QString& className, QObject* object) {
     if (className == QLatin1String(StatusBar::staticMetaObject.className())) {
         if (auto* bar = qobject_cast<StatusBar*>(object)) {
             return new AccessibleStatusBar(bar);
+        }
+    }
+    if (className == QLatin1String(StatusNotice::staticMetaObject.className())) {
+        if (auto* notice = qobject_cast<StatusNotice*>(object)) {
+            return new AccessibleStatusNotice(notice);
         }
     }
     return nullptr;

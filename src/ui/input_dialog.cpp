@@ -40,6 +40,16 @@ void TakeEdit(const DialogBase& dialog, int id, profile::FixedText<N>& slot) {
     slot = ui::CutText(ui::DisplayToBytes(edit->text()), N);
 }
 
+// The line above a field names it for assistive technology, which reads a field by the label
+// whose buddy it is.
+void NameField(DialogBase& dialog, int labelId, int editId) {
+    auto* label = qobject_cast<QLabel*>(dialog.Control(labelId));
+    QWidget* edit = dialog.Control(editId);
+    if (label != nullptr && edit != nullptr) {
+        label->setBuddy(edit);
+    }
+}
+
 }  // namespace
 
 InputDialog::InputDialog(QWidget* parent, std::string_view resourceName, int kind)
@@ -49,6 +59,7 @@ void InputDialog::TransferIn() {
     if (kind_ == INPUT_SECTION && section_ != nullptr) {
         ShowLine(*this, 1001, section_->line1);
         ShowEdit(*this, 1002, section_->name);
+        NameField(*this, 1001, 1002);
     } else if (kind_ == INPUT_KEY && key_ != nullptr) {
         ShowLine(*this, 1001, key_->line1);
         ShowLine(*this, 1002, key_->line2);
@@ -56,6 +67,8 @@ void InputDialog::TransferIn() {
         ShowLine(*this, 1004, key_->line4);
         ShowEdit(*this, 1005, key_->key);
         ShowEdit(*this, 1006, key_->value);
+        NameField(*this, 1003, 1005);
+        NameField(*this, 1004, 1006);
     }
 }
 

@@ -26,7 +26,14 @@ std::string Compose(std::string_view first, std::string_view what) {
 
 }  // namespace
 
-StatusBar::StatusBar(QWidget* parent) : QWidget(parent) {
+StatusNotice::StatusNotice(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setGeometry(0, 0, 0, 0);
+    hide();
+}
+
+StatusBar::StatusBar(QWidget* parent) : QWidget(parent), notice_(new StatusNotice(this)) {
     // The main window's class background: light grey, erased before each repaint.
     QPalette pal = palette();
     pal.setColor(QPalette::Window, ui::kLightGrey);
@@ -95,9 +102,14 @@ void StatusBar::SetStatusTexts(std::string_view left, std::string_view right) {
     shownKind_.reset();
     // Only the inside: the one-pixel frame is drawn when the whole strip is repainted.
     repaint(innerRect_);
-    // A screen reader reads the strip by its name, the text shown.
+    // A screen reader reads the strip by its name, the text shown, and announces the notice
+    // each time it is shown.
     QAccessibleEvent changed(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&changed);
+    if (!leftText_.empty() || !rightText_.empty()) {
+        notice_->hide();
+        notice_->show();
+    }
 }
 
 void StatusBar::SetStatusFont(const QFont& font) {

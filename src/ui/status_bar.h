@@ -26,6 +26,16 @@ enum class StatusKind {
 };
 using enum StatusKind;
 
+// What a screen reader announces of the strip: a notification, without size or focus, shown
+// anew with each status so that the status is spoken as it appears and the focus stays put.
+// Its accessible name is the strip's text.
+class StatusNotice : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit StatusNotice(QWidget* parent);
+};
+
 // The sunken one-line strip at the bottom of the main window: a message at the left, a prompt
 // at the right, both drawn in the display font the window hands it. Every change repaints at
 // once, so a status shows while the long operation after it runs.
@@ -61,6 +71,7 @@ class StatusBar : public QWidget {
     std::string leftText_;
     std::string rightText_;
     std::optional<StatusKind> shownKind_;
+    StatusNotice* notice_;
 };
 
 }  // namespace ui

@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <map>
+#include <vector>
 
 #include "app/command_ids.h"
 #include "app/drop_down_list.h"
@@ -180,6 +181,33 @@ TEST_F(AccessibilityTest, ListsAreNamedByTheirCaptionsWithTheChosenEntryAsValue)
     ASSERT_EQ(sections->childCount(), 1);
     EXPECT_EQ(sections->child(0)->object(), static_cast<QObject*>(w.List(IDC_SECTIONS).view()));
     w.List(IDC_SECTIONS).hidePopup();
+}
+
+// Screen readers read a combo box's entry from its text, and speak a new text that is selected:
+// the chosen entry is the text, selected while the list has the focus, and a key that changes
+// the closed list sends it as a text update.
+TEST_F(AccessibilityTest, ListsGiveTheirEntryAsSelectedText) {
+    Browse();
+    app::DropDownList& sections = Window().List(IDC_SECTIONS);
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(&sections);
+    ASSERT_NE(box, nullptr);
+    QAccessibleTextInterface* text = box->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(0, text->characterCount()), QStringLiteral("[Current]"));
+    EXPECT_EQ(text->selectionCount(), 0);
+    sections.setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sections.hasFocus(); }));
+    ASSERT_EQ(text->selectionCount(), 1);
+    int start = -1;
+    int end = -1;
+    text->selection(0, &start, &end);
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, 9);
+
+    // The update a key sends reaches the bus only while the bridge is active: the Orca
+    // session test hears it.
+    QTest::keyClick(&sections, Qt::Key_Down);
+    EXPECT_EQ(text->text(0, text->characterCount()), QStringLiteral("[Patterns]"));
 }
 
 }  // namespace

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
+#include <memory>
 #include <random>
+#include <string>
 
 #include "app/drop_down_list.h"
 
@@ -18,13 +23,15 @@ std::vector<std::string> EntriesOf(const app::DropDownList& list) {
 
 TEST(DropDownListTest, AddKeepsCaseInsensitiveOrderAndEqualEntriesInArrivalOrder) {
     app::DropDownList list;
-    for (const char* e :
-         {"[boot]", "[Windows]", "[BOOT]", "[386Enh]", "[windows]", "[a]", "[_z]"}) {
+    for (const char* e : {"[boot]", "[Windows]", "[BOOT]", "[386Enh]", "[windows]", "[a]", "[_z]",
+                          "[FontSubstitutes]", "[fonts]", "[font]"}) {
         list.Add(e);
     }
-    // '_' (0x5F) sorts after the folded letters, as byte values do.
-    EXPECT_EQ(EntriesOf(list), (std::vector<std::string>{"[386Enh]", "[a]", "[boot]", "[BOOT]",
-                                                         "[Windows]", "[windows]", "[_z]"}));
+    // Letters compare lower-cased: '_' (0x5F) and ']' (0x5D) come before every letter, so a
+    // name that begins another comes first and [fonts] before [FontSubstitutes].
+    EXPECT_EQ(EntriesOf(list),
+              (std::vector<std::string>{"[386Enh]", "[_z]", "[a]", "[boot]", "[BOOT]", "[font]",
+                                        "[fonts]", "[FontSubstitutes]", "[Windows]", "[windows]"}));
 }
 
 TEST(DropDownListTest, AppendPutsEntriesAtTheEndAndNothingSelectsItself) {
@@ -93,6 +100,72 @@ TEST(DropDownListTest, ProgramSelectionNeverActivatesButTheUsersDoes) {
     QTest::keyClick(&list, Qt::Key_Up);
     ASSERT_EQ(activated.count(), 1);
     EXPECT_EQ(activated.at(0).at(0).toInt(), 1);
+}
+
+// Stands in for Qt's AT-SPI bridge while a screen reader listens: every key the window system
+// delivers is held back and posted again, as a copy, to the object it was meant for, once the
+// reader has let it pass. Return may be handed back more than once (returnCopies > 1), to
+// show that no number of copies makes another choice.
+class KeyBridge : public QObject {
+  public:
+    explicit KeyBridge(int returnCopies) : returnCopies_(returnCopies) {
+        qApp->installEventFilter(this);
+    }
+    ~KeyBridge() override { qApp->removeEventFilter(this); }
+
+  protected:
+    bool eventFilter(QObject* target, QEvent* event) override {
+        if (!event->spontaneous() ||
+            (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)) {
+            return false;
+        }
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const int copies = key->key() == Qt::Key_Return ? returnCopies_ : 1;
+        for (int i = 0; i < copies; ++i) {
+            QCoreApplication::postEvent(
+                target, new QKeyEvent(key->type(), key->key(), key->modifiers(),
+                                      key->nativeScanCode(), key->nativeVirtualKey(),
+                                      key->nativeModifiers(), key->text(), key->isAutoRepeat()));
+        }
+        return true;
+    }
+
+  private:
+    int returnCopies_;
+};
+
+TEST(DropDownListTest, AKeyboardChoiceActivatesOnceWhenABridgeHandsTheKeysBack) {
+    for (const int copies : {0, 1, 2}) {
+        SCOPED_TRACE(copies == 0 ? "no bridge" : "Return handed back " + std::to_string(copies));
+        app::DropDownList list;
+        list.AppendAll({"[-a-]", "[-c-]", "[-z-]"});
+        list.SelectIndex(2);
+        list.show();
+        list.activateWindow();
+        list.setFocus();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+        QSignalSpy activated(&list, &QComboBox::activated);
+        std::unique_ptr<KeyBridge> bridge;
+        if (copies > 0) {
+            bridge = std::make_unique<KeyBridge>(copies);
+        }
+        // Alt+Down, Home, Return, each through the window system, as a user types them.
+        QTest::keyClick(list.window()->windowHandle(), Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list.view()->isVisible(); }));
+        QWindow* popup = list.view()->window()->windowHandle();
+        QTest::keyClick(popup, Qt::Key_Home);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list.view()->currentIndex().row() == 0; }));
+        QTest::keyClick(popup, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return activated.count() > 0; }));
+        // Every copy still queued gets its turn before the count is read.
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(list.view()->isVisible());
+        ASSERT_EQ(activated.count(), 1);
+        EXPECT_EQ(activated.at(0).at(0).toInt(), 0);
+        EXPECT_EQ(list.Selection(), 0);
+    }
 }
 
 // Bulk filling must give exactly the list that one call per entry gives.

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMoveEvent>
 #include <QTest>
 
 #include "app/command_ids.h"
@@ -372,6 +373,23 @@ TEST_F(MainWindowTest, OnlyTheLeftMouseButtonTakesAButtonsFocus) {
     }
     QTest::mouseClick(&w.Button(IDB_DIR_REFRESH), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_TRUE(w.Button(IDB_DIR_REFRESH).hasFocus());
+}
+
+// A screen reader has a control to read from the start: the window itself never keeps the
+// focus, and a move of the window leaves a control's focus where it is.
+TEST_F(MainWindowTest, TheFocusStartsOnTheFirstListWithAnEntryAndStaysOnAMove) {
+    app::MainWindow& w = StartWindow(true);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }));
+    EXPECT_EQ(QApplication::focusWidget(), &w.List(IDC_DRIVES));
+    w.List(IDC_FILES).setFocus();
+    w.move(w.pos() + QPoint(10, 10));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), &w.List(IDC_FILES));
+    // With the focus on the window alone, a move hands it to a control.
+    w.setFocus();
+    QMoveEvent moved(w.pos(), w.pos());
+    QApplication::sendEvent(&w, &moved);
+    EXPECT_EQ(QApplication::focusWidget(), &w.List(IDC_DRIVES));
 }
 
 TEST_F(MainWindowTest, WaitCursorPutsBackWhatWasShowing) {

@@ -174,6 +174,7 @@ TEST_F(BroadcastCommandTest, NothingIsToldForOtherFilesOrWhenNothingWasWritten) 
     Answers().Answer(2);  // the save declined
     TypeNewValue("NEW.FON");
     Press(app::ids::IDB_SAVE);
+    Answers().Answer(3);  // the typed value dropped for the new key
     Answers().Answer(Typing({{1005, "Courier"}, {1006, "x"}})).Answer(1);  // a duplicate
     Press(app::ids::IDB_KEY_NEW);
     EXPECT_EQ(File(kWinIni), kWin);

@@ -39,6 +39,7 @@ class EditFixture : public MainWindowFixture {
         settings::Settings.ConfirmOnSectionDelete = c;
         settings::Settings.ConfirmOnEntryDelete = c;
         settings::Settings.ConfirmOnEntrySave = c;
+        settings::Settings.ConfirmOnDiscard = c;
         settings::Settings.BackupFiles = backup ? 1 : 0;
     }
 

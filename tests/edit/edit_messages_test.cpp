@@ -33,6 +33,8 @@ TEST(EditMessages, EachCodeShowsTheTitleOfItsOwnTable) {
          "Keyname Creation Error"},
         {[](QWidget* w) { return edit::ShowEditError(w, edit::ERR_VALUE_REFUSED); },
          "Entry String/Value Error"},
+        {[](QWidget* w) { return edit::ShowEditError(w, edit::ERR_KEY_UNWRITABLE); },
+         "Keyname Save Error"},
         {[](QWidget* w) { return edit::ShowEditError(w, ui::ERR_DUP_KEY); },
          "Keyname Creation Error"},
         {[](QWidget* w) { return edit::ShowEditError(w, ui::ERR_PATH); }, "Target .INI Path Error"},
@@ -40,7 +42,7 @@ TEST(EditMessages, EachCodeShowsTheTitleOfItsOwnTable) {
         // one: the two tables do not share numbers.
         {[](QWidget* w) { return edit::ShowEditError(w, static_cast<edit::EditError>(3)); },
          "Undefined Error"},
-        {[](QWidget* w) { return edit::ShowEditError(w, static_cast<edit::EditError>(24)); },
+        {[](QWidget* w) { return edit::ShowEditError(w, static_cast<edit::EditError>(25)); },
          "Undefined Error"},
     };
     for (const Case& c : cases) {

@@ -35,7 +35,7 @@ TEST(MessageHelpTest, EveryMessageHasATopicLinkedFromTheMessagesTopic) {
     ui::AskYesNo(nullptr, ui::ASK_BACKUP_FAILED);
     answers.Answer(2);
     ui::AskRetryCancel(nullptr, ui::ASK_DISK_RETRY);
-    for (int code = 20; code <= 23; ++code) {
+    for (int code = 20; code <= 24; ++code) {
         answers.Answer(1);
         edit::ShowEditError(nullptr, static_cast<edit::EditError>(code));
     }
@@ -55,7 +55,7 @@ TEST(MessageHelpTest, EveryMessageHasATopicLinkedFromTheMessagesTopic) {
         }
     }
 
-    ASSERT_EQ(answers.Shown().size(), 16u);
+    ASSERT_EQ(answers.Shown().size(), 17u);
     for (const ModalAnswers::Dialog& dialog : answers.Shown()) {
         const std::string title = dialog.texts.at(1001).toStdString();
         // The first sentence, as the help quotes it (with one blank after a full stop).

@@ -228,8 +228,9 @@ TEST_F(SaveValueTest, LongValuesAndKeyNamesAreSavedWhole) {
     EXPECT_EQ(DialogCount(), 0u);
 }
 
-// "[x" of a line "[x=1" is a key no write can make: the key-name report, and the file as it was.
-TEST_F(SaveValueTest, AKeyNoWriteCanNameGetsTheKeyNameReport) {
+// "[x" of a line "[x=1" is a key no write can make: a report of its own, not the one for a name
+// the user typed, and the file as it was.
+TEST_F(SaveValueTest, AKeyNoWriteCanNameGetsAReportOfItsOwn) {
     const std::string file = "[a]\r\n[x=1\r\n";
     Open(file);
     Switches(false, false);
@@ -238,7 +239,7 @@ TEST_F(SaveValueTest, AKeyNoWriteCanNameGetsTheKeyNameReport) {
     Answers().Answer(1);
     Press(app::ids::IDB_SAVE);
     ASSERT_EQ(DialogCount(), 1u);
-    EXPECT_EQ(Title(0), "Keyname Creation Error");
+    EXPECT_EQ(Title(0), "Keyname Save Error");
     EXPECT_EQ(File(), file);
 }
 

@@ -52,6 +52,9 @@ class FakeList : public editor::ListView {
         }
         return -1;
     }
+    // No former choice is kept here: the tests of the question that takes a choice back use
+    // QuestionView (question_view.h).
+    void ShowFormerChoice() override {}
     const std::vector<std::string>& Entries() const { return entries_; }
 
   private:
@@ -124,8 +127,9 @@ class FakeView : public editor::View {
     void RebuildRecentMenu() override { ++menuRebuilds; }
 
     editor::Answer Ask(editor::Question question, std::string_view what) override {
-        static constexpr const char* kNames[] = {"backup failed?", "retry disk?", "save?",
-                                                 "delete section?", "delete key?"};
+        static constexpr const char* kNames[] = {"backup failed?", "retry disk?",
+                                                 "save?",          "delete section?",
+                                                 "delete key?",    "save changed value?"};
         log.push_back(std::string(kNames[static_cast<int>(question)]) +
                       (what.empty() ? "" : " " + std::string(what)));
         if (answers.empty()) {
@@ -148,6 +152,7 @@ class FakeView : public editor::View {
             {editor::ERR_SECTION_NAME, "ERR_SECTION_NAME"},
             {editor::ERR_KEY_NAME, "ERR_KEY_NAME"},
             {editor::ERR_VALUE_REFUSED, "ERR_VALUE_REFUSED"},
+            {editor::ERR_KEY_UNWRITABLE, "ERR_KEY_UNWRITABLE"},
         };
         log.push_back(kNames.at(message));
     }
@@ -164,6 +169,15 @@ class FakeView : public editor::View {
     std::optional<editor::TypedKey> AskNewKey(const editor::KeyPrompt& prompt) override {
         log.push_back("new key? " + prompt.line2);
         return typedKey;
+    }
+    editor::Answer AskOverwrite(std::string_view key, std::string_view, std::string_view) override {
+        log.push_back("overwrite? " + std::string(key));
+        if (answers.empty()) {
+            return editor::Answer::Yes;
+        }
+        const editor::Answer answer = answers.front();
+        answers.pop_front();
+        return answer;
     }
 
   private:

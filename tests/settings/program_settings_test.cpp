@@ -25,6 +25,7 @@ constexpr const char* kFirstRun =
     "Confirm Section Delete=1\r\n"
     "Confirm Entry Delete=1\r\n"
     "Confirm Entry Save=1\r\n"
+    "Confirm Discard=1\r\n"
     "Backup Files=1\r\n"
     "Backup Extension=1\r\n"
     "Font Style=1\r\n"
@@ -51,6 +52,7 @@ class SettingsTest : public ::testing::Test {
         EXPECT_EQ(settings::Settings.ConfirmOnSectionDelete, 1);
         EXPECT_EQ(settings::Settings.ConfirmOnEntryDelete, 1);
         EXPECT_EQ(settings::Settings.ConfirmOnEntrySave, 1);
+        EXPECT_EQ(settings::Settings.ConfirmOnDiscard, 1);
         EXPECT_EQ(settings::Settings.BackupFiles, 1);
         EXPECT_EQ(settings::Settings.BackupExtension, 1);
         EXPECT_EQ(settings::Settings.FontStyle, 1);
@@ -62,7 +64,7 @@ class SettingsTest : public ::testing::Test {
     TempPrefix prefix_;
 };
 
-TEST_F(SettingsTest, FirstRunWritesTheHeaderAndSixteenKeys) {
+TEST_F(SettingsTest, FirstRunWritesTheHeaderAndSeventeenKeys) {
     ASSERT_EQ(std::string(profile::SettingsPath.c_str()), "C:\\WINDOWS\\QUINTL.INI");
     settings::WriteDefaultSettings();
     EXPECT_EQ(Disk(), kFirstRun);
@@ -108,6 +110,7 @@ TEST_F(SettingsTest, SavedValuesReadBackAndTheRestStays) {
               "Confirm Section Delete=1\r\n"
               "Confirm Entry Delete=1\r\n"
               "Confirm Entry Save=1\r\n"
+              "Confirm Discard=1\r\n"
               "Backup Files=1\r\n"
               "Backup Extension=1\r\n"
               "Font Style=3\r\n"
@@ -167,12 +170,14 @@ TEST_F(SettingsTest, EachKeyBelongsToItsOwnField) {
         {"Confirm Section Delete", &P::ConfirmOnSectionDelete, 22, 32},
         {"Confirm Entry Delete", &P::ConfirmOnEntryDelete, 23, 33},
         {"Confirm Entry Save", &P::ConfirmOnEntrySave, 24, 34},
+        {"Confirm Discard", &P::ConfirmOnDiscard, 28, 38},
         {"Backup Files", &P::BackupFiles, 25, 35},
         {"Backup Extension", &P::BackupExtension, 26, 36},
         {"Font Style", &P::FontStyle, 27, 37},
     };
     prefix_.WriteFile(File(),
                       "[INI Quintell 1.0x]\r\n"
+                      "Confirm Discard=28\r\n"
                       "Font Style=27\r\n"
                       "Backup Extension=26\r\n"
                       "Backup Files=25\r\n"
@@ -205,6 +210,7 @@ TEST_F(SettingsTest, EachKeyBelongsToItsOwnField) {
               "Confirm Section Delete=32\r\n"
               "Confirm Entry Delete=33\r\n"
               "Confirm Entry Save=34\r\n"
+              "Confirm Discard=38\r\n"
               "Backup Files=35\r\n"
               "Backup Extension=36\r\n"
               "Font Style=37\r\n");

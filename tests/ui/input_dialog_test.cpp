@@ -1,9 +1,11 @@
 #include "ui/input_dialog.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
+#include <vector>
 
 #include "platform/ini/line_limit.h"
 #include "ui/modal.h"
@@ -45,6 +47,43 @@ TEST_F(InputDialogTest, NewKeyDialogShowsItsLinesAndStartsInTheKeyField) {
     EXPECT_EQ(shown.texts.at(1004), "New Entry String/Value (required)...");
     EXPECT_EQ(shown.texts.at(1), "&OK");
     EXPECT_EQ(shown.texts.at(2), "&CANCEL");
+}
+
+// Each field is read by the line above it: its accessible name, and the label relation.
+TEST_F(InputDialogTest, TheFieldsAreNamedByTheLinesAboveThem) {
+    struct Field {
+        int id;
+        const char* name;
+    };
+    ui::KeyInput key = KeyRecord("boot");
+    ui::SectionInput section;
+    section.line1 = "New Section to Add...";
+    for (const bool isKey : {true, false}) {
+        ModalAnswers answers;
+        answers.Answer([isKey](QDialog& d) {
+            const std::vector<Field> fields =
+                isKey ? std::vector<Field>{{1005, "New Keyname to Add..."},
+                                           {1006, "New Entry String/Value (required)..."}}
+                      : std::vector<Field>{{1002, "New Section to Add..."}};
+            for (const Field& f : fields) {
+                QAccessibleInterface* field = QAccessible::queryAccessibleInterface(Edit(d, f.id));
+                EXPECT_EQ(field->text(QAccessible::Name), QString::fromLatin1(f.name)) << f.id;
+                const auto labels = field->relations(QAccessible::Label);
+                if (labels.size() != 1) {
+                    ADD_FAILURE() << f.id << " has " << labels.size() << " labels";
+                    continue;
+                }
+                EXPECT_EQ(labels.at(0).first->text(QAccessible::Name), QString::fromLatin1(f.name));
+            }
+            return 2;
+        });
+        if (isKey) {
+            ui::AskNewKey(nullptr, key);
+        } else {
+            ui::AskNewSection(nullptr, section);
+        }
+        EXPECT_EQ(answers.Shown().size(), 1u);
+    }
 }
 
 TEST_F(InputDialogTest, EnterInTheKeyFieldGivesOkWithBothFields) {

@@ -1,0 +1,178 @@
+#!/usr/bin/env python3
+"""Orca itself on the program: the speech it logs while a user tabs through the main window,
+moves in the key list and chooses a list entry by keyboard. Usage: orca_speech.py QUINTL"""
+
+import os
+import re
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import session  # noqa: E402
+
+LINE_BUFFERED_ORCA = """
+import builtins, runpy, shutil, sys
+plain_open = builtins.open
+def line_open(file, mode="r", *args, **kwargs):
+    if mode == "w" and file == sys.argv[sys.argv.index("--debug-file") + 1]:
+        return plain_open(file, mode, 1)
+    return plain_open(file, mode, *args, **kwargs)
+builtins.open = line_open
+sys.argv[0] = shutil.which("orca")
+runpy.run_path(sys.argv[0], run_name="__main__")
+"""
+
+SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)' ?\[?\{")
+
+
+class Orca:
+    def __init__(self, s):
+        self.s = s
+        self.log = os.path.join(s.root, "orca-debug.log")
+        prefs = os.path.join(s.root, "orca-prefs")
+        os.makedirs(prefs)
+        # Orca itself, with its debug file written a line at a time so that it can be read while
+        # Orca runs.
+        s.spawn(["/usr/bin/python3", "-c", LINE_BUFFERED_ORCA, "--replace", "-u", prefs,
+                 "--debug-file", self.log], "orca.log")
+        session.wait_for("Orca to start", lambda: "ORCA: Initialized" in self.text(), 120)
+        self.mark = 0
+
+    def text(self):
+        try:
+            with open(self.log, encoding="utf-8", errors="replace") as f:
+                return f.read()
+        except FileNotFoundError:
+            return ""
+
+    def spoken(self):
+        # Without its key echo ("tab ", "left shift "), which ends in a blank.
+        return [m.group(1) for m in SPEECH.finditer(self.text()) if not m.group(1).endswith(" ")]
+
+    def since_mark(self):
+        return self.spoken()[self.mark:]
+
+    def set_mark(self):
+        self.mark = len(self.spoken())
+
+    def wait_said(self, what, pattern, deadline=30):
+        rx = re.compile(pattern)
+        return session.wait_for(
+            what + " (said so far: %r)" % self.since_mark(),
+            lambda: [t for t in self.since_mark() if rx.search(t)], deadline)
+
+
+def main():
+    exe = sys.argv[1]
+    if not os.path.exists("/usr/bin/python3"):
+        session.skip("no /usr/bin/python3 for Orca")
+    session.need("Xvfb", "dbus-launch", "dbus-send", "openbox", "xdotool", "orca",
+                 "/usr/libexec/at-spi-bus-launcher")
+    with session.Session() as s:
+        prefix = session.dos_prefix(s.root, {
+            "WIN.INI": b"[windows]\r\nload=\r\nrun=\r\nbeep=yes\r\n[fonts]\r\nArial=ARIAL.FON\r\n",
+            "EMPTY.INI": b"",
+        })
+        orca = Orca(s)
+        program = s.start_program(exe, prefix, [r"C:\WINDOWS\WIN.INI"])
+        win = s.window_id("INI Quintell")
+        s.xdotool("windowactivate", "--sync", win)
+        orca.wait_said("the window's title", r"INI Quintell")
+        failures = []
+
+        def expect(what, ok):
+            print(("ok   " if ok else "FAIL ") + what)
+            if not ok:
+                failures.append(what)
+
+        # At start the focus is on the first list with an entry, not on the window alone.
+        try:
+            orca.wait_said("the first list", r"^Drive combo box\.$", 20)
+            expect("the focus starts on the Drive list", True)
+        except AssertionError as e:
+            expect("the focus starts on the Drive list: %s" % e, False)
+
+        # A Tab through the window speaks each list with its chosen entry.
+        heard = {}
+        for _ in range(20):
+            orca.set_mark()
+            s.xdotool("key", "Tab")
+            try:
+                said = orca.wait_said("speech after Tab", r".", 15)
+                # The entry follows the list's name as an utterance of its own.
+                session.wait_for("the rest of it", lambda: len(orca.since_mark()) > 1
+                                 and "combo box" not in orca.since_mark()[-1], 2)
+            except AssertionError:
+                pass
+            said = orca.since_mark()
+            print("Tab:", said)
+            if any(t == "Section combo box." for t in said):
+                break
+        # Each list's name, then its entry as an utterance of its own.
+        everything = orca.spoken()
+        for i, t in enumerate(everything):
+            if t.endswith(" combo box."):
+                heard.setdefault(t[:-len(" combo box.")], everything[i + 1:i + 2])
+        for name, entry in (("Drive", "[-c-]"), ("File", "WIN.INI"), ("Section", "[fonts]")):
+            expect("%s is spoken with %s (heard %r)" % (name, entry, heard.get(name)),
+                   any(t.rstrip(".") == entry for t in heard.get(name, [])))
+
+        # Down in the closed section list speaks the new entry.
+        orca.set_mark()
+        s.xdotool("key", "Down")
+        try:
+            orca.wait_said("the next section", r"^\[windows\]", 15)
+            expect("Down speaks [windows]", True)
+        except AssertionError as e:
+            expect("Down speaks [windows]: %s" % e, False)
+        # The section's keys are read in, and the status line says so without moving the focus.
+        try:
+            orca.wait_said("the status", r"^Ready\.\.\. Please continue\.", 15)
+            expect("the status is announced", True)
+        except AssertionError as e:
+            expect("the status is announced: %s" % e, False)
+
+        # Back to the file list, and EMPTY.INI chosen by keyboard: its format error is read
+        # with its text, once.
+        for _ in range(10):
+            orca.set_mark()
+            s.xdotool("key", "shift+Tab")
+            said = orca.wait_said("speech after Shift+Tab", r"(push button|combo box)\.$", 15)
+            if said[0] == "File combo box.":
+                break
+        orca.set_mark()
+        s.xdotool("key", "alt+Down")
+        orca.wait_said("the open list", r"WIN\.INI|EMPTY\.INI", 15)
+        s.xdotool("key", "Home")
+        orca.wait_said("the first file", r"EMPTY\.INI", 15)
+        orca.set_mark()
+        s.xdotool("key", "Return")
+        try:
+            orca.wait_said("the format error", r"Format Error", 20)
+            said = " ".join(orca.since_mark())
+            print("Dialog:", orca.since_mark())
+            expect("the error is read with its text (heard %r)" % said,
+                   "does not contain any recognized .INI sections" in said)
+        except AssertionError as e:
+            expect("the format error is read: %s" % e, False)
+        # The message box carries the program's name, as the main window does.
+        def windows():
+            r = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^INI Quintell$"],
+                               env=s.env, capture_output=True, text=True)
+            return r.stdout.split()
+        session.wait_for("the message box's window", lambda: len(windows()) >= 2, 20)
+        s.xdotool("key", "Return")
+        try:
+            session.wait_for("the message box to close", lambda: len(windows()) == 1, 20)
+            expect("one keyboard choice shows the error once", True)
+        except AssertionError:
+            expect("one keyboard choice shows the error once (%d windows left after closing it)"
+                   % len(windows()), False)
+
+        program.terminate()
+        if failures:
+            sys.exit(1)
+
+
+if __name__ == "__main__":
+    main()
