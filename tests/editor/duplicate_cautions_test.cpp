@@ -34,4 +34,12 @@ TEST_F(DuplicateCautionsTest, FollowTheFileAsItIsOpenedAgain) {
     EXPECT_EQ(Choose("[a]"), editor::STATUS_READY);
 }
 
+TEST_F(DuplicateCautionsTest, FollowTheFileAsAnotherProgramChangedIt) {
+    Open("DUP.INI", "[ a]\r\n[ A ]\r\n[b]\r\n");
+    EXPECT_EQ(Choose("[ A ]"), editor::STATUS_DUPLICATE_SECTION);
+    prefix_.WriteFile(Host("DUP.INI"), "[ a]\r\n[c]\r\n[b]\r\n");
+    editor_.FollowFileChange();
+    EXPECT_EQ(Choose("[ a]"), editor::STATUS_READY);
+}
+
 }  // namespace
