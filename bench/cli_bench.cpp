@@ -198,6 +198,8 @@ BENCHMARK(BM_ApplyBatch)
     ->Args({1, 1000})
     ->Args({1, 10'000})
     ->Args({11, 1000})
+    ->Args({11, 10'000})
+    ->Args({64, 10'000})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(2);

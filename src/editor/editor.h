@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "editor/editor_state.h"
+#include "editor/name_counts.h"
 #include "editor/view.h"
 #include "editor/write_history.h"
 #include "platform/ini/ini_find.h"
@@ -171,6 +172,10 @@ class Editor {
     std::optional<PendingWrite> pending_;
     std::size_t writesRecorded_ = 0;
     FindRequest lastFind_;
+    // Of the section and key lists, for the cautions about a name listed twice; marked stale
+    // wherever the editor fills or empties those lists.
+    NameCounts sectionCounts_{true};
+    NameCounts keyCounts_{false};
 };
 
 }  // namespace editor

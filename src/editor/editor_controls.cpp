@@ -17,9 +17,11 @@ void Editor::ClearFrom(int level) {
     }
     if (level <= 4) {
         view_.List(ids::IDC_SECTIONS).Empty();
+        sectionCounts_.MarkStale();
     }
     if (level <= 5) {
         view_.List(ids::IDC_KEYS).Empty();
+        keyCounts_.MarkStale();
     }
     if (level <= 6) {
         view_.SetControlText(ids::IDC_NEWVALUE, {});

@@ -98,6 +98,7 @@ void Editor::FollowFileChange() {
     keys.Empty();
     state_.Contents = ReadFileContents(state_.FullPath);
     sections.AddAll(state_.Contents.headers);
+    sectionCounts_.MarkStale();
     const bool found = sections.Count() > 0;
     for (const int id :
          {ids::IDC_SECTIONS, ids::IDB_SECTION_DELETE, ids::IDB_SECTION_NEW, ids::IDB_KEY_NEW}) {

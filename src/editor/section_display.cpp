@@ -49,10 +49,12 @@ void Editor::ListSections() {
         view_.PutUpWaitCursor();
         view_.ShowStatus(STATUS_PROCESSING, "profile sections");
         view_.List(ids::IDC_KEYS).Empty();
+        keyCounts_.MarkStale();
 
         ListView& sections = view_.List(ids::IDC_SECTIONS);
         state_.Contents = ReadFileContents(path);
         sections.AddAll(state_.Contents.headers);
+        sectionCounts_.MarkStale();
         const bool found = sections.Count() > 0;
         sections.SelectIndex(found ? 0 : -1);
         for (const int id :
@@ -72,6 +74,7 @@ void Editor::ListSections() {
 void Editor::ListKeys() {
     ListView& keys = view_.List(ids::IDC_KEYS);
     keys.Empty();
+    keyCounts_.MarkStale();
     const std::string path = state_.FullPath.str();
     if (profile::FileExists(path)) {
         view_.PutUpWaitCursor();
@@ -81,6 +84,7 @@ void Editor::ListKeys() {
             !state_.Section.empty()) {
             StripBrackets(state_.Section);
             keys.AppendAll(ReadKeyNames(path, state_.Section));
+            keyCounts_.MarkStale();
         }
         view_.RestoreCursor();
     }

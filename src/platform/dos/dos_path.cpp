@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <ctime>
 #include <memory>
+#include <mutex>
 #include <system_error>
 
 #include "platform/dos/ascii_case.h"
@@ -128,10 +130,48 @@ std::optional<std::vector<std::string>> ReadEntryNames(const fs::path& dir) {
     return names;
 }
 
+namespace {
+
+long long Nanoseconds(const timespec& t) {
+    return static_cast<long long>(t.tv_sec) * 1'000'000'000LL + t.tv_nsec;
+}
+
+// The last name looked up by listing its directory, so that the lookups of one path by the
+// layers above each other (a command's target, then the write it makes) list a large
+// directory once. The directory's device, inode and time stamps tell whether its names may
+// have changed since; a stamp too close to the listing to tell a later change apart is not
+// trusted (coarser than the clock the kernel stamps files with).
+struct ListedLookup {
+    std::string dir;
+    std::string name;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    long long mtime = 0;
+    long long ctime = 0;
+    std::optional<std::string> found;
+};
+std::mutex g_lookupMutex;
+ListedLookup g_lastLookup;
+
+}  // namespace
+
 std::optional<std::string> FindEntry(const fs::path& dir, std::string_view name) {
     if (EntryExists(dir / name)) {
         return std::string(name);
     }
+    struct stat st {};
+    const bool stamped = ::stat(dir.c_str(), &st) == 0;
+    if (stamped) {
+        std::lock_guard<std::mutex> guard(g_lookupMutex);
+        const ListedLookup& last = g_lastLookup;
+        if (last.dev == st.st_dev && last.ino == st.st_ino &&
+            last.mtime == Nanoseconds(st.st_mtim) && last.ctime == Nanoseconds(st.st_ctim) &&
+            last.dir == dir.native() && last.name == name) {
+            return last.found;
+        }
+    }
+    timespec listedAt{};
+    ::clock_gettime(CLOCK_REALTIME, &listedAt);
     const auto names = ReadEntryNames(dir);
     if (!names) {
         return std::nullopt;
@@ -141,6 +181,14 @@ std::optional<std::string> FindEntry(const fs::path& dir, std::string_view name)
         if (AsciiEqualIgnoreCase(candidate, name) && (!best || candidate < *best)) {
             best = candidate;
         }
+    }
+    constexpr long long kStampTick = 50'000'000;
+    if (stamped && std::max(Nanoseconds(st.st_mtim), Nanoseconds(st.st_ctim)) + kStampTick <
+                       Nanoseconds(listedAt)) {
+        std::lock_guard<std::mutex> guard(g_lookupMutex);
+        g_lastLookup = ListedLookup{dir.native(), std::string(name),       st.st_dev,
+                                    st.st_ino,    Nanoseconds(st.st_mtim), Nanoseconds(st.st_ctim),
+                                    best};
     }
     return best;
 }

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <dirent.h>
@@ -51,19 +52,39 @@ class Fd {
     int fd_;
 };
 
-bool WriteAll(int fd, std::string_view bytes) {
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
+// The pieces one after another, a bounded number of them per call.
+bool WriteAllPieces(int fd, std::span<const std::string_view> pieces) {
+    constexpr std::size_t kBatch = 512;  // below IOV_MAX
+    std::size_t next = 0;                // the first piece not yet written whole
+    std::size_t written = 0;             // of that piece
+    while (next < pieces.size()) {
+        iovec vec[kBatch];
+        std::size_t n = 0;
+        for (std::size_t i = next; i < pieces.size() && n < kBatch; ++i) {
+            const std::size_t skip = i == next ? written : 0;
+            if (pieces[i].size() > skip) {
+                vec[n].iov_base = const_cast<char*>(pieces[i].data() + skip);
+                vec[n].iov_len = pieces[i].size() - skip;
+                ++n;
+            }
+        }
+        if (n == 0) {
+            return true;
+        }
+        ssize_t done = ::writev(fd, vec, static_cast<int>(n));
+        if (done < 0) {
             if (errno == EINTR) {
                 continue;
             }
             return false;
         }
-        p += n;
-        left -= static_cast<std::size_t>(n);
+        auto left = static_cast<std::size_t>(done);
+        while (next < pieces.size() && left >= pieces[next].size() - written) {
+            left -= pieces[next].size() - written;
+            written = 0;
+            ++next;
+        }
+        written += left;
     }
     return true;
 }
@@ -319,6 +340,11 @@ int RefusedLink(const fs::path& path) {
 }
 
 bool WriteFileAtomically(const fs::path& target, std::string_view bytes) {
+    const std::string_view one[] = {bytes};
+    return WriteFileAtomically(target, std::span<const std::string_view>(one));
+}
+
+bool WriteFileAtomically(const fs::path& target, std::span<const std::string_view> pieces) {
     int linkError = 0;
     const fs::path file = FollowLinks(target, &linkError);
     if (linkError != 0) {
@@ -351,7 +377,7 @@ bool WriteFileAtomically(const fs::path& target, std::string_view bytes) {
         return false;
     }
     const mode_t mode = exists ? (old.st_mode & 07777) : (0666 & ~dos::detail::ProcessUmask());
-    const auto fill = [bytes](int fd) { return WriteAll(fd, bytes); };
+    const auto fill = [pieces](int fd) { return WriteAllPieces(fd, pieces); };
     return Replace(dirFd.get(), name, fill, exists ? &old : nullptr, mode, false);
 }
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,10 @@ namespace platform::ini {
 // The directory is addressed by a descriptor and the files by their names in it, so any file
 // whose path fits PATH_MAX can be written, however long the temporary file's path would be.
 bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes);
+// The same for contents given as pieces that follow each other, written without being put
+// together first.
+bool WriteFileAtomically(const std::filesystem::path& target,
+                         std::span<const std::string_view> pieces);
 
 // Writes the new contents to the descriptor it is given; false, with errno, when that fails.
 using ContentsWriter = std::function<bool(int fd)>;

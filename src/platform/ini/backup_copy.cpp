@@ -99,7 +99,7 @@ bool CopyFileSafely(const fs::path& source, const fs::path& target) {
         ::close(in);
         return false;
     }
-    RemoveLeftoverTemporaries(dir);
+    lock->TidyAndMark();
     RemoveEarlierStagedCopies(target);
     ok = ReplaceFileAtomically(
         target, [in](int out) { return CopyAll(in, out); }, model);

@@ -2,11 +2,14 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <thread>
+
+#include "platform/ini/atomic_write.h"
 
 namespace platform::ini {
 
@@ -38,14 +41,46 @@ std::optional<DirectoryLock> DirectoryLock::Acquire(const std::filesystem::path&
             std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
         pause = std::min(pause * 2, kLongestPause);
     }
-    return DirectoryLock(fd);
+    return DirectoryLock(fd, dir);
 }
 
-DirectoryLock::DirectoryLock(DirectoryLock&& other) noexcept : fd_(other.fd_) {
+void DirectoryLock::TidyAndMark() {
+    if (fd_ < 0 || marked_) {
+        return;
+    }
+    struct stat dirStat {};
+    struct stat markStat {};
+    const bool small = ::fstat(fd_, &dirStat) != 0 || dirStat.st_size <= kSmallDirectoryBytes;
+    const bool died =
+        ::fstatat(fd_, kWriteMark, &markStat, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT;
+    if (small || died) {
+        RemoveLeftoverTemporaries(dir_);
+    }
+    if (died) {
+        // Only a regular file is the mark; unlinkat never follows a link another user planted.
+        if (::fstatat(fd_, kWriteMark, &markStat, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(markStat.st_mode)) {
+            (void)::unlinkat(fd_, kWriteMark, 0);
+        }
+    }
+    const int mark =
+        ::openat(fd_, kWriteMark, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (mark >= 0) {
+        ::close(mark);
+        marked_ = true;
+    }
+}
+
+DirectoryLock::DirectoryLock(DirectoryLock&& other) noexcept
+    : fd_(other.fd_), dir_(std::move(other.dir_)), marked_(other.marked_) {
     other.fd_ = -1;
+    other.marked_ = false;
 }
 
 DirectoryLock::~DirectoryLock() {
+    if (marked_) {
+        (void)::unlinkat(fd_, kWriteMark, 0);  // the write ended: no leftover behind it
+    }
     if (fd_ >= 0) {
         ::close(fd_);  // releases the lock
     }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/ini/ini_document.h"
 
@@ -28,5 +29,21 @@ using ProfileChange =
 // (or the result would), `change` refuses, or the write fails. True when the change was written or
 // there was nothing to change. Never throws.
 bool ChangeProfileFile(std::string_view file, const ProfileChange& change);
+
+// A new text in pieces, in the document's terms (its Bytes()), that follow each other in the
+// file: views into the document the change is given, into strings the caller keeps alive for
+// the call, or into `owned`.
+struct TextPieces {
+    std::vector<std::string_view> pieces;
+    std::string owned;
+};
+// A change that gives its text in pieces; `changed` stays false when the file is to stay as it
+// is. Returning false refuses the write.
+using PiecewiseChange =
+    std::function<bool(const IniDocument& current, TextPieces& text, bool& changed)>;
+// ChangeProfileFile for a caller that reads the file no more (the command-line tool): the text
+// is written from its pieces without being put together first, and the cache forgets the file
+// rather than index what was written. The same lock, checks, failures and atomic write.
+bool ChangeProfileFileInPieces(std::string_view file, const PiecewiseChange& change);
 
 }  // namespace platform::ini

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/ini/atomic_write.h"
+#include "platform/ini/batch_sets.h"
 #include "platform/ini/engine_state.h"
 #include "platform/ini/ini_edit.h"
 #include "platform/ini/ini_encoding.h"
@@ -82,8 +83,8 @@ std::unique_ptr<const IniDocument> ReadBack(const IniDocument& doc, std::string 
 // text is in the terms of `current` (its Bytes()); false when an edit's text would be refused.
 bool ApplyAll(const IniDocument& current, std::span<const ProfileEdit> edits,
               std::optional<std::string>& latest) {
-    std::unique_ptr<const IniDocument> between;
     latest.reset();
+    std::unique_ptr<const IniDocument> between;
     for (std::size_t i = 0; i < edits.size(); ++i) {
         std::optional<std::string> bytes = Apply(between ? *between : current, edits[i]);
         if (!bytes) {
@@ -206,17 +207,34 @@ BatchResult ApplyProfileEdits(std::string_view file, std::span<const ProfileEdit
     // read under the lock, and their end result is written once. A result too large to be read
     // back is refused here, so that it is not taken for a write the disk refused (both EFBIG).
     bool resultTooLarge = false;
-    const bool done =
-        ChangeProfileFile(file, [&](const IniDocument& current, std::optional<std::string>& bytes) {
-            if (!ApplyAll(current, edits, bytes)) {
-                detail::RecordWriteFailure(WriteStep::kRefused, 0);
-                return false;
+    const bool done = ChangeProfileFileInPieces(
+        file, [&](const IniDocument& current, TextPieces& text, bool& changed) {
+            OnePassResult sets = ApplySetsInOnePass(current, edits);
+            std::size_t size = 0;
+            if (sets.made) {
+                changed = sets.changed;
+                text.pieces = std::move(sets.pieces);
+                for (const std::string_view piece : text.pieces) {
+                    size += piece.size();
+                }
+            } else {
+                std::optional<std::string> bytes;
+                if (!ApplyAll(current, edits, bytes)) {
+                    detail::RecordWriteFailure(WriteStep::kRefused, 0);
+                    return false;
+                }
+                changed = bytes.has_value();
+                if (bytes) {
+                    text.owned = std::move(*bytes);
+                    text.pieces = {text.owned};
+                    size = text.owned.size();
+                }
             }
-            if (bytes && bytes->size() > IniDocument::kMaxSize) {
+            if (changed && size > IniDocument::kMaxSize) {
                 resultTooLarge = true;
                 return false;
             }
-            result.changed = bytes.has_value();
+            result.changed = changed;
             return true;
         });
     if (!done && resultTooLarge) {

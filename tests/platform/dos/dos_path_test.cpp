@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "platform/dos/dos_fs.h"
 #include "platform/dos/prefix.h"
 #include "platform/dos/system_info.h"
@@ -46,6 +49,22 @@ TEST_F(DosPathTest, ExactSpellingWinsOnlyAmongEntriesThatDifferByCase) {
     prefix_.MakeDir(prefix_.DriveC() / "Foo");
     prefix_.MakeDir(prefix_.DriveC() / "fOO");
     EXPECT_EQ(platform::dos::DosToHostPath("C:\\FOO"), C() / "Foo");
+}
+
+// A name in another case is looked up once per state of its directory: a lookup after the
+// directory changed, however soon, finds what it holds now.
+TEST_F(DosPathTest, ANameInAnotherCaseFollowsTheDirectoryThroughItsChanges) {
+    const fs::path dir = prefix_.DriveC() / "Many";
+    prefix_.MakeDir(dir);
+    prefix_.WriteFile(dir / "fOO.INI", "");
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));  // past the stamps' tick
+    EXPECT_EQ(platform::dos::DosToHostPath("C:\\MANY\\FOO.INI"), C() / "Many" / "fOO.INI");
+    EXPECT_EQ(platform::dos::DosToHostPath("C:\\MANY\\FOO.INI"), C() / "Many" / "fOO.INI");
+    prefix_.WriteFile(dir / "Foo.INI", "");  // comes first in byte order
+    EXPECT_EQ(platform::dos::DosToHostPath("C:\\MANY\\FOO.INI"), C() / "Many" / "Foo.INI");
+    fs::remove(dir / "Foo.INI");
+    fs::remove(dir / "fOO.INI");
+    EXPECT_EQ(platform::dos::DosToHostPath("C:\\MANY\\FOO.INI"), C() / "Many" / "FOO.INI");
 }
 
 TEST_F(DosPathTest, UnmappablePathsGiveNothing) {

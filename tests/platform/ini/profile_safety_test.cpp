@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -207,7 +208,79 @@ const BatchCase kBatchCases[] = {
     {"PlainBytes",
      "[s]\r\nk=v\r\n",
      {Set("s", "k1", "a"), {ProfileEdit::Kind::kDeleteSection, "s", {}, {}}, Set("u", "x", "y")}},
+    // Sets alone, made in one pass.
+    {"SetsNoLineEndAtTheEndThenANewSection",
+     "[s]\r\nk=v",
+     {Set("n", "a", "1"), Set("s", "k2", "2"), Set("s", "k", "3"), Set("N", "b", "4")}},
+    {"SetsANewKeyThenItsValueAgain",
+     "[s]\nk=v\n\n\n[t]\nx=1\n",
+     {Set("s", " new ", "1"), Set("S", "NEW", "2"), Set("t", "x", "3"), Set("s", "k", "v")}},
+    {"SetsInAnEmptySectionWithoutLineEnd", "[a]\r\n[s]", {Set("s", "k", "1"), Set("a", "k", "")}},
+    {"SetsBeforeAnEndOfFileMark",
+     "[s]\rk=v\r\x1A[junk]\r\n",
+     {Set("s", "k", "w"), Set("s", "k2", "x"), Set("new", "k", "y")}},
+    {"SetsInTheFirstOfTwoSections",
+     "[d]\r\nk=1\r\n[D]\r\nk=2\r\n",
+     {Set(" d ", "k", "3"), Set("d", "j", "4"), Set("e", "k", "5")}},
+    {"SetsInAnEmptyFile", "", {Set("a", "k", "1"), Set("b", "k", "2"), Set("a", "j", "3")}},
+    {"SetsOnlyOfTheValuesThereAre",
+     "[s]\r\nk = v \r\nj=\r\n",
+     {Set("s", "k", "v"), Set("s", "j", "")}},
+    {"SetsInAKeysOnlyFile", "k=v", {Set("s", "k", "1")}},
+    {"SetsWithAValueAtTheVeryEnd", "[s]\r\nk=", {Set("s", "k", "1"), Set("s", "j", "2")}},
+    {"SetsInAMarkedFile",
+     "\xEF\xBB\xBF[s]\r\nk=v\r\n",
+     {Set("s", "k", "\xC3\xA9"), Set("t", "k", "1")}},
 };
+
+// A batch of more pieces than one system call writes: every piece reaches the file, in order.
+TEST_F(ProfileFileTest, ABatchOfManySetsIsWrittenWhole) {
+    const std::string file = "[s]\r\nk=v\r\n[t]\r\n";
+    std::vector<ProfileEdit> edits;
+    for (int i = 0; i < 700; ++i) {
+        edits.push_back({ProfileEdit::Kind::kSet, i % 3 == 0 ? "s" : "n" + std::to_string(i % 7),
+                         "key" + std::to_string(i), std::to_string(i)});
+    }
+    Put("BATCH.INI", file);
+    Put("SINGLE.INI", file);
+    ASSERT_EQ(platform::ini::ApplyProfileEdits(Dos("BATCH.INI"), edits).status, ProfileStatus::kOk);
+    for (const ProfileEdit& e : edits) {
+        ASSERT_TRUE(RunWrite(WriteOp::kSet, e.section.c_str(), e.key.c_str(), e.value.c_str(),
+                             Dos("SINGLE.INI")));
+    }
+    EXPECT_EQ(Disk("BATCH.INI"), Disk("SINGLE.INI"));
+}
+
+// Random files of a few sections and sets of a few names: the one pass of a batch of sets
+// against the same sets one by one.
+TEST_F(ProfileFileTest, ABatchOfSetsGivesTheBytesOfTheSetsOneByOne) {
+    std::mt19937 random(27);
+    const std::vector<std::string> pieces{
+        "[s]", "[S ]", "[t]", "k=1", " K = 2 ", "j=", ";c", "", "x=y", "[", "\x1A"};
+    const std::vector<std::string> eols{"\r\n", "\n", "\r", ""};
+    const std::vector<std::string> names{"s", "t", "u", " s"};
+    const std::vector<std::string> keys{"k", "j", "new", " K"};
+    for (int round = 0; round < 150; ++round) {
+        std::string file;
+        for (unsigned n = random() % 7; n > 0; --n) {
+            file += pieces[random() % pieces.size()] + eols[random() % eols.size()];
+        }
+        std::vector<ProfileEdit> edits;
+        for (unsigned n = 1 + random() % 5; n > 0; --n) {
+            edits.push_back({ProfileEdit::Kind::kSet, names[random() % names.size()],
+                             keys[random() % keys.size()], std::to_string(random() % 3)});
+        }
+        Put("BATCH.INI", file);
+        Put("SINGLE.INI", file);
+        ASSERT_EQ(platform::ini::ApplyProfileEdits(Dos("BATCH.INI"), edits).status,
+                  ProfileStatus::kOk);
+        for (const ProfileEdit& e : edits) {
+            ASSERT_TRUE(RunWrite(WriteOp::kSet, e.section.c_str(), e.key.c_str(), e.value.c_str(),
+                                 Dos("SINGLE.INI")));
+        }
+        ASSERT_EQ(Disk("BATCH.INI"), Disk("SINGLE.INI")) << "round " << round << ": " << file;
+    }
+}
 
 INSTANTIATE_TEST_SUITE_P(Cases, BatchBytesTest, ::testing::ValuesIn(kBatchCases),
                          [](const auto& c) { return std::string(c.param.name); });

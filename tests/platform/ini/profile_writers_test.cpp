@@ -4,11 +4,13 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <random>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "platform/ini/atomic_write.h"
+#include "platform/ini/directory_lock.h"
 #include "support/profile_fixture.h"
 #include "support/unprivileged.h"
 
@@ -193,6 +196,48 @@ TEST_F(ProfileFileTest, WritersKilledMidWriteLeaveNoTornFileAndNoLeftovers) {
     ASSERT_TRUE(platform::ini::WritePrivateProfileString("s", "k", "after", file.c_str()));
     EXPECT_EQ(Get("s", "k", "", 256, file).text, "after");
     EXPECT_EQ(WindowsDirEntries(), (std::vector<std::string>{"KEEP.TMP", "KILLED.INI"}));
+}
+
+// In a directory too large to list on every write, what killed writers left goes when the
+// mark of a write in progress shows one died; without it the directory is not listed. A link
+// planted at the mark's name is never written through.
+TEST_F(ProfileFileTest, InALargeDirectoryLeftoversGoWhenTheMarkShowsAWriterDied) {
+    using platform::ini::DirectoryLock;
+    const std::filesystem::path dir = prefix_.WindowsDir();
+    const auto dirBytes = [&dir] {
+        struct stat st {};
+        return ::stat(dir.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : 0LL;
+    };
+    for (int i = 0; dirBytes() <= DirectoryLock::kSmallDirectoryBytes; ++i) {
+        ASSERT_LT(i, 100'000) << "the directory's size does not grow with its entries";
+        std::ofstream(dir / ("NEIGHBOUR" + std::to_string(i) + ".INI"));
+    }
+    Put("LARGE.INI", "[s]\r\nk=1\r\n");
+    const std::string file = Dos("LARGE.INI");
+    const auto present = [&](const std::string& name) {
+        return std::filesystem::exists(std::filesystem::symlink_status(dir / name));
+    };
+
+    const std::string killed = platform::ini::TemporaryName();
+    Put(killed, "half");
+    Put(DirectoryLock::kWriteMark, "");
+    ASSERT_TRUE(platform::ini::WritePrivateProfileString("s", "k", "2", file.c_str()));
+    EXPECT_FALSE(present(killed));
+    EXPECT_FALSE(present(DirectoryLock::kWriteMark));
+
+    const std::string unmarked = platform::ini::TemporaryName();
+    Put(unmarked, "no writer died: not looked for");
+    ASSERT_TRUE(platform::ini::WritePrivateProfileString("s", "k", "3", file.c_str()));
+    EXPECT_TRUE(present(unmarked));
+    EXPECT_FALSE(present(DirectoryLock::kWriteMark));
+
+    Put("VICTIM.TXT", "not to be touched");
+    std::filesystem::create_symlink(dir / "VICTIM.TXT", dir / DirectoryLock::kWriteMark);
+    ASSERT_TRUE(platform::ini::WritePrivateProfileString("s", "k", "4", file.c_str()));
+    EXPECT_FALSE(present(unmarked)) << "a mark that is no file of ours: listed every time";
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / DirectoryLock::kWriteMark));
+    EXPECT_EQ(Disk("VICTIM.TXT"), "not to be touched");
+    EXPECT_EQ(Get("s", "k", "", 256, file).text, "4");
 }
 
 // Earlier writers took no lock and named their temporary files after the target and their

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "platform/ini/ini_document.h"
+#include "platform/ini/profile_batch.h"
+
+// A batch of sets made in one pass over the file: the bytes the same sets leave when made one
+// by one on the file each write leaves, without a copy and an index of the whole text per edit.
+namespace platform::ini {
+
+struct OnePassResult {
+    // False when the batch is not one this pass makes (a delete, a UTF-16 file, a text that
+    // would pass IniDocument::kMaxSize on the way): the caller makes the edits one by one.
+    bool made = false;
+    bool changed = false;
+    // The new text in the document's terms (its Bytes()) when it changed, as pieces that follow
+    // each other: views into the document, into the edits and into constant text, valid as
+    // long as those are.
+    std::vector<std::string_view> pieces;
+};
+
+// Every edit of `edits`, which have passed the checks of the profile functions' write, in
+// order on `doc`.
+OnePassResult ApplySetsInOnePass(const IniDocument& doc, std::span<const ProfileEdit> edits);
+
+}  // namespace platform::ini

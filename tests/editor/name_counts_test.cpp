@@ -1,0 +1,168 @@
+// The counts behind the cautions about a section or key listed twice: in the window's order
+// (the section list), in the fake view's order and in file order (the key list), with blanks,
+// case and brackets, and after the list changed.
+#include "editor/name_counts.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "editor/fake_view.h"
+#include "platform/ini/ini_text.h"
+#include "platform/ini/section_header.h"
+
+namespace {
+
+// A list that adds in the window's order: ASCII letters folded to upper case, so that "_"
+// comes after the letters, as in the window's section list.
+class WindowOrderList : public FakeList {
+  public:
+    void AddAll(std::vector<std::string> entries) override {
+        std::vector<std::string> all;
+        for (int i = 0; i < Count(); ++i) {
+            all.emplace_back(Entry(i));
+        }
+        for (std::string& entry : entries) {
+            const auto at = std::upper_bound(
+                all.begin(), all.end(), entry,
+                [](const std::string& a, const std::string& b) { return Upper(a) < Upper(b); });
+            all.insert(at, std::move(entry));
+        }
+        Empty();
+        AppendAll(std::move(all));
+    }
+
+  private:
+    static std::string Upper(std::string s) {
+        for (char& c : s) {
+            c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+        }
+        return s;
+    }
+};
+
+enum class Order { kWindow, kFake, kFile };
+
+struct CountCase {
+    const char* name;  // of the case
+    std::vector<std::string> entries;
+    Order order;
+    bool brackets;  // section headers
+    std::string asked;
+    int expected;
+};
+
+void PrintTo(const CountCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+void Fill(FakeList& list, Order order, std::vector<std::string> entries) {
+    if (order == Order::kFile) {
+        list.AppendAll(std::move(entries));
+    } else {
+        list.AddAll(std::move(entries));
+    }
+}
+
+class NameCountsTest : public ::testing::TestWithParam<CountCase> {};
+
+TEST_P(NameCountsTest, CountsEveryEntryThatNamesTheName) {
+    const CountCase& c = GetParam();
+    WindowOrderList windowList;
+    FakeList otherList;
+    FakeList& list = c.order == Order::kWindow ? windowList : otherList;
+    Fill(list, c.order, c.entries);
+    editor::NameCounts counts(c.brackets);
+    EXPECT_EQ(counts.Count(list, c.asked), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, NameCountsTest,
+    ::testing::Values(
+        CountCase{"SectionsOfOtherCase",
+                  {"[boot]", "[Windows]", "[BOOT]"},
+                  Order::kWindow,
+                  true,
+                  "Boot",
+                  2},
+        CountCase{
+            "SectionOnce", {"[boot]", "[Windows]", "[boot2]"}, Order::kWindow, true, "boot", 1},
+        CountCase{"SectionMissing", {"[boot]"}, Order::kWindow, true, "desktop", 0},
+        CountCase{"EmptyList", {}, Order::kWindow, true, "boot", 0},
+        CountCase{"BlanksInsideTheBrackets",
+                  {"[ boot]", "[boot ]", "[a]", "[boot]", "[ boot ]"},
+                  Order::kWindow,
+                  true,
+                  " boot ",
+                  4},
+        CountCase{
+            "NoClosingBracket", {"[boot", "[boot]", "boot]"}, Order::kWindow, true, "boot", 3},
+        CountCase{"AskedWithBlanks", {"[x]", "[X]"}, Order::kWindow, true, "  x\t", 2},
+        CountCase{"UnderscoreBesideLetters",
+                  {"[a_]", "[AB]", "[A_]", "[ab]"},
+                  Order::kFake,
+                  true,
+                  "a_",
+                  2},
+        CountCase{"UnderscoreInWindowOrder",
+                  {"[a_]", "[AB]", "[A_]", "[ab]"},
+                  Order::kWindow,
+                  true,
+                  "A_",
+                  2},
+        CountCase{"KeysInFileOrder", {"b", "A", "a ", "c", " a"}, Order::kFile, false, "a", 3},
+        CountCase{"KeysInOrderByChance", {"a", "A", "b"}, Order::kFile, false, "A", 2},
+        CountCase{"KeyBracketsAreName", {"[k]", "k"}, Order::kFile, false, "k", 1},
+        CountCase{"SectionsInFileOrder", {"[b]", "[a]", "[B]"}, Order::kFile, true, "b", 2}),
+    [](const ::testing::TestParamInfo<CountCase>& param) { return std::string(param.param.name); });
+
+// What a scan of the whole list gives, as the counts must.
+int ScanCount(const editor::ListView& list, std::string_view name, bool brackets) {
+    name = platform::ini::TrimBlanks(name);
+    int count = 0;
+    for (int i = 0; i < list.Count(); ++i) {
+        std::string_view entry = list.Entry(i);
+        if (brackets) {
+            entry = platform::ini::StripSectionBrackets(entry);
+        }
+        count += platform::dos::AsciiEqualIgnoreCase(platform::ini::TrimBlanks(entry), name);
+    }
+    return count;
+}
+
+TEST(NameCountsChangeTest, CountsFollowTheListThroughFillsAndEmptying) {
+    std::mt19937 random(27);
+    const std::vector<std::string> names{"a",  "A", " a", "b ",  "[a]",  "[ A]", "[b]",
+                                         "[B", "c", "_",  "[_]", "[a_]", "[A_ ]"};
+    for (const Order order : {Order::kWindow, Order::kFake, Order::kFile}) {
+        for (const bool brackets : {true, false}) {
+            WindowOrderList windowList;
+            FakeList otherList;
+            FakeList& list = order == Order::kWindow ? windowList : otherList;
+            editor::NameCounts counts(brackets);
+            for (int step = 0; step < 200; ++step) {
+                if (random() % 8 == 0) {
+                    list.Empty();
+                } else {
+                    std::vector<std::string> fill;
+                    for (unsigned n = random() % 4; n > 0; --n) {
+                        fill.push_back(names[random() % names.size()]);
+                    }
+                    Fill(list, order, std::move(fill));
+                }
+                counts.MarkStale();
+                for (const char* asked : {"a", "b", "[a]", "c", "d", "_", "a_"}) {
+                    ASSERT_EQ(counts.Count(list, asked), ScanCount(list, asked, brackets))
+                        << "step " << step << ", asked " << asked << ", brackets " << brackets
+                        << ", order " << static_cast<int>(order);
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
