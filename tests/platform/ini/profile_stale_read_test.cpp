@@ -93,8 +93,10 @@ TEST_P(ProfileStaleReadTest, AReadFollowsTheFileAWriteWouldChange) {
     const StaleCase& c = GetParam();
     c.setUp(prefix_);
     std::this_thread::sleep_for(std::chrono::milliseconds(120));  // stamps old enough to trust
-    EXPECT_EQ(Get("s", "k", "", 256, c.dosPath).text, "1");
-    EXPECT_EQ(Get("s", "k", "", 256, c.dosPath).text, "1");  // from memory
+    // The first read, one that remembers the path and holds the file, one from memory.
+    for (int read = 0; read < 3; ++read) {
+        EXPECT_EQ(Get("s", "k", "", 256, c.dosPath).text, "1");
+    }
 
     const fs::path now = c.change(prefix_);
     EXPECT_EQ(Get("s", "k", "", 256, c.dosPath).text, "2") << c.what;
