@@ -198,14 +198,15 @@ TEST_P(ProfileMountTest, AReadFollowsTheFileThePathLeadsToNow) {
                             "one in)";
         case kNoWatch:
             GTEST_SKIP() << "the system offers no change watch";
+        case kMountFailed:
+            GTEST_SKIP() << "the namespace allows no such mount here: " << c.what;
         default:
             break;
     }
     EXPECT_EQ(WEXITSTATUS(status), kFollowed)
         << c.what
-        << ": 20 the first reads were wrong, 30 the mount failed, 40 the old file was "
-           "read after the mount changed, 50 the write failed, 51 it went elsewhere, 60 the read "
-           "after it was wrong";
+        << ": 20 the first reads were wrong, 40 the old file was read after the mount "
+           "changed, 50 the write failed, 51 it went elsewhere, 60 the read after it was wrong";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ProfileMountTest, ::testing::ValuesIn(kMountCases), NameFromWhat());
