@@ -1,5 +1,4 @@
 // The backup copy before a write, and what happens when it cannot be made.
-#include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -335,30 +334,11 @@ TEST_F(FullDiskTest, AFailedCopyAndAFailedWriteAreBothReported) {
 
 namespace {
 
-// Makes the calling process, an ordinary user's, root of a user namespace of its own in which
-// it keeps its own user and group outside: what lets it make mounts in a mount namespace.
-bool EnterOwnUserNamespace() {
-    const uid_t uid = ::geteuid();
-    const gid_t gid = ::getegid();
-    if (::unshare(CLONE_NEWUSER) != 0) {
-        return false;
-    }
-    const auto put = [](const char* file, const std::string& text) {
-        std::ofstream out(file);
-        return static_cast<bool>(out << text << std::flush);
-    };
-    return put("/proc/self/setgroups", "deny") &&
-           put("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") &&
-           put("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
-}
-
 // A drive whose root is a small file system that is full, with a larger one mounted below it,
 // in a mount namespace of the child process alone (as an ordinary user, inside a user namespace
 // of its own). Returns 77 where mounts cannot be made.
 int WithMountBelowAFullDrive(const std::filesystem::path& drive, const std::function<int()>& body) {
-    if ((::geteuid() != 0 && !EnterOwnUserNamespace()) || ::unshare(CLONE_NEWNS) != 0 ||
-        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        ::mount("tmpfs", drive.c_str(), "tmpfs", 0, "size=16k") != 0) {
+    if (!EnterOwnMountNamespace() || ::mount("tmpfs", drive.c_str(), "tmpfs", 0, "size=16k") != 0) {
         return 77;
     }
     std::filesystem::create_directory(drive / "BIG");

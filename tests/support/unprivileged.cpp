@@ -1,9 +1,14 @@
 #include "support/unprivileged.h"
 
 #include <grp.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -27,7 +32,27 @@ int Run(const std::function<int()>& body, bool dropPrivileges) {
     return WEXITSTATUS(status);
 }
 
+bool EnterOwnUserNamespace() {
+    const uid_t uid = ::geteuid();
+    const gid_t gid = ::getegid();
+    if (::unshare(CLONE_NEWUSER) != 0) {
+        return false;
+    }
+    const auto put = [](const char* file, const std::string& text) {
+        std::ofstream out(file);
+        return static_cast<bool>(out << text << std::flush);
+    };
+    return put("/proc/self/setgroups", "deny") &&
+           put("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") &&
+           put("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
+}
+
 }  // namespace
+
+bool EnterOwnMountNamespace() {
+    return (::geteuid() == 0 || EnterOwnUserNamespace()) && ::unshare(CLONE_NEWNS) == 0 &&
+           ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
 
 int RunUnprivileged(const std::function<int()>& body) {
     return Run(body, true);

@@ -16,6 +16,12 @@ int RunUnprivileged(const std::function<int()>& body);
 // itself (resource limits, signal dispositions). The result as for RunUnprivileged.
 int RunInChild(const std::function<int()>& body);
 
+// Puts the calling process, which must have no other thread, in a mount namespace of its own
+// whose mounts reach no other process: as root directly, as an ordinary user inside a user
+// namespace of its own in which it is root and keeps its own user and group outside. False
+// where the system allows neither.
+bool EnterOwnMountNamespace();
+
 // Gives `path`, made by the test, the rights that `mode` grants a user who neither owns the
 // path nor is in its group, as the child of RunUnprivileged will see them. As root the path is
 // root's and that child is nobody, so `mode` is set as it is. As an ordinary user the path is

@@ -1,6 +1,7 @@
 #include "platform/ini/ini_watch.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/inotify.h>
@@ -20,6 +21,10 @@ namespace {
 std::atomic<bool> g_changed{false};
 struct sigaction g_previous {};
 int g_fd = -1;
+// The mount table, whose poll tells of a mount or unmount since the last poll; and whether one
+// told so and Collect has not yet passed it on. Used by the watching thread alone.
+int g_mounts = -1;
+bool g_mountsChanged = false;
 bool g_tried = false;
 thread_local bool t_owner = false;
 std::unordered_set<int> g_watches;
@@ -86,7 +91,11 @@ void InChild() {
     if (g_fd >= 0) {
         ::close(g_fd);
     }
+    if (g_mounts >= 0) {
+        ::close(g_mounts);
+    }
     g_fd = -1;
+    g_mounts = -1;
     g_watches.clear();
     g_fileWatches.clear();
     t_owner = false;
@@ -123,7 +132,11 @@ bool DirectoryWatch::Usable() const {
 }
 
 bool DirectoryWatch::Changed() const {
-    return g_changed.load(std::memory_order_relaxed);
+    if (!g_mountsChanged && g_mounts >= 0) {
+        pollfd table{g_mounts, POLLPRI, 0};
+        g_mountsChanged = ::poll(&table, 1, 0) > 0 && (table.revents & (POLLPRI | POLLERR)) != 0;
+    }
+    return g_mountsChanged || g_changed.load(std::memory_order_relaxed);
 }
 
 bool DirectoryWatch::Enable() {
@@ -139,6 +152,11 @@ bool DirectoryWatch::SetUp() {
     if (fd < 0) {
         return false;
     }
+    const int mounts = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+    if (mounts < 0) {
+        ::close(fd);
+        return false;
+    }
     struct sigaction action {};
     action.sa_sigaction = OnSigio;
     action.sa_flags = SA_SIGINFO | SA_RESTART;
@@ -147,24 +165,30 @@ bool DirectoryWatch::SetUp() {
     const int flags = ::fcntl(fd, F_GETFL);
     if (::sigaction(SIGIO, &action, &g_previous) != 0) {
         ::close(fd);
+        ::close(mounts);
         return false;
     }
     if (flags < 0 || ::fcntl(fd, F_SETOWN_EX, &owner) != 0 ||
         ::fcntl(fd, F_SETFL, flags | O_ASYNC) != 0) {
         ::sigaction(SIGIO, &g_previous, nullptr);
         ::close(fd);
+        ::close(mounts);
         return false;
     }
     ::pthread_atfork(nullptr, nullptr, InChild);
     g_fd = fd;
+    g_mounts = mounts;
     t_owner = StillNotified();
     return true;
 }
 
 void DirectoryWatch::Collect(const std::function<void(int, std::string_view)>& changed) {
     g_changed.store(false, std::memory_order_relaxed);
+    if (g_fd < 0 || g_mountsChanged) {
+        g_mountsChanged = false;
+        changed(-1, {});  // a mount may have put another file at any path
+    }
     if (g_fd < 0) {
-        changed(-1, {});
         return;
     }
     alignas(inotify_event) char buffer[16384];

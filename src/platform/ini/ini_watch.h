@@ -5,10 +5,13 @@
 #include <string_view>
 
 // Notice of changes in the directories of the files the profile functions keep in memory,
-// without a system call on the way of a read: the kernel's inotify queue raises SIGIO at the
+// at the cost of one poll on the way of a read: the kernel's inotify queue raises SIGIO at the
 // thread that set it up, whose handler only notes that something happened. The reader takes the
 // queued events in when the note is set and checks the files of the directories concerned on
-// disk again.
+// disk again. inotify does not hear of mounts: a mount or unmount on the way to a file (a bind
+// mount over its directory) changes where its path leads without an event, so every check also
+// polls the process's mount table (/proc/self/mountinfo), and a change there counts as a change
+// of everything.
 //
 // The watch is off until a program turns it on (EnableChangeWatch, profile.h): a program that
 // reads a file once gains nothing from it and keeps SIGIO to itself. Only the thread that
@@ -23,19 +26,21 @@ class DirectoryWatch {
   public:
     static DirectoryWatch& Instance();
 
-    // Sets the watch up for the calling thread: the inotify queue and the SIGIO handler. False
-    // when the system offers no queue or the handler cannot be installed; nothing is watched
-    // then. A second call changes nothing and gives the first one's result.
+    // Sets the watch up for the calling thread: the inotify queue, the SIGIO handler and the
+    // mount table to poll. False when the system offers no queue, the handler cannot be
+    // installed or the mount table cannot be read; nothing is watched then. A second call changes
+    // nothing and gives the first one's result.
     bool Enable();
 
     // Whether the calling thread may rely on the watch.
     bool Usable() const;
-    // Whether events have come in since the last Collect (no system call).
+    // Whether events have come in or the mount table changed since the last Collect (one poll,
+    // no other system call).
     bool Changed() const;
     // Takes in the queued events and calls `changed(wd, name)` for each: the watch it concerns
     // and the name of the directory's entry it is about (empty for the watched directory or file
     // itself), or `changed(-1, "")` when it cannot tell which (the queue overflowed, the events
-    // went elsewhere).
+    // went elsewhere, the mount table changed).
     void Collect(const std::function<void(int, std::string_view)>& changed);
     // Watches `dir`; the watch descriptor, or -1 when it cannot be watched (the watch is off
     // included).

@@ -12,7 +12,8 @@
 // without the final zero. Names match without regard to ASCII case or surrounding blanks, and
 // the first of two equal names wins. The first read of a value in a file reads the file only up
 // to the end of that section (streamed_read.h); later reads hold the file in the cache, where a
-// repeated read costs no system call on the thread the watch serves.
+// repeated read on the thread the watch serves costs one poll of the mount table and no look at
+// the file.
 //
 // Writing: `value == nullptr` deletes the key, `key == nullptr` (whatever the value) deletes the
 // section. The result is false when nothing could be written, or when a name or value would
@@ -57,7 +58,7 @@ bool WriteProfileStringThenDelete(const char* section, const char* key, const ch
 void IgnoreFileSizeSignal();
 
 // Turns on the watch of the held files' directories (ini_watch.h) for the calling thread, so
-// that its repeated reads of a held file cost no system call: the engine installs a SIGIO
+// that its repeated reads of a held file look at no file on disk: the engine installs a SIGIO
 // handler of its own (calling on one the program had) and takes SIGIO for that thread, which
 // must not block it. Without it every read checks the file on disk, and the engine leaves
 // SIGIO alone. For a program that reads on (the window), not one that answers once (the tool).

@@ -15,7 +15,7 @@
 // Where the time stamps are too close to the moment of reading to tell a later change apart,
 // the file is read again and compared until they are not. On the thread that watches the
 // files and their directories (DirectoryWatch), a file no event has touched since its last
-// check is taken as it is, without a system call.
+// check is taken as it is, without a look at the disk.
 namespace platform::ini {
 
 class ProfileCache {
