@@ -34,7 +34,7 @@ class DirectoryLock {
     void TidyAndMark();
     static constexpr const char* kWriteMark = ".quintell-writing";
     // Directories no larger than this (their st_size) are listed on every write.
-    static constexpr long long kSmallDirectoryBytes = 64 * 1024;
+    static constexpr long long kSmallDirectoryBytes = 64LL * 1024;
 
     DirectoryLock(DirectoryLock&& other) noexcept;
     DirectoryLock& operator=(DirectoryLock&&) = delete;

@@ -188,6 +188,7 @@ std::shared_ptr<const IniDocument> ProfileCache::Load(const std::filesystem::pat
         // The size is checked on the open file before anything is read: a huge (or sparse)
         // file is refused without costing its size in memory.
         int error = 0;
+        // NOLINTNEXTLINE(bugprone-branch-clone): a stat that fails before or after the read alike
         if (::fstat(fd, &before) != 0) {
             error = errno;
         } else if (!S_ISREG(before.st_mode)) {
