@@ -7,7 +7,6 @@
 // median of its iterations ("ms"); "x_cp", "x_wc" and "x_set" divide it by its floor.
 // Cases of a minute or more run only with QUINTL_BENCH_HEAVY=1.
 
-#include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <chrono>
@@ -19,6 +18,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "generated_ini.h"
 #include "process_runs.h"

@@ -8,7 +8,6 @@
 // benchmark inherits the benchmark's own high-water mark through fork and exec, a grandchild
 // started by time does not.
 
-#include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -22,6 +21,8 @@
 #include <map>
 #include <string>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 extern char** environ;
 

@@ -4,7 +4,6 @@
 // and 40,000 keys; and GetSection(1..n) of a file of as many sections, beside the same names
 // read in one pass.
 
-#include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -19,6 +18,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "generated_ini.h"
 #include "platform/dos/prefix.h"

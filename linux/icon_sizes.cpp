@@ -2,12 +2,13 @@
 // Usage: quintl_icon_sizes ICON.png OUTDIR NAME SIZE...; writes OUTDIR/SIZExSIZE/apps/NAME.png
 // and the scalable OUTDIR/scalable/apps/NAME.svg, the drawing's pixels as squares, sharp at
 // any size.
+#include <cstdio>
+#include <cstdlib>
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QString>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 

@@ -2,9 +2,10 @@
 // the prefix in QUINTELL_PREFIX, with FILE opened as the command line opens it, grabbed to a
 // PNG file. Run by scripts/make_screenshot on Qt's offscreen platform.
 // Usage: quintl_screenshot OUT.png FILE
+#include <cstdio>
+
 #include <QApplication>
 #include <QPixmap>
-#include <cstdio>
 
 #include "app/main_window.h"
 #include "services/single_instance.h"

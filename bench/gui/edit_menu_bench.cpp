@@ -5,14 +5,8 @@
 // listed. The window's Find reads the file afresh each time, as the user's Find does. And a
 // save of the last section's value in the 10 MB file with its undo, each beside `cp` of the
 // file: a save keeps the lines it changed, read before and after the write.
-#include <benchmark/benchmark.h>
 #include <stdlib.h>
 
-#include <QApplication>
-#include <QCheckBox>
-#include <QDialog>
-#include <QLineEdit>
-#include <QString>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -21,8 +15,15 @@
 #include <system_error>
 #include <vector>
 
-#include "../process_runs.h"
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QString>
 
+#include <benchmark/benchmark.h>
+
+#include "../process_runs.h"
 #include "app/command_ids.h"
 #include "app/drop_down_list.h"
 #include "app/edit_dialogs.h"

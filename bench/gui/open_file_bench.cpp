@@ -6,12 +6,9 @@
 // "x_cp"), with the peak resident memory of the open over the window's own (a 10 KB file
 // open) as a ratio to the file's size. A click on a key and on a section, in the 10 KB and in
 // the 64 MB file, is what the user waits for once a large file is open.
-#include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <stdlib.h>
 
-#include <malloc.h>
-
-#include <QApplication>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -21,8 +18,11 @@
 #include <system_error>
 #include <vector>
 
-#include "../process_runs.h"
+#include <QApplication>
 
+#include <benchmark/benchmark.h>
+
+#include "../process_runs.h"
 #include "app/command_ids.h"
 #include "app/drop_down_list.h"
 #include "app/main_window.h"

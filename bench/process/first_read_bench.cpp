@@ -4,7 +4,6 @@
 // the counters give the peak resident memory of the whole process (from wait4), the file's
 // size, and the baseline of a process that reads an empty file; "x_wc" divides each median
 // wall time ("ms") by that of `wc -l` on the same file in the same run.
-#include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -17,6 +16,8 @@
 #include <string>
 #include <system_error>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "../process_runs.h"
 

@@ -1,16 +1,17 @@
 #include "app/app.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
-#include <cstdio>
-#include <cstdlib>
-#include <optional>
-#include <utility>
-#include <vector>
 
 #include "app/command_line.h"
 #include "app/main_window.h"

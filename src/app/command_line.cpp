@@ -1,12 +1,13 @@
 #include "app/command_line.h"
 
-#include <QCommandLineParser>
-#include <QCoreApplication>
-#include <QStringList>
 #include <cstdio>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QStringList>
 
 #include "platform/dos/dos_path.h"
 #include "quintl/app_info.h"

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QByteArray>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <QByteArray>
 
 namespace app {
 

@@ -1,5 +1,9 @@
 #include "app/drop_down_list.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -8,9 +12,6 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QWheelEvent>
-#include <algorithm>
-#include <cstdint>
-#include <utility>
 
 #include "app/accessible_list.h"
 #include "app/entry_list_model.h"

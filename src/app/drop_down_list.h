@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QComboBox>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <QComboBox>
 
 #include "profile/fixed_text.h"
 

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QAbstractListModel>
-#include <QString>
 #include <string>
 #include <vector>
+
+#include <QAbstractListModel>
+#include <QString>
 
 namespace app {
 

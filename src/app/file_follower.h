@@ -1,10 +1,11 @@
 #pragma once
 
+#include <filesystem>
+#include <optional>
+
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
-#include <filesystem>
-#include <optional>
 
 class QFileSystemWatcher;
 

@@ -4,12 +4,13 @@
 // editor's view. The editing state and the browsing and editing operations belong to its
 // editor (src/editor), which it runs for the commands and shows through EditorView.
 
-#include <QCursor>
-#include <QFont>
-#include <QMainWindow>
 #include <array>
 #include <optional>
 #include <string_view>
+
+#include <QCursor>
+#include <QFont>
+#include <QMainWindow>
 
 #include "app/editor_state.h"
 #include "app/editor_view.h"

@@ -1,8 +1,9 @@
 // The four most recently opened files at the top of the File menu.
+#include <string>
+
 #include <QAction>
 #include <QMenu>
 #include <QString>
-#include <string>
 
 #include "app/command_ids.h"
 #include "app/main_window.h"

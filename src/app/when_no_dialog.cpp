@@ -1,8 +1,9 @@
 #include "app/when_no_dialog.h"
 
+#include <utility>
+
 #include <QApplication>
 #include <QTimer>
-#include <utility>
 
 namespace app {
 

@@ -1,14 +1,15 @@
 // The two ends of the main window's life: the set-up before it is first shown, and the close
 // query, move handler and destroy handler.
-#include <QApplication>
-#include <QCloseEvent>
-#include <QMoveEvent>
-#include <QSessionManager>
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <limits>
 #include <vector>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMoveEvent>
+#include <QSessionManager>
 
 #include "app/client_area.h"
 #include "app/command_ids.h"

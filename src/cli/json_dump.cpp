@@ -1,9 +1,9 @@
 #include "cli/json_dump.h"
 
-#include <nlohmann/json.hpp>
-
 #include <string>
 #include <string_view>
+
+#include <nlohmann/json.hpp>
 
 namespace cli {
 namespace {

@@ -1,8 +1,9 @@
 #include "edit/edit_messages.h"
 
+#include <system_error>
+
 #include <QLoggingCategory>
 #include <QString>
-#include <system_error>
 
 #include "platform/ini/line_limit.h"
 #include "ui/message_dialog.h"

@@ -1,7 +1,8 @@
 #include "editor/recent_order.h"
-#include "platform/dos/ascii_case.h"
 
 #include <cstddef>
+
+#include "platform/dos/ascii_case.h"
 
 namespace editor {
 

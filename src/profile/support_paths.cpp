@@ -4,11 +4,10 @@
 #include <string_view>
 #include <system_error>
 
-#include "quintl/app_info.h"
-
 #include "platform/dos/ascii_case.h"
 #include "platform/dos/dos_path.h"
 #include "platform/dos/system_info.h"
+#include "quintl/app_info.h"
 
 namespace profile {
 

@@ -1,10 +1,11 @@
 #include "services/broadcast.h"
 
+#include <utility>
+#include <vector>
+
 #include <QApplication>
 #include <QPointer>
 #include <QWidget>
-#include <utility>
-#include <vector>
 
 #include "profile/profile_target.h"
 #include "ui/text_codec.h"

@@ -1,8 +1,9 @@
 #pragma once
 
+#include <string_view>
+
 #include <QEvent>
 #include <QString>
-#include <string_view>
 
 // The change notices that follow a write to WIN.INI. Each notice is delivered synchronously
 // (QCoreApplication::sendEvent) to every top-level window of the program, so the command that

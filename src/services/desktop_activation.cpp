@@ -1,11 +1,12 @@
 #include "services/desktop_activation.h"
 
-#include <xcb/xcb.h>
+#include <algorithm>
+#include <cstring>
 
 #include <QGuiApplication>
 #include <QWidget>
-#include <algorithm>
-#include <cstring>
+
+#include <xcb/xcb.h>
 
 namespace services {
 

@@ -1,11 +1,12 @@
 #include "services/help_engine.h"
 
-#include <QMessageBox>
-#include <QPointer>
 #include <filesystem>
 #include <string>
 #include <system_error>
 #include <vector>
+
+#include <QMessageBox>
+#include <QPointer>
 
 #include "help/help_document.h"
 #include "platform/dos/dos_path.h"

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QSize>
 #include <optional>
+
+#include <QSize>
 
 namespace services {
 

@@ -7,6 +7,12 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <array>
+#include <cerrno>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -14,11 +20,6 @@
 #include <QLocalSocket>
 #include <QPointer>
 #include <QThread>
-#include <array>
-#include <cerrno>
-#include <filesystem>
-#include <memory>
-#include <system_error>
 
 namespace services {
 

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <utility>
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
-#include <utility>
 
 class QLocalServer;
 

@@ -3,8 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <QSocketNotifier>
 #include <csignal>
+
+#include <QSocketNotifier>
 
 namespace services {
 

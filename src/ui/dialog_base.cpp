@@ -1,5 +1,9 @@
 #include "ui/dialog_base.h"
 
+#include <algorithm>
+#include <string_view>
+#include <utility>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -11,9 +15,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <algorithm>
-#include <string_view>
-#include <utility>
 
 #include "platform/ini/line_limit.h"
 #include "ui/dialog_centre.h"

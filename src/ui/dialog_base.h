@@ -1,11 +1,12 @@
 #pragma once
 
-#include <QDialog>
-#include <QRect>
 #include <functional>
 #include <map>
 #include <utility>
 #include <vector>
+
+#include <QDialog>
+#include <QRect>
 
 #include "ui/dialog_template.h"
 

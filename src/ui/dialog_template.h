@@ -1,10 +1,11 @@
 #pragma once
 
+#include <string_view>
+#include <vector>
+
 #include <QFont>
 #include <QPoint>
 #include <QSize>
-#include <string_view>
-#include <vector>
 
 namespace ui {
 

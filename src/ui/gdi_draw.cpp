@@ -1,7 +1,8 @@
 #include "ui/gdi_draw.h"
 
-#include <QPainter>
 #include <algorithm>
+
+#include <QPainter>
 
 namespace ui {
 

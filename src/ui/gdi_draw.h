@@ -1,9 +1,10 @@
 #pragma once
 
+#include <optional>
+
 #include <QColor>
 #include <QPoint>
 #include <QRect>
-#include <optional>
 
 class QPainter;
 

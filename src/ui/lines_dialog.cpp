@@ -1,7 +1,8 @@
 #include "ui/lines_dialog.h"
 
-#include <QLabel>
 #include <array>
+
+#include <QLabel>
 
 #include "quintl/app_info.h"
 #include "ui/modal.h"

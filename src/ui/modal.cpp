@@ -1,8 +1,9 @@
 #include "ui/modal.h"
 
+#include <utility>
+
 #include <QDialog>
 #include <QGuiApplication>
-#include <utility>
 
 #include "ui/dialog_base.h"
 

@@ -1,11 +1,12 @@
 #pragma once
 
-#include <QFont>
-#include <QRect>
-#include <QWidget>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include <QFont>
+#include <QRect>
+#include <QWidget>
 
 namespace ui {
 

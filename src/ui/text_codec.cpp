@@ -1,7 +1,8 @@
 #include "ui/text_codec.h"
 
-#include <QStringDecoder>
 #include <algorithm>
+
+#include <QStringDecoder>
 
 namespace ui {
 namespace {

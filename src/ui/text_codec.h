@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QString>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include <QString>
 
 #include "profile/utf8_text.h"
 

@@ -1,8 +1,9 @@
 #include "ui/typing_limit.h"
 
-#include <QLineEdit>
 #include <algorithm>
 #include <limits>
+
+#include <QLineEdit>
 
 namespace ui {
 

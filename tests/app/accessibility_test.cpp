@@ -1,5 +1,8 @@
 // What assistive technology reads of the real main window: the accessibility interfaces Qt
 // hands to the accessibility bus, walked from the window down as a screen reader walks them.
+#include <map>
+#include <vector>
+
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
@@ -7,8 +10,6 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
-#include <map>
-#include <vector>
 
 #include "app/command_ids.h"
 #include "app/drop_down_list.h"

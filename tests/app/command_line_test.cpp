@@ -2,16 +2,16 @@
 // no display, Qt's look-changing options refused, FILE opened as if chosen (a host path, a DOS
 // path, one that names nothing) and FILE handed over to the copy already running. What a copy
 // opened shows in its settings file once a session's end (SIGTERM) has made it save them.
-#include <gtest/gtest.h>
-
 #include <algorithm>
-
-#include <QString>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <QString>
+
+#include <gtest/gtest.h>
 
 #include "support/gui/program_process.h"
 #include "support/temp_prefix.h"

@@ -1,15 +1,16 @@
-#include <gtest/gtest.h>
+#include "app/drop_down_list.h"
+
+#include <memory>
+#include <random>
+#include <string>
 
 #include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
-#include <memory>
-#include <random>
-#include <string>
 
-#include "app/drop_down_list.h"
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,12 +1,13 @@
 // The five lists of the real main window when they drop, and the mouse wheel over them.
+#include <string>
+#include <vector>
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
-#include <string>
-#include <vector>
 
 #include "app/command_ids.h"
 #include "app/drop_down_list.h"

@@ -1,8 +1,9 @@
 // The editor state and the rules that switch the editing controls, on the real window.
-#include <QLineEdit>
-#include <QTest>
 #include <filesystem>
 #include <map>
+
+#include <QLineEdit>
+#include <QTest>
 
 #include "app/command_ids.h"
 #include "app/drop_down_list.h"

@@ -1,13 +1,15 @@
 // The window follows the open file while another program, in a process of its own, changes
 // it: no click, the choices and a typed value kept, one refresh for a burst, none for the
 // program's own writes. Waits are bounded polls; no test measures time.
+#include "app/file_follower.h"
+
+#include <functional>
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QThread>
-#include <functional>
 
-#include "app/file_follower.h"
 #include "edit/edit_fixture.h"
 #include "ui/status_bar.h"
 

@@ -1,4 +1,6 @@
 // Layout, Tab order, painting and display fonts of the real main window.
+#include "app/main_window.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
@@ -12,7 +14,6 @@
 
 #include "app/command_ids.h"
 #include "app/drop_down_list.h"
-#include "app/main_window.h"
 #include "platform/ini/line_limit.h"
 #include "support/gui/main_window_fixture.h"
 #include "ui/bit_button.h"

@@ -1,18 +1,19 @@
 // The start-up sequence: version test, screen test and the single running copy, partly on the
 // real program in a process of its own.
-#include <gtest/gtest.h>
-
 #include <signal.h>
 #include <unistd.h>
 
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTest>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <gtest/gtest.h>
 
 #include "app/app.h"
 #include "app/main_window.h"

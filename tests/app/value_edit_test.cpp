@@ -1,14 +1,16 @@
 // The new-value edit takes typing and pasting up to its limit in bytes of the stored text,
 // whatever the limit is: characters of two, three and four bytes at the very end of the room.
 #include "app/value_edit.h"
-#include "support/gui/wide_characters.h"
 
-#include <gtest/gtest.h>
+#include <algorithm>
 
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
-#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "support/gui/wide_characters.h"
 
 namespace {
 

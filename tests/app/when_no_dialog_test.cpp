@@ -2,11 +2,11 @@
 // put it up is still running on the current file.
 #include "app/when_no_dialog.h"
 
-#include <gtest/gtest.h>
-
 #include <QApplication>
 #include <QDialog>
 #include <QTest>
+
+#include <gtest/gtest.h>
 
 #include "app/main_window.h"
 #include "support/gui/main_window_fixture.h"

@@ -1,11 +1,12 @@
 #pragma once
 
-#include <QAction>
-#include <QMenu>
 #include <array>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <QAction>
+#include <QMenu>
 
 #include "app/main_window.h"
 #include "settings/program_settings.h"

@@ -1,10 +1,11 @@
 // Moving through drives, directories and files in the real window.
-#include <gtest/gtest.h>
+#include <filesystem>
 
 #include <QDialog>
 #include <QFont>
 #include <QFontMetrics>
-#include <filesystem>
+
+#include <gtest/gtest.h>
 
 #include "app/command_ids.h"
 #include "app/main_window.h"

@@ -1,15 +1,16 @@
 // The four recent paths and the File menu, from the settings file through the window's
 // choices.
-#include <gtest/gtest.h>
-
-#include <QAction>
-#include <QCoreApplication>
-#include <QEvent>
 #include <array>
 #include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
+
+#include <gtest/gtest.h>
 
 #include "app/command_ids.h"
 #include "app/main_window.h"

@@ -1,11 +1,12 @@
 // The section list, the key list and the value, in the real window on real files.
-#include <gtest/gtest.h>
-
-#include <QApplication>
-#include <QDialog>
 #include <algorithm>
 #include <string>
 #include <vector>
+
+#include <QApplication>
+#include <QDialog>
+
+#include <gtest/gtest.h>
 
 #include "app/command_ids.h"
 #include "app/drop_down_list.h"

@@ -1,7 +1,6 @@
 #include "cli_process.h"
 
 #include <fcntl.h>
-#include <gtest/gtest.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <stdlib.h>
@@ -16,6 +15,8 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
+
+#include <gtest/gtest.h>
 
 #include "support/private_temp_dirs.h"
 

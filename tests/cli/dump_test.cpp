@@ -1,8 +1,8 @@
 // dump --json: read back with the same JSON library, every byte accounted for.
 
-#include <nlohmann/json.hpp>
-
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "cli_fixture.h"
 

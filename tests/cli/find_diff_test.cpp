@@ -1,10 +1,10 @@
 // find and diff as a user runs them: exactly what they print, and their exit codes, on files
 // with CR LF, LF and UTF-16 text, which they never change.
 
-#include <nlohmann/json.hpp>
-
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "cli_fixture.h"
 #include "support/utf16_file.h"

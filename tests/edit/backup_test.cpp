@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QGuiApplication>
 #include <algorithm>
 #include <csignal>
 #include <fstream>
@@ -12,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include <QGuiApplication>
 #include <QLineEdit>
 
 #include "edit_fixture.h"

@@ -1,9 +1,10 @@
 // Each of the four confirmation switches on its own: the one command it governs asks, and
 // every other command goes ahead without a question.
-#include <QSignalSpy>
 #include <cstdint>
 #include <ostream>
 #include <string>
+
+#include <QSignalSpy>
 
 #include "edit_fixture.h"
 

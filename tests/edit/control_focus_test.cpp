@@ -1,9 +1,10 @@
 // Where the focus goes when a command takes it from its control: never to the window alone,
 // and never round to Exit, where a following Space would start the exit question.
-#include <QApplication>
-#include <QTest>
 #include <string>
 #include <vector>
+
+#include <QApplication>
+#include <QTest>
 
 #include "app/drop_down_list.h"
 #include "edit_fixture.h"

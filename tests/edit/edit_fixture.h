@@ -1,11 +1,12 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <QLineEdit>
 #include <filesystem>
 #include <string>
 #include <string_view>
+
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
 
 #include "app/command_ids.h"
 #include "app/main_window.h"

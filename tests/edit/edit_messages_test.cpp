@@ -1,8 +1,8 @@
 #include "edit/edit_messages.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+
+#include <gtest/gtest.h>
 
 #include "support/gui/modal_answers.h"
 #include "ui/status_bar.h"

@@ -1,10 +1,11 @@
 // Every message the program can show has its topic in the program help, reached from the
 // messages topic: a user who meets a message finds what it means and what to do.
-#include <gtest/gtest.h>
-
-#include <QString>
 #include <string>
 #include <vector>
+
+#include <QString>
+
+#include <gtest/gtest.h>
 
 #include "edit/edit_messages.h"
 #include "help/help_document.h"

@@ -1,9 +1,10 @@
 // The paste command fills the new value up to the typing limit in bytes of the stored text:
 // characters of two, three and four bytes at the very end of the room, and the selection it
 // replaces counted as room.
+#include <algorithm>
+
 #include <QClipboard>
 #include <QGuiApplication>
-#include <algorithm>
 
 #include "app/value_edit.h"
 #include "edit_fixture.h"

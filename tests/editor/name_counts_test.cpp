@@ -3,13 +3,13 @@
 // case and brackets, and after the list changed.
 #include "editor/name_counts.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <ostream>
 #include <random>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "editor/fake_view.h"
 #include "platform/ini/ini_text.h"

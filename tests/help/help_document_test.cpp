@@ -1,10 +1,10 @@
 #include "help/help_document.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "support/temp_prefix.h"
 

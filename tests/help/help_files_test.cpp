@@ -1,9 +1,9 @@
 // The help files the program ships: they parse, every link leads to a topic, and the
 // reference has a topic for every help context the program asks for.
-#include <gtest/gtest.h>
-
 #include <cctype>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "help/help_document.h"
 #include "help/known_names.h"

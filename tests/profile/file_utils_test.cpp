@@ -1,13 +1,13 @@
 #include "profile/file_utils.h"
 
-#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-
 #include <unistd.h>
 
 #include <csignal>
 #include <optional>
+
+#include <gtest/gtest.h>
 
 #include "platform/dos/dos_fs.h"
 #include "platform/ini/write_failure.h"

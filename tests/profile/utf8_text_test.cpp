@@ -1,9 +1,9 @@
 #include "profile/utf8_text.h"
 
-#include <gtest/gtest.h>
-
 #include <ostream>
 #include <string>
+
+#include <gtest/gtest.h>
 
 namespace {
 

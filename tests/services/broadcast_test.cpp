@@ -1,15 +1,16 @@
 // Delivery of the WIN.INI change notices to the program's top-level windows.
-#include <gtest/gtest.h>
+#include "services/broadcast.h"
 
-#include <QApplication>
-#include <QPointer>
-#include <QWidget>
 #include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "services/broadcast.h"
+#include <QApplication>
+#include <QPointer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
 
 namespace {
 

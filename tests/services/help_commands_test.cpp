@@ -1,6 +1,10 @@
 // The help buttons and commands of the main window, with the real help engine and the help
 // files the program ships, copied into the test's own prefix.
-#include <gtest/gtest.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
 
 #include <QAccessible>
 #include <QApplication>
@@ -8,11 +12,8 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTextBrowser>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <sstream>
-#include <string>
+
+#include <gtest/gtest.h>
 
 #include "app/command_ids.h"
 #include "app/main_window.h"

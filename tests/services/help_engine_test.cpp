@@ -1,6 +1,6 @@
 #include "services/help_engine.h"
 
-#include <gtest/gtest.h>
+#include <memory>
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -12,7 +12,8 @@
 #include <QUrl>
 #include <QWidget>
 #include <QWindow>
-#include <memory>
+
+#include <gtest/gtest.h>
 
 #include "services/help_render.h"
 #include "services/help_window.h"

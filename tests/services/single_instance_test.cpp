@@ -3,17 +3,12 @@
 #include "services/single_instance.h"
 
 #include <fcntl.h>
-#include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QByteArray>
-#include <QDir>
-#include <QFile>
-#include <QTest>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -21,6 +16,13 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include <gtest/gtest.h>
 
 #include "support/temp_prefix.h"
 

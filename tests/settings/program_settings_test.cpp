@@ -1,9 +1,9 @@
 #include "settings/program_settings.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "platform/ini/profile.h"
 #include "profile/support_paths.h"

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <cctype>
 #include <string>
 #include <string_view>
+
+#include <gtest/gtest.h>
 
 // The name of one case of a table in its test's name, from the words that describe it: each
 // run of characters a test name may not hold becomes one '_', so "UTF-16LE, CR LF" is

@@ -1,8 +1,8 @@
 // main() of every GUI test program: one QApplication on the offscreen platform for all tests,
 // with temporary and runtime directories of its own that go when the program ends.
-#include <gtest/gtest.h>
-
 #include <QApplication>
+
+#include <gtest/gtest.h>
 
 #include "platform/ini/profile.h"
 #include "support/private_temp_dirs.h"

@@ -1,6 +1,5 @@
 #include "support/temp_prefix.h"
 
-#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -10,6 +9,8 @@
 #include <system_error>
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "platform/dos/prefix.h"
 #include "support/private_temp_dirs.h"

@@ -1,10 +1,11 @@
 #include "ui/bit_button.h"
 
+#include <memory>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTest>
-#include <memory>
 
 #include "ui_test_support.h"
 

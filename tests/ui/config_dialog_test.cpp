@@ -1,13 +1,14 @@
 // The configuration dialog: its controls, the transfer of its twelve words, its two groups.
-#include <gtest/gtest.h>
+#include "ui/config_dialog.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QRadioButton>
 
+#include <gtest/gtest.h>
+
 #include "settings/program_settings.h"
 #include "support/gui/modal_answers.h"
-#include "ui/config_dialog.h"
 #include "ui/modal.h"
 
 namespace {

@@ -1,7 +1,5 @@
 // The keyboard in the program's dialogs: bare mnemonic letters, Enter, and the check boxes
 // reached by arrow keys rather than Tab.
-#include <gtest/gtest.h>
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -10,6 +8,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+
+#include <gtest/gtest.h>
 
 #include "settings/program_settings.h"
 #include "support/gui/modal_answers.h"

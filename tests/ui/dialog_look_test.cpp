@@ -1,11 +1,12 @@
+#include <optional>
+#include <string>
+#include <vector>
+
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <optional>
-#include <string>
-#include <vector>
 
 #include "ui/dialog_base.h"
 #include "ui/dialog_centre.h"

@@ -1,11 +1,12 @@
 #include "ui/input_dialog.h"
 
+#include <vector>
+
 #include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
-#include <vector>
 
 #include "platform/ini/line_limit.h"
 #include "ui/modal.h"

@@ -1,8 +1,9 @@
 #include "ui/message_dialog.h"
 
+#include <functional>
+
 #include <QApplication>
 #include <QTest>
-#include <functional>
 
 #include "ui/status_bar.h"
 #include "ui_test_support.h"

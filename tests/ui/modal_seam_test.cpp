@@ -1,6 +1,6 @@
-#include <gtest/gtest-spi.h>
-
 #include <QPushButton>
+
+#include <gtest/gtest-spi.h>
 
 #include "ui/lines_dialog.h"
 #include "ui/message_dialog.h"

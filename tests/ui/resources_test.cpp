@@ -1,6 +1,7 @@
+#include <set>
+
 #include <QFile>
 #include <QImage>
-#include <set>
 
 #include "ui_test_support.h"
 

@@ -1,8 +1,9 @@
 #include "ui/status_bar.h"
 
-#include <QStringDecoder>
 #include <memory>
 #include <string>
+
+#include <QStringDecoder>
 
 #include "ui/message_dialog.h"
 #include "ui_test_support.h"

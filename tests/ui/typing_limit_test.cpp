@@ -2,11 +2,12 @@
 // and four bytes at the very end of the room.
 #include "ui/typing_limit.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <algorithm>
 
 #include "support/gui/wide_characters.h"
 #include "ui_test_support.h"

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <QColor>
 #include <QImage>
 #include <QWidget>
+
+#include <gtest/gtest.h>
 
 #include "support/gui/modal_answers.h"
 

@@ -1,17 +1,12 @@
 #include "platform/ini/atomic_write.h"
 
-#include "platform/dos/host_access.h"
-#include "platform/ini/ini_text.h"
-#include "platform/ini/write_failure.h"
-
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
-
-#include <dirent.h>
-#include <sys/random.h>
 
 #include <atomic>
 #include <cerrno>
@@ -20,6 +15,10 @@
 #include <memory>
 #include <string>
 #include <system_error>
+
+#include "platform/dos/host_access.h"
+#include "platform/ini/ini_text.h"
+#include "platform/ini/write_failure.h"
 
 namespace platform::ini {
 namespace {

@@ -92,8 +92,8 @@ OnePassResult ApplySetsInOnePass(const IniDocument& doc, std::span<const Profile
     for (const ProfileEdit& e : edits) {
         const std::string_view sectionName = TrimBlanks(e.section);
         const std::string_view keyName = TrimBlanks(e.key);
-        const long long lineSize = static_cast<long long>(e.key.size()) + 1 +
-                                   static_cast<long long>(e.value.size());
+        const long long lineSize =
+            static_cast<long long>(e.key.size()) + 1 + static_cast<long long>(e.value.size());
         if (const IniDocument::Section* s = doc.FindSection(sectionName)) {
             if (const IniDocument::Key* k = doc.FindKey(*s, keyName)) {
                 Replacement& r = replaced[k->lineStart];

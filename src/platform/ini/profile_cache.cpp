@@ -1,9 +1,5 @@
 #include "platform/ini/profile_cache.h"
 
-#include "platform/ini/atomic_write.h"
-#include "platform/ini/block_reader.h"
-#include "platform/ini/ini_watch.h"
-
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -12,6 +8,10 @@
 #include <cstdint>
 #include <ctime>
 #include <utility>
+
+#include "platform/ini/atomic_write.h"
+#include "platform/ini/block_reader.h"
+#include "platform/ini/ini_watch.h"
 
 namespace platform::ini {
 namespace {

@@ -1,6 +1,6 @@
-#include <cstring>
-
 #include "platform/ini/section_header.h"
+
+#include <cstring>
 
 namespace platform::ini {
 

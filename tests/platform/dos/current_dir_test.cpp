@@ -1,7 +1,8 @@
-#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <climits>
+
+#include <gtest/gtest.h>
 
 #include "platform/dos/dos_fs.h"
 #include "platform/dos/dos_path.h"

@@ -1,6 +1,7 @@
-#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+
+#include <gtest/gtest.h>
 
 #include "platform/dos/dos_fs.h"
 #include "support/temp_prefix.h"

@@ -1,9 +1,9 @@
 #include "platform/dos/dos_path.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <thread>
+
+#include <gtest/gtest.h>
 
 #include "platform/dos/dos_fs.h"
 #include "platform/dos/prefix.h"

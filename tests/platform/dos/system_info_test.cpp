@@ -1,10 +1,10 @@
 #include "platform/dos/system_info.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+
+#include <gtest/gtest.h>
 
 #include "platform/dos/dos_path.h"
 #include "support/temp_prefix.h"

@@ -1,8 +1,9 @@
-#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <array>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "platform/dos/dos_fs.h"
 #include "support/temp_prefix.h"

@@ -5,7 +5,6 @@
 #include "platform/ini/block_reader.h"
 
 #include <fcntl.h>
-#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,6 +13,8 @@
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "support/private_temp_dirs.h"
 #include "support/utf16_file.h"

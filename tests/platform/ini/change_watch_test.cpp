@@ -1,6 +1,5 @@
 // The engine's watch of the held files is something a program turns on: without it the engine
 // leaves SIGIO and the inotify queue alone, and every read still sees the file as it is.
-#include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -8,6 +7,8 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+
+#include <gtest/gtest.h>
 
 #include "platform/ini/profile.h"
 #include "support/temp_prefix.h"

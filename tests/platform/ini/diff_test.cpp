@@ -1,13 +1,12 @@
 // The differences of two documents are those a read would tell: names without regard to case
 // and blanks, the first of two equal names, values byte for byte.
 
-#include "platform/ini/ini_diff.h"
-
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "platform/ini/ini_diff.h"
 #include "platform/ini/ini_document.h"
 
 namespace {

@@ -1,14 +1,13 @@
 // Find reads as the profile functions read: ASCII case does not count, later namesakes are not
 // read and give no hit, and hits come in file order from any place on.
 
-#include "platform/ini/ini_find.h"
-
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "platform/ini/ini_document.h"
+#include "platform/ini/ini_find.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 // A mount or unmount on the way to a held file changes where its DOS path leads without a word
 // from inotify. A program with the change watch on (the window) reads and writes the file the
 // path leads to now, as a new process would.
-#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
@@ -18,6 +17,8 @@
 #include <string>
 #include <string_view>
 #include <thread>
+
+#include <gtest/gtest.h>
 
 #include "platform/ini/profile.h"
 #include "support/case_name.h"

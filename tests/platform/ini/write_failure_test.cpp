@@ -1,4 +1,6 @@
 // Why a write failed: the step and the errno that the profile functions keep for the thread.
+#include "platform/ini/write_failure.h"
+
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -10,7 +12,6 @@
 #include <string>
 #include <thread>
 
-#include "platform/ini/write_failure.h"
 #include "support/profile_fixture.h"
 #include "support/unprivileged.h"
 

@@ -1,10 +1,11 @@
 #include "support/gui/main_window_fixture.h"
 
+#include <cctype>
+
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
-#include <cctype>
 
 #include "app/command_ids.h"
 #include "app/drop_down_list.h"

@@ -1,10 +1,10 @@
 #include "support/gui/modal_answers.h"
 
-#include <gtest/gtest.h>
-
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+
+#include <gtest/gtest.h>
 
 #include "ui/dialog_base.h"
 #include "ui/modal.h"

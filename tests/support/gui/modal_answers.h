@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QString>
 #include <deque>
 #include <functional>
 #include <map>
 #include <vector>
+
+#include <QString>
 
 class QDialog;
 

@@ -2,10 +2,10 @@
 
 #include <signal.h>
 
-#include <gtest/gtest.h>
-
 #include <QProcessEnvironment>
 #include <QTest>
+
+#include <gtest/gtest.h>
 
 ProgramProcess::ProgramProcess() : ProgramProcess(Options{}) {}
 

@@ -1,12 +1,13 @@
 #pragma once
 
-#include <QProcess>
-#include <QString>
-#include <QStringList>
 #include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
 
 // The real program (build/src/quintl) in a process of its own, on the offscreen platform and
 // the test's prefix (QUINTELL_PREFIX as the test process has it). Its start-up boxes and
