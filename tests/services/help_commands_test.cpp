@@ -3,8 +3,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <QAccessible>
 #include <QApplication>
@@ -188,6 +190,41 @@ TEST_F(HelpCommandsTest, TheHelpWindowIsAWindowWithANamedSearchAndPlainText) {
                 << file << " " << topic.context;
         }
     }
+}
+
+// Every control of the help window is named for a screen reader: its buttons, the clear button
+// of the search field (listed on the bus whether shown or not), the search field, and the
+// topic's title and text. The scroll bars, which take no focus, are read by their orientation.
+TEST_F(HelpCommandsTest, EveryControlOfTheHelpWindowHasAName) {
+    Start();
+    Press(app::ids::CM_HELP_CONTENTS);
+    services::HelpWindow* window = services::FindHelpWindow(kProgramHelp);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->ShowContext(81));
+    std::vector<QAccessibleInterface*> pending = {QAccessible::queryAccessibleInterface(window)};
+    std::map<QString, QString> named;  // class -> name, of the controls that need one
+    int buttons = 0;
+    while (!pending.empty()) {
+        QAccessibleInterface* iface = pending.back();
+        pending.pop_back();
+        ASSERT_NE(iface, nullptr);
+        for (int i = 0; i < iface->childCount(); ++i) {
+            pending.push_back(iface->child(i));
+        }
+        const QAccessible::Role role = iface->role();
+        if (role != QAccessible::Button && role != QAccessible::EditableText &&
+            role != QAccessible::StaticText) {
+            continue;
+        }
+        const QString className = QString::fromLatin1(iface->object()->metaObject()->className());
+        buttons += role == QAccessible::Button ? 1 : 0;
+        EXPECT_FALSE(iface->text(QAccessible::Name).isEmpty()) << className.toStdString();
+        named[className] = iface->text(QAccessible::Name);
+    }
+    EXPECT_EQ(buttons, 5) << "Contents, Back, Forward, Search and the clear button";
+    EXPECT_EQ(named[QStringLiteral("QLineEditIconButton")], "Clear the search field");
+    EXPECT_EQ(named[QStringLiteral("QTextBrowser")], "Unsaved Value");
+    EXPECT_EQ(named[QStringLiteral("QLineEdit")], "Search for");
 }
 
 // "You can look up a message while it is on the screen": F1 in each dialog opens the program's
