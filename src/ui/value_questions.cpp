@@ -1,6 +1,12 @@
 #include "ui/value_questions.h"
 
+#include <algorithm>
+
+#include <QFontMetrics>
+
+#include "ui/dialog_template.h"
 #include "ui/message_dialog.h"
+#include "ui/text_codec.h"
 #include "ui/text_cut.h"
 
 namespace ui {
@@ -26,11 +32,31 @@ constexpr std::size_t kKeyShown = 40;
 constexpr std::size_t kValueShown = 50;
 constexpr std::size_t kPathShown = 80;
 
-std::string Shown(std::string_view text, std::size_t limit) {
-    if (text.size() <= limit) {
+// The width of the message field (173 dialog units) in the dialog font, in pixels.
+int FieldWidth() {
+    return DialogUnitsToPixels(QSize(173, 0), DialogBaseUnits(DialogFont())).width();
+}
+
+// `text` whole when it has at most `limit` bytes and fits `width` pixels after `before` on one
+// line of the field; else its start with "...". A word wider than the field would not wrap but
+// run past its edge.
+std::string Shown(std::string_view text, std::size_t limit, std::string_view before = {}) {
+    const QFontMetrics metrics(DialogFont());
+    const int width = FieldWidth() - metrics.horizontalAdvance(BytesToDisplay(before));
+    const auto fits = [&](const std::string& shown) {
+        return metrics.horizontalAdvance(BytesToDisplay(shown)) <= width;
+    };
+    if (text.size() <= limit && fits(std::string(text))) {
         return std::string(text);
     }
-    return CutText(text, limit) + "...";
+    std::string shown = "...";
+    for (std::size_t n = std::min(limit, text.size() - 1); n > 0; --n) {
+        shown = CutText(text, n) + "...";
+        if (fits(shown)) {
+            break;
+        }
+    }
+    return shown;
 }
 
 ValueAnswer Ask(QWidget* parent, ValueQuestion code, std::string_view text, ValueAnswer onEscape) {
@@ -58,8 +84,9 @@ std::string SaveChangedText(std::string_view key) {
 
 std::string OverwriteText(std::string_view key, std::string_view asRead, std::string_view onDisk) {
     return "Another program changed the value of " + Shown(key, kKeyShown) +
-           " since it was read.\n\nAs read:  " + Shown(asRead, kValueShown) +
-           "\nNow in the file:  " + Shown(onDisk, kValueShown) + "\n\nSave over it?";
+           " since it was read.\n\nAs read:  " + Shown(asRead, kValueShown, "As read:  ") +
+           "\nNow in the file:  " + Shown(onDisk, kValueShown, "Now in the file:  ") +
+           "\n\nSave over it?";
 }
 
 std::string RestoreRecoveredText(std::string_view key, std::string_view file) {
