@@ -215,8 +215,6 @@ void HelpWindow::Render() {
         browser_->setHtml(SearchResultsHtml(
             place.search, help::SearchTopics(document_, place.search.toStdString())));
     }
-    // The text is read under the title of what it shows, as the line above it gives it.
-    browser_->setAccessibleName(title_->text());
     back_->setEnabled(CanGoBack());
     forward_->setEnabled(CanGoForward());
 }
