@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "profile/fixed_text.h"
+#include "ui/accessible_widgets.h"
 #include "ui/modal.h"
 #include "ui/text_codec.h"
 
@@ -107,7 +108,9 @@ int Run(QWidget* parent, std::string_view resource, std::string_view title, std:
 }  // namespace
 
 MessageDialog::MessageDialog(QWidget* parent, std::string_view resourceName)
-    : DialogBase(parent, ui::FindDialogTemplate(resourceName)) {}
+    : DialogBase(parent, ui::FindDialogTemplate(resourceName)) {
+    InstallAccessibleWidgets();
+}
 
 void MessageDialog::SetupDialog() {
     DialogBase::SetupDialog();

@@ -141,7 +141,10 @@ TEST_P(ValueQuestionTest, IsTheProgramsMessageDialogWithItsTitleTextButtonsAndTo
     EXPECT_EQ(seen.helpTopic, c.helpTopic);
     EXPECT_EQ(seen.buttons, c.buttons);
 
-    // Read as every other message is: the same roles and names as the numbered question's.
+    // Read as every other message is: an alert, whose every line a reader speaks as it opens
+    // (of a plain dialog it skips lines of fewer than three words, as "Unsaved Value"), with the
+    // same roles and names as the numbered question's.
+    EXPECT_EQ(seen.role, QAccessible::AlertMessage);
     Seen other;
     answers.Answer([&other](QDialog& d) {
         other = Look(d);
