@@ -4,12 +4,22 @@ the one before a save over a value another program changed. Each is read on open
 title and text, and F1 in it opens the help at its topic. Usage: orca_value_questions.py QUINTL"""
 
 import os
+import re
 import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import session  # noqa: E402
-from orca_speech import Orca  # noqa: E402
+import orca_speech  # noqa: E402
+
+# An utterance may run over several lines of the log: the value question's text has line breaks.
+SPEECH = re.compile(r"SPEECH OUTPUT: '(.*?)' ?\[?\{", re.S)
+
+
+class Orca(orca_speech.Orca):
+    def spoken(self):
+        return [m.group(1) for m in SPEECH.finditer(self.text()) if not m.group(1).endswith(" ")]
+
 
 WIN_INI = b"[windows]\r\nload=\r\nrun=\r\nbeep=yes\r\n"
 
@@ -56,18 +66,55 @@ def main():
                 said = " ".join(orca.since_mark())
                 print(what + ":", orca.since_mark())
                 expect("%s is read with its title and text (heard %r)" % (what, said),
-                       title in said)
+                       title in said and re.search(text, said))
             except AssertionError as e:
                 expect("%s is read with its text: %s" % (what, e), False)
 
-        def f1_opens(what, topic):
+        def help_controls_named():
+            # As any reader gets them: every control of the help window on the bus, the search
+            # field's clear button among them, has a name; the topic's text, a label whose name
+            # Orca would speak instead of its text, is read by its text.
+            os.environ.update(DISPLAY=s.env["DISPLAY"],
+                              DBUS_SESSION_BUS_ADDRESS=s.env["DBUS_SESSION_BUS_ADDRESS"])
+            try:
+                import pyatspi
+            except ImportError:
+                print("skipped: the help window on the bus: python3-pyatspi is not installed")
+                return
+
+            def frame():
+                for a in pyatspi.Registry.getDesktop(0):
+                    if a is not None and a.name == "QUINTL":
+                        for w in a:
+                            if w is not None and w.name == "INI Quintell Help":
+                                return w
+                return None
+            roles = (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_ENTRY, pyatspi.ROLE_TEXT,
+                     pyatspi.ROLE_LABEL, pyatspi.ROLE_STATIC)
+            controls = pyatspi.findAllDescendants(session.wait_for("the help on the bus", frame),
+                                                  lambda o: o.getRole() in roles)
+            def said(o):
+                if o.name:
+                    return o.name
+                text = o.queryText() if "Text" in pyatspi.listInterfaces(o) else None
+                return text.getText(0, min(text.characterCount, 40)) if text else ""
+            seen = [(o.getRoleName(), said(o)) for o in controls]
+            print("help window on the bus:", seen)
+            expect("every control of the help window has a name on the bus (%r)" % seen,
+                   len(seen) >= 8 and all(name for _, name in seen)
+                   and ("push button", "Clear the search field") in seen)
+
+        def f1_opens(what, topic, also=None):
             orca.set_mark()
             s.xdotool("key", "F1")
             try:
                 session.wait_for("the help window", lambda: windows("^INI Quintell Help$"), 20)
-                orca.wait_said("the topic's title", topic, 20)
+                # The topic's text, which opens with the message as it quotes it.
+                orca.wait_said("the topic", topic, 20)
                 expect("F1 in %s opens the help at %r (heard %r)"
                        % (what, topic, orca.since_mark()), True)
+                if also:
+                    also()
             except AssertionError as e:
                 expect("F1 in %s opens the help at its topic: %s" % (what, e), False)
             # Escape closes the help; the question waits for its answer.
@@ -87,7 +134,8 @@ def main():
         s.xdotool("key", "Down")
         read_on_opening("the unsaved-value question", "Unsaved Value",
                         r"Save the changed value of load\?")
-        f1_opens("the unsaved-value question", r"^Unsaved Value")
+        f1_opens("the unsaved-value question", r'^"Save the changed value of KEY\?"',
+                 help_controls_named)
         # Cancel keeps the value and the key.
         s.xdotool("key", "Escape")
 
@@ -102,7 +150,8 @@ def main():
         s.xdotool("key", "Return")
         read_on_opening("the value-changed question", "Value Changed on Disk",
                         r"Another program changed the value of load")
-        f1_opens("the value-changed question", r"^Value Changed on Disk")
+        f1_opens("the value-changed question",
+                 r'^"Another program changed the value of KEY since it was read\."')
         orca.set_mark()
         s.xdotool("key", "Escape")
 
