@@ -33,18 +33,21 @@ namespace {
 void InstallAutoAnswer() {
     ui::SetModalHandler([](QDialog& dialog) {
         dialog.show();  // fills in its texts
+        // QUINTELL_AUTO_YES names the title of a dialog answered "yes" instead: its caption,
+        // or the title line of a message.
+        const QString yes = qEnvironmentVariable("QUINTELL_AUTO_YES");
+        bool answerYes = !yes.isEmpty() && dialog.windowTitle() == yes;
         QString text = dialog.windowTitle() + QStringLiteral(":");
         for (const QLabel* label : dialog.findChildren<QLabel*>()) {
             if (!label->text().isEmpty()) {
                 text += u' ' + label->text();
+                answerYes = answerYes || (!yes.isEmpty() && label->text() == yes);
             }
         }
         std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
         std::fflush(stderr);
         dialog.hide();
-        // QUINTELL_AUTO_YES names the title of a dialog answered "yes" instead.
-        const QString yes = qEnvironmentVariable("QUINTELL_AUTO_YES");
-        return !yes.isEmpty() && dialog.windowTitle() == yes ? 1 : 2;
+        return answerYes ? 1 : 2;
     });
 }
 

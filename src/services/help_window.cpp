@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QAction>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -73,6 +74,11 @@ HelpWindow::HelpWindow(help::HelpDocument document, QWidget* owner)
     searchText_->setAccessibleName(tr("Search for"));
     searchText_->setAccessibleDescription(tr("Word to search for"));
     searchText_->setClearButtonEnabled(true);
+    // The clear button Qt adds shows only a picture; named after its action, it is read by
+    // what it does, and its tooltip says the same.
+    if (auto* clear = searchText_->findChild<QAction*>(QStringLiteral("_q_qlineeditclearaction"))) {
+        clear->setText(tr("Clear the search field"));
+    }
     for (QPushButton* button : {contents_, back_, forward_, search_}) {
         button->setAutoDefault(false);
     }

@@ -3,6 +3,7 @@
 #include <QAccessibleWidget>
 
 #include "ui/bit_button.h"
+#include "ui/message_dialog.h"
 #include "ui/status_bar.h"
 #include "ui/text_codec.h"
 
@@ -87,6 +88,15 @@ class AccessibleStatusNotice : public QAccessibleWidget {
     }
 };
 
+// A message is an alert, as the system's message box is: a screen reader reads every line of
+// an alert as it opens, where of a plain dialog it skips lines of fewer than three words, such
+// as the title line "Unsaved Value".
+class AccessibleMessageDialog : public QAccessibleWidget {
+  public:
+    explicit AccessibleMessageDialog(MessageDialog* dialog)
+        : QAccessibleWidget(dialog, QAccessible::AlertMessage) {}
+};
+
 // Consulted for every class of an object's hierarchy, most derived first: answering only for
 // the exact class keeps Qt's own interfaces for everything else.
 QAccessibleInterface* Factory(const QString& className, QObject* object) {
@@ -103,6 +113,11 @@ QAccessibleInterface* Factory(const QString& className, QObject* object) {
     if (className == QLatin1String(StatusNotice::staticMetaObject.className())) {
         if (auto* notice = qobject_cast<StatusNotice*>(object)) {
             return new AccessibleStatusNotice(notice);
+        }
+    }
+    if (className == QLatin1String(MessageDialog::staticMetaObject.className())) {
+        if (auto* dialog = qobject_cast<MessageDialog*>(object)) {
+            return new AccessibleMessageDialog(dialog);
         }
     }
     return nullptr;

@@ -9,10 +9,12 @@
 //   pressed states.
 // - StatusBar: a status bar whose name is the text it shows, message and prompt; its
 //   accessible description says what it is. A change of text is announced as a change of name.
+// - MessageDialog: an alert, as the system's message box is, so that a screen reader reads its
+//   title line and message as it opens.
 
 namespace ui {
 
-// Makes Qt build these interfaces for the two widgets. Idempotent; the widgets' constructors
+// Makes Qt build these interfaces. Idempotent; the widgets' constructors
 // call it, so nothing else needs to.
 void InstallAccessibleWidgets();
 

@@ -10,29 +10,37 @@ namespace {
 
 using K = ControlKind;
 
-std::vector<ControlTemplate> MessageControls(ControlTemplate first, const ControlTemplate* second) {
+// The message field is `lines` text lines of 9 dialog units high; the buttons follow it.
+std::vector<ControlTemplate> MessageControls(std::vector<ControlTemplate> buttons, int lines = 4) {
     std::vector<ControlTemplate> controls = {
         {K::Icon, 0, "ICON_10", 167, 9, 0, 0},
         {K::LeftText, 1001, "Line 1", 11, 15, 153, 9},
-        {K::WrappedText, 1002, "Line 2 (Multiline)", 11, 37, 173, 36},
-        first,
+        {K::WrappedText, 1002, "Line 2 (Multiline)", 11, 37, 173, 9 * lines},
     };
-    if (second != nullptr) {
-        controls.push_back(*second);
+    for (ControlTemplate& button : buttons) {
+        button.y += 9 * (lines - 4);
+        controls.push_back(button);
     }
     return controls;
 }
 
-const std::array<DialogTemplate, 8>& Templates() {
+const std::array<DialogTemplate, 10>& Templates() {
+    static const ControlTemplate yes{K::DefaultPushButton, 1, "&YES", 11, 77, 84, 17};
     static const ControlTemplate no{K::PushButton, 2, "&NO", 101, 77, 83, 17};
     static const ControlTemplate cancel{K::PushButton, 2, "&CANCEL", 101, 77, 83, 17};
-    static const std::array<DialogTemplate, 8> templates = {{
+    static const std::array<DialogTemplate, 10> templates = {{
         {"DIALOG_ERRORMSG", "INI Quintell", 194, 107,
-         MessageControls({K::DefaultPushButton, 1, "&OK", 11, 78, 174, 17}, nullptr)},
-        {"DIALOG_ERRORMSG_YESNO", "INI Quintell", 194, 107,
-         MessageControls({K::DefaultPushButton, 1, "&YES", 11, 77, 84, 17}, &no)},
+         MessageControls({{K::DefaultPushButton, 1, "&OK", 11, 78, 174, 17}})},
+        {"DIALOG_ERRORMSG_YESNO", "INI Quintell", 194, 107, MessageControls({yes, no})},
         {"DIALOG_ERRORMSG_RETRYCANCEL", "INI Quintell", 194, 107,
-         MessageControls({K::DefaultPushButton, 1, "&RETRY", 11, 77, 84, 17}, &cancel)},
+         MessageControls({{K::DefaultPushButton, 1, "&RETRY", 11, 77, 84, 17}, cancel})},
+        // A question about a typed value: NO (id 3) drops it, CANCEL (id 2, Escape) keeps it.
+        {"DIALOG_ERRORMSG_YESNOCANCEL", "INI Quintell", 194, 107,
+         MessageControls({{K::DefaultPushButton, 1, "&YES", 11, 77, 54, 17},
+                          {K::PushButton, 3, "&NO", 71, 77, 54, 17},
+                          {K::PushButton, 2, "&CANCEL", 131, 77, 53, 17}})},
+        // Yes or no with room for a key's values and a file's path: nine lines of message.
+        {"DIALOG_ERRORMSG_YESNO_LONG", "INI Quintell", 194, 152, MessageControls({yes, no}, 9)},
         {"DIALOG_CONFIRM_ENTRY",
          "INI Quintell Confirmation",
          263,

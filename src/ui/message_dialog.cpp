@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "profile/fixed_text.h"
+#include "ui/accessible_widgets.h"
 #include "ui/modal.h"
 #include "ui/text_codec.h"
 
@@ -94,7 +95,7 @@ const Message<Code>& Lookup(const Message<Code> (&table)[N], Code code,
     return otherwise;
 }
 
-int Run(QWidget* parent, const char* resource, std::string_view title, std::string_view text,
+int Run(QWidget* parent, std::string_view resource, std::string_view title, std::string_view text,
         unsigned long helpTopic) {
     MessageTitle = title;
     MessageText = text;
@@ -107,7 +108,9 @@ int Run(QWidget* parent, const char* resource, std::string_view title, std::stri
 }  // namespace
 
 MessageDialog::MessageDialog(QWidget* parent, std::string_view resourceName)
-    : DialogBase(parent, ui::FindDialogTemplate(resourceName)) {}
+    : DialogBase(parent, ui::FindDialogTemplate(resourceName)) {
+    InstallAccessibleWidgets();
+}
 
 void MessageDialog::SetupDialog() {
     DialogBase::SetupDialog();
@@ -139,6 +142,11 @@ int AskYesNo(QWidget* parent, QuestionCode code) {
 int AskRetryCancel(QWidget* parent, QuestionCode code) {
     const auto& m = Lookup(kRetryCancel, code, kUndefinedQuestion);
     return Run(parent, "DIALOG_ERRORMSG_RETRYCANCEL", m.title, m.text, m.helpTopic);
+}
+
+int AskText(QWidget* parent, std::string_view resourceName, std::string_view title,
+            std::string_view text, unsigned long helpTopic) {
+    return Run(parent, resourceName, title, text, helpTopic);
 }
 
 }  // namespace ui

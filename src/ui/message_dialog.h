@@ -44,6 +44,12 @@ int ShowErrorText(QWidget* parent, std::string_view title, std::string_view text
 // Beep, then ask; 1 for "&YES" / "&RETRY", 2 for "&NO" / "&CANCEL" (and Escape).
 int AskYesNo(QWidget* parent, QuestionCode code);
 int AskRetryCancel(QWidget* parent, QuestionCode code);
+// Beep, then ask a question with a title and message of the caller's, outside the numbered
+// tables, in the message dialog of `resourceName` (DIALOG_ERRORMSG_YESNO and the like); F1 in
+// it opens the program's help at `helpTopic`. Answers the id of the button that closed it, 2
+// for Escape and for a resource the program does not hold.
+int AskText(QWidget* parent, std::string_view resourceName, std::string_view title,
+            std::string_view text, unsigned long helpTopic);
 
 // One title line and a wrapping message, taken at set-up from the texts the three operations
 // above last chose. Resources DIALOG_ERRORMSG, DIALOG_ERRORMSG_YESNO, DIALOG_ERRORMSG_RETRYCANCEL.

@@ -2,29 +2,38 @@
 // exit), and the value kept at SIGTERM and offered at the next start, in-process and by the
 // real program.
 #include <QAbstractButton>
-#include <QMessageBox>
 #include <QtTest/QTest>
 
 #include "app/drop_down_list.h"
 #include "edit/edit_fixture.h"
 #include "support/gui/program_process.h"
+#include "ui/message_dialog.h"
 
 namespace {
 
 constexpr std::string_view kFile = "[boot]\r\nshell=progman.exe\r\nload=\r\n[desktop]\r\nx=1\r\n";
 
-// Presses the message box's button.
-ModalAnswers::Callback Click(QMessageBox::StandardButton which, std::string* text = nullptr) {
-    return [which, text](QDialog& dialog) {
-        auto* box = qobject_cast<QMessageBox*>(&dialog);
-        EXPECT_NE(box, nullptr) << dialog.windowTitle().toStdString();
-        if (box == nullptr) {
+// The buttons of the question: YES, NO, CANCEL.
+constexpr int kYes = 1;
+constexpr int kNo = 3;
+constexpr int kCancel = 2;
+
+// Presses the message dialog's button with this id.
+ModalAnswers::Callback Click(int id, std::string* text = nullptr) {
+    return [id, text](QDialog& dialog) {
+        auto* message = qobject_cast<ui::MessageDialog*>(&dialog);
+        EXPECT_NE(message, nullptr) << dialog.windowTitle().toStdString();
+        if (message == nullptr) {
             return 2;
         }
         if (text != nullptr) {
-            *text = box->text().toStdString();
+            *text = message->ControlText(1002).toStdString();
         }
-        box->button(which)->click();
+        auto* button = qobject_cast<QAbstractButton*>(message->Control(id));
+        EXPECT_NE(button, nullptr) << id;
+        if (button != nullptr) {
+            button->click();
+        }
         return 2;
     };
 }
@@ -43,17 +52,17 @@ class UnsavedValueWindowTest : public EditFixture {
 TEST_F(UnsavedValueWindowTest, AnotherKeyChosenAsksAndCancelKeepsTheValueAndTheChoice) {
     TypeNewValue("winfile.exe");
     std::string asked;
-    Answers().Answer(Click(QMessageBox::Cancel, &asked));
+    Answers().Answer(Click(kCancel, &asked));
     KeyDown();
     ASSERT_EQ(Answers().Shown().size(), 1u);
-    EXPECT_EQ(Answers().Shown()[0].title, "Unsaved Value");
+    EXPECT_EQ(Answers().Shown()[0].texts.at(1001).toStdString(), "Unsaved Value");
     EXPECT_EQ(asked, "Save the changed value of shell?");
     EXPECT_EQ(Selected(app::ids::IDC_KEYS), "shell");
     EXPECT_EQ(Text(app::ids::IDC_NEWVALUE), "winfile.exe");
     EXPECT_TRUE(Window().NewValueEdit().isModified());
     EXPECT_EQ(File(), kFile);
 
-    Answers().Answer(Click(QMessageBox::Yes));
+    Answers().Answer(Click(kYes));
     KeyDown();
     EXPECT_EQ(Selected(app::ids::IDC_KEYS), "load");
     EXPECT_EQ(File(), "[boot]\r\nshell=winfile.exe\r\nload=\r\n[desktop]\r\nx=1\r\n");
@@ -62,14 +71,14 @@ TEST_F(UnsavedValueWindowTest, AnotherKeyChosenAsksAndCancelKeepsTheValueAndTheC
 TEST_F(UnsavedValueWindowTest, AtExitTheValueIsAskedAboutBeforeTheExit) {
     settings::Settings.ConfirmOnExit = 1;
     TypeNewValue("winfile.exe");
-    Answers().Answer(Click(QMessageBox::Cancel));
+    Answers().Answer(Click(kCancel));
     EXPECT_FALSE(Window().CloseQuery());
     ASSERT_EQ(Answers().Shown().size(), 1u) << "no exit confirmation after Cancel";
 
-    Answers().Answer(Click(QMessageBox::No)).Answer(2);  // the exit declined
+    Answers().Answer(Click(kNo)).Answer(2);  // the exit declined
     EXPECT_FALSE(Window().CloseQuery());
     ASSERT_EQ(Answers().Shown().size(), 3u);
-    EXPECT_EQ(Answers().Shown()[1].title, "Unsaved Value");
+    EXPECT_EQ(Answers().Shown()[1].texts.at(1001).toStdString(), "Unsaved Value");
     EXPECT_EQ(Answers().Shown()[2].texts.at(1001).toStdString(), "Are you sure you wish to close");
     EXPECT_EQ(File(), kFile);
 }
@@ -100,7 +109,7 @@ TEST_F(UnsavedValueWindowTest, TheRealProgramOffersItAndKeepsItAgainAtSigterm) {
         "[Unsaved Value]\r\nFile=C:\\WINDOWS\\CONTROL.INI\r\nSection=boot\r\nKey=shell\r\n"
         "Value=\"winfile.exe\"\r\n";
     const std::string offer =
-        "Unsaved Value: A changed value of shell in "
+        "INI Quintell: Unsaved Value A changed value of shell in "
         "C:\\WINDOWS\\CONTROL.INI was not saved. Restore it?";
     WriteSettings({});
     Prefix().WriteFile(Prefix().WindowsDir() / "QUINTL.INI",

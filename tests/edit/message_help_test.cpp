@@ -11,6 +11,7 @@
 #include "help/help_document.h"
 #include "support/gui/modal_answers.h"
 #include "ui/message_dialog.h"
+#include "ui/value_questions.h"
 
 namespace {
 
@@ -40,6 +41,11 @@ TEST(MessageHelpTest, EveryMessageHasATopicLinkedFromTheMessagesTopic) {
         answers.Answer(1);
         edit::ShowEditError(nullptr, static_cast<edit::EditError>(code));
     }
+    // The questions with names in them, named as their topics quote them.
+    answers.Answer(2).Answer(2).Answer(2);
+    ui::AskSaveChanged(nullptr, "KEY");
+    ui::AskOverwrite(nullptr, "KEY", "", "");
+    ui::AskRestoreRecovered(nullptr, "KEY", "FILE");
 
     const auto parsed = help::ReadHelpFile(QUINTL_SOURCE_DIR "/res/help/QUINTL.HLP");
     ASSERT_TRUE(parsed.document);
@@ -56,13 +62,15 @@ TEST(MessageHelpTest, EveryMessageHasATopicLinkedFromTheMessagesTopic) {
         }
     }
 
-    ASSERT_EQ(answers.Shown().size(), 17u);
+    ASSERT_EQ(answers.Shown().size(), 20u);
     for (const ModalAnswers::Dialog& dialog : answers.Shown()) {
         const std::string title = dialog.texts.at(1001).toStdString();
-        // The first sentence, as the help quotes it (with one blank after a full stop).
+        // The first sentence, as the help quotes it (with one blank after a full stop): up to
+        // the first full stop with two blanks or the first line break, else the whole message.
         const QString message = dialog.texts.at(1002);
-        const std::string sentence =
-            message.left(message.indexOf(QStringLiteral(".  ")) + 1).toStdString();
+        qsizetype end = message.indexOf(QStringLiteral(".  "));
+        end = end >= 0 ? end + 1 : message.indexOf(u'\n');
+        const std::string sentence = message.left(end).toStdString();
         bool found = false;
         for (const help::HelpTopic* topic : linked) {
             found = found || (topic->title.rfind(title, 0) == 0 &&

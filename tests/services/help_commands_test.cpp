@@ -3,8 +3,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <QAccessible>
 #include <QApplication>
@@ -26,6 +28,7 @@
 #include "ui/input_dialog.h"
 #include "ui/lines_dialog.h"
 #include "ui/message_dialog.h"
+#include "ui/value_questions.h"
 
 namespace {
 
@@ -190,6 +193,51 @@ TEST_F(HelpCommandsTest, TheHelpWindowIsAWindowWithANamedSearchAndPlainText) {
     }
 }
 
+// Every control of the help window is named for a screen reader: its buttons, the clear button
+// of the search field (listed on the bus whether shown or not), the search field and the
+// topic's title. The topic's text is read by what it holds: a reader speaks the name of a
+// read-only text instead of its text, so it has none. The scroll bars, which take no focus,
+// are read by their orientation.
+TEST_F(HelpCommandsTest, EveryControlOfTheHelpWindowHasAName) {
+    Start();
+    Press(app::ids::CM_HELP_CONTENTS);
+    services::HelpWindow* window = services::FindHelpWindow(kProgramHelp);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->ShowContext(81));
+    std::vector<QAccessibleInterface*> pending = {QAccessible::queryAccessibleInterface(window)};
+    std::map<QString, QString> named;  // class -> name, of the controls that need one
+    int buttons = 0;
+    while (!pending.empty()) {
+        QAccessibleInterface* iface = pending.back();
+        pending.pop_back();
+        ASSERT_NE(iface, nullptr);
+        for (int i = 0; i < iface->childCount(); ++i) {
+            pending.push_back(iface->child(i));
+        }
+        const QAccessible::Role role = iface->role();
+        if (role != QAccessible::Button && role != QAccessible::EditableText &&
+            role != QAccessible::StaticText) {
+            continue;
+        }
+        const QString className = QString::fromLatin1(iface->object()->metaObject()->className());
+        buttons += role == QAccessible::Button ? 1 : 0;
+        if (className == QLatin1String("QTextBrowser")) {
+            QAccessibleTextInterface* text = iface->textInterface();
+            ASSERT_NE(text, nullptr);
+            EXPECT_TRUE(iface->text(QAccessible::Name).isEmpty());
+            EXPECT_TRUE(text->text(0, text->characterCount())
+                            .contains(QStringLiteral("Save the changed value of KEY?")));
+            continue;
+        }
+        EXPECT_FALSE(iface->text(QAccessible::Name).isEmpty()) << className.toStdString();
+        named[className] = iface->text(QAccessible::Name);
+    }
+    EXPECT_EQ(buttons, 5) << "Contents, Back, Forward, Search and the clear button";
+    EXPECT_EQ(named[QStringLiteral("QLineEditIconButton")], "Clear the search field");
+    EXPECT_EQ(named[QStringLiteral("QLineEdit")], "Search for");
+    EXPECT_EQ(named[QStringLiteral("QLabel")], "Unsaved Value");
+}
+
 // "You can look up a message while it is on the screen": F1 in each dialog opens the program's
 // help at the dialog's own topic, and the dialog stays up for its answer.
 TEST_F(HelpCommandsTest, F1InADialogOpensTheHelpAtItsTopic) {
@@ -204,6 +252,11 @@ TEST_F(HelpCommandsTest, F1InADialogOpensTheHelpAtItsTopic) {
         {"undefined error", [](QWidget* w) { ui::ShowError(w, ui::ErrorCode{99}); }, 53},
         {"key unwritable", [](QWidget* w) { edit::ShowEditError(w, edit::ERR_KEY_UNWRITABLE); },
          65},
+        {"unsaved value", [](QWidget* w) { ui::AskSaveChanged(w, "shell"); }, 81},
+        {"value changed on disk",
+         [](QWidget* w) { ui::AskOverwrite(w, "shell", "progman.exe", "other.exe"); }, 82},
+        {"value kept at the session's end",
+         [](QWidget* w) { ui::AskRestoreRecovered(w, "shell", "C:\\WINDOWS\\SYSTEM.INI"); }, 84},
         {"save confirmation", [](QWidget* w) { ui::ConfirmSave(w, "WIN.INI"); }, 20},
         {"exit confirmation", [](QWidget* w) { ui::ConfirmExit(w); }, 37},
         {"new key",
