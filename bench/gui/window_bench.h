@@ -1,8 +1,9 @@
 #pragma once
 
 // The set-up the benchmarks of the real main window share: a prefix of their own in a
-// temporary directory (removed at the end), the change watch on as the program has it, the
-// window offscreen, and the choice of a file in the file list as the user makes it.
+// temporary directory of TMPDIR (removed at the end, as the tests' are), the change watch on as the
+// program has it, the window offscreen, and the choice of a file in the file list as the user makes
+// it.
 
 #include <stdlib.h>
 
@@ -12,7 +13,6 @@
 #include <fstream>
 #include <functional>
 #include <string>
-#include <system_error>
 
 #include <QApplication>
 
@@ -23,6 +23,7 @@
 #include "app/main_window.h"
 #include "platform/dos/prefix.h"
 #include "platform/ini/profile.h"
+#include "support/private_temp_dirs.h"
 
 namespace bench {
 
@@ -71,13 +72,15 @@ inline int RunWindowBenchmarks(
     qputenv("QT_QPA_PLATFORM", "offscreen");
     platform::ini::EnableChangeWatch();  // as the program turns it on
 
-    // A prefix of its own, so that no real settings or files are touched.
-    std::string root = (std::filesystem::temp_directory_path() / "quintl-bench-XXXXXX").string();
-    if (mkdtemp(root.data()) == nullptr) {
-        std::perror("mkdtemp");
+    // A prefix of its own, so that no real settings or files are touched, and TMPDIR and
+    // XDG_RUNTIME_DIR of its own for what Qt leaves there: all in one directory of TMPDIR that
+    // goes when the benchmarks end.
+    const PrivateTempDirs dirs;
+    if (dirs.Root().empty()) {
+        std::perror("no temporary directory");
         return 1;
     }
-    ::setenv("QUINTELL_PREFIX", (std::filesystem::path(root) / "prefix").c_str(), 1);
+    ::setenv("QUINTELL_PREFIX", (dirs.Root() / "prefix").c_str(), 1);
     platform::dos::ResetDosState();
     g_windowsDir = platform::dos::PrefixPath() / "drive_c" / "WINDOWS";
     writeFiles(g_windowsDir);
@@ -100,8 +103,6 @@ inline int RunWindowBenchmarks(
         }
         g_window = nullptr;
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
     return result;
 }
 
