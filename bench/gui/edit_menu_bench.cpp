@@ -4,7 +4,7 @@
 // Also a directory search (Find with "Every .INI file") over that file and a 10 KB one, the hits
 // listed. The window's Find reads the file afresh each time, as the user's Find does. And a
 // save of the last section's value in the 10 MB file with its undo, each beside `cp` of the
-// file: a save keeps the lines it changed, read before and after the write.
+// file: a save keeps the lines it changed, taken from the engine's copy before and after it.
 #include <chrono>
 #include <filesystem>
 #include <string>

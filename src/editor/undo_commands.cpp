@@ -19,7 +19,7 @@ namespace editor {
 
 void Editor::NoteTextBefore(WriteKind kind) {
     pending_.reset();
-    auto before = ReadDocument(state_.FullPath);
+    auto before = HeldDocument(state_.FullPath);
     if (!before) {
         return;
     }

@@ -287,4 +287,26 @@ TEST_P(LineChangeTest, TakenBackOnlyWhereTheLinesStillAre) {
 INSTANTIATE_TEST_SUITE_P(Cases, LineChangeTest, ::testing::ValuesIn(kLines),
                          [](const auto& param) { return std::string(param.param.name); });
 
+// A large text is compared in blocks: the first differing byte found on either side of a
+// block's edge, and the line it is in, whole.
+TEST(LineChangeInALargeText, TheChangedLineIsFoundWhereverItsFirstDifferenceFalls) {
+    std::string before;
+    for (int i = 0; i < 2000; ++i) {
+        before += "key" + std::to_string(10000 + i) + "=v\n";  // 11 bytes a line
+    }
+    for (const std::size_t at : {std::size_t{0}, std::size_t{4095}, std::size_t{4096},
+                                 std::size_t{4097}, std::size_t{8191}, before.size() - 2}) {
+        SCOPED_TRACE(at);
+        std::string after = before;
+        after[at] = after[at] == 'v' ? 'w' : 'K';
+        const std::size_t line = at / 11;
+        const std::optional<editor::LineChange> change = editor::DiffLines(before, after);
+        ASSERT_TRUE(change);
+        EXPECT_EQ(change->firstLine, line);
+        EXPECT_EQ(change->before, std::vector<std::string>{before.substr(line * 11, 11)});
+        EXPECT_EQ(change->after, std::vector<std::string>{after.substr(line * 11, 11)});
+        EXPECT_EQ(editor::ApplyLineChange(after, *change, editor::Direction::kBack), before);
+    }
+}
+
 }  // namespace
