@@ -10,6 +10,8 @@
 #include <stdlib.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -23,6 +25,7 @@
 
 #include "generated_ini.h"
 #include "process_runs.h"
+#include "support/private_temp_dirs.h"
 
 namespace {
 
@@ -30,11 +33,15 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kMB = 1'000'000;
 
-// The temporary directory of the run, and the tool's prefix in it.
+// The temporary directory of the run (in TMPDIR, removed at the end), and the tool's prefix in
+// it.
 const fs::path& Root() {
     static const fs::path root = [] {
-        char pattern[] = "/tmp/quintell-cli-bench-XXXXXX";
-        fs::path made = ::mkdtemp(pattern);
+        fs::path made = MakeTestTempDir("cli-bench");
+        if (made.empty()) {
+            std::perror("no temporary directory");
+            std::exit(1);
+        }
         ::setenv("QUINTELL_PREFIX", (made / "prefix").c_str(), 1);
         return made;
     }();

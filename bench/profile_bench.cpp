@@ -27,6 +27,7 @@
 #include "platform/ini/profile_cache.h"
 #include "profile/key_list.h"
 #include "profile/section_scanner.h"
+#include "support/private_temp_dirs.h"
 
 namespace {
 
@@ -50,8 +51,11 @@ class BenchPrefix {
     BenchPrefix() {
         platform::ini::IgnoreFileSizeSignal();
         platform::ini::EnableChangeWatch();  // as the window has it
-        char pattern[] = "/tmp/quintell-bench-XXXXXX";
-        root_ = ::mkdtemp(pattern);
+        root_ = MakeTestTempDir("profile-bench");
+        if (root_.empty()) {
+            std::perror("no temporary directory");
+            std::exit(1);
+        }
         ::setenv("QUINTELL_PREFIX", (root_ / "prefix").c_str(), 1);
         platform::dos::ResetDosState();
         windows_ = platform::dos::PrefixPath() / "drive_c" / "WINDOWS";

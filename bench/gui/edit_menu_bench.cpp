@@ -4,18 +4,12 @@
 // Also a directory search (Find with "Every .INI file") over that file and a 10 KB one, the hits
 // listed. The window's Find reads the file afresh each time, as the user's Find does. And a
 // save of the last section's value in the 10 MB file with its undo, each beside `cp` of the
-// file: a save keeps the lines it changed, read before and after the write.
-#include <stdlib.h>
-
+// file: a save keeps the lines it changed, taken from the engine's copy before and after it.
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <system_error>
 #include <vector>
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -28,43 +22,21 @@
 #include "app/drop_down_list.h"
 #include "app/edit_dialogs.h"
 #include "app/main_window.h"
-#include "platform/dos/prefix.h"
 #include "platform/ini/profile.h"
 #include "ui/dialog_base.h"
 #include "ui/modal.h"
+#include "window_bench.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-app::MainWindow* window = nullptr;
-fs::path g_windowsDir;
+using bench::Choose;
+// The window and its C:\WINDOWS (window_bench.h).
+app::MainWindow*& window = bench::g_window;
+const fs::path& g_windowsDir = bench::g_windowsDir;
+
 constexpr const char* kNeedle = "needle of the last section";
-
-// Sections of about 100 bytes, names scattered, the needle in the last section's value.
-void WriteIniFile(const fs::path& path, std::size_t bytes) {
-    const std::size_t sections = bytes / 100;
-    std::string text;
-    text.reserve(bytes + 256);
-    for (std::size_t i = 0; i < sections; ++i) {
-        text += "[Section" + std::to_string((i * 7919) % sections) + "]\r\n";
-        text += "Device=driver" + std::to_string(i) + ".drv\r\n";
-        text += "Port=COM" + std::to_string(i % 4 + 1) + ":\r\n";
-        text += "Comment=generated entry\r\n";
-    }
-    text += "[Last]\r\nValue=" + std::string(kNeedle) + "\r\n";
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-bool Choose(const char* fileName) {
-    platform::ini::FlushProfileCache();
-    window->RefreshFiles();
-    if (window->List(app::ids::IDC_FILES).SelectEntry(fileName) < 0) {
-        return false;
-    }
-    window->Dispatch(app::ids::IDC_FILES, app::ids::LIST_SELECTION_CHANGED);
-    return true;
-}
 
 // Answers the find dialog with the needle, in this file or in the directory.
 void AnswerFind(bool everyFile) {
@@ -188,40 +160,10 @@ BENCHMARK(BM_SaveAndUndo_10MB)->Unit(benchmark::kMillisecond)->Iterations(5);
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-
-    // A prefix of its own, so that no real settings or files are touched.
-    std::string root = (fs::temp_directory_path() / "quintl-bench-XXXXXX").string();
-    if (mkdtemp(root.data()) == nullptr) {
-        std::perror("mkdtemp");
-        return 1;
-    }
-    setenv("QUINTELL_PREFIX", (fs::path(root) / "prefix").c_str(), 1);
-    platform::dos::ResetDosState();
-    const fs::path windowsDir = platform::dos::PrefixPath() / "drive_c" / "WINDOWS";
-    WriteIniFile(windowsDir / "SMALL.INI", 10 * 1024);
-    WriteIniFile(windowsDir / "LARGE.INI", 10 * 1024 * 1024);
-    g_windowsDir = windowsDir;
-
-    int result = 0;
-    {
-        QApplication app(argc, argv);
-        app::MainWindow mainWindow;
-        mainWindow.SetupWindow();
-        mainWindow.show();
-        QApplication::processEvents();
-        window = &mainWindow;
-
-        benchmark::Initialize(&argc, argv);
-        if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-            result = 1;
-        } else {
-            benchmark::RunSpecifiedBenchmarks();
-            benchmark::Shutdown();
-        }
-        window = nullptr;
-    }
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
-    return result;
+    return bench::RunWindowBenchmarks(argc, argv, [](const fs::path& windowsDir) {
+        // The needle in the last section's value.
+        const std::string last = "[Last]\r\nValue=" + std::string(kNeedle) + "\r\n";
+        bench::WriteIniFile(windowsDir / "SMALL.INI", 10 * 1024, "generated entry", last);
+        bench::WriteIniFile(windowsDir / "LARGE.INI", 10 * 1024 * 1024, "generated entry", last);
+    });
 }

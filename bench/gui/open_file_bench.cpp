@@ -7,18 +7,13 @@
 // open) as a ratio to the file's size. A click on a key and on a section, in the 10 KB and in
 // the 64 MB file, is what the user waits for once a large file is open.
 #include <malloc.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <system_error>
 #include <vector>
-
-#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -26,16 +21,18 @@
 #include "app/command_ids.h"
 #include "app/drop_down_list.h"
 #include "app/main_window.h"
-#include "platform/dos/prefix.h"
 #include "platform/ini/line_limit.h"
 #include "platform/ini/profile.h"
+#include "window_bench.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-app::MainWindow* window = nullptr;
-fs::path g_windowsDir;
+using bench::Choose;
+// The window and its C:\WINDOWS (window_bench.h).
+app::MainWindow*& window = bench::g_window;
+const fs::path& g_windowsDir = bench::g_windowsDir;
 
 // From /proc/self/status, in bytes: "VmRSS" now, "VmHWM" the peak since ResetPeak.
 double StatusBytes(const std::string& field) {
@@ -60,25 +57,8 @@ bool ResetPeak() {
     return static_cast<bool>(clear);
 }
 
-// Sections of about 80 bytes: a header and three keys, one of them `comment`, a section for
-// every 100 bytes asked. The names are scattered over the file so that the list really has to
-// sort them.
-void WriteIniFile(const fs::path& path, std::size_t bytes,
-                  const std::string& comment = "generated entry") {
-    const std::size_t sections = bytes / 100;
-    std::string text;
-    text.reserve(bytes + 256);
-    for (std::size_t i = 0; i < sections; ++i) {
-        const std::size_t name = (i * 7919) % sections;
-        text += "[Section" + std::to_string(name) + "]\r\n";
-        text += "Device=driver" + std::to_string(i) + ".drv\r\n";
-        text += "Port=COM" + std::to_string(i % 4 + 1) + ":\r\n";
-        text += "Comment=" + comment + "\r\n";
-    }
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-// Sections of one key whose value is just short of the line limit, names scattered as above.
+// Sections of one key whose value is just short of the line limit, names scattered as
+// bench::WriteIniFile scatters them.
 void WriteLongLineFile(const fs::path& path, std::size_t bytes) {
     const std::string value(platform::ini::kMaxLineLength - 10, 'v');
     const std::size_t sections = bytes / value.size();
@@ -122,17 +102,6 @@ void BM_OpenFile_10MB(benchmark::State& state) {
 }
 void BM_OpenFile_10MB_LongLines(benchmark::State& state) {
     OpenFile(state, "LONGLINE.INI");
-}
-
-// Chooses the file in the file list as the user does; false when it is not listed.
-bool Choose(const char* fileName) {
-    platform::ini::FlushProfileCache();
-    window->RefreshFiles();
-    if (window->List(app::ids::IDC_FILES).SelectEntry(fileName) < 0) {
-        return false;
-    }
-    window->Dispatch(app::ids::IDC_FILES, app::ids::LIST_SELECTION_CHANGED);
-    return true;
 }
 
 void BM_OpenFile_64MB(benchmark::State& state) {
@@ -218,46 +187,13 @@ BENCHMARK(BM_Click)
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    platform::ini::EnableChangeWatch();  // as the program turns it on
-
-    // A prefix of its own, so that no real settings or files are touched.
-    std::string root = (fs::temp_directory_path() / "quintl-bench-XXXXXX").string();
-    if (mkdtemp(root.data()) == nullptr) {
-        std::perror("mkdtemp");
-        return 1;
-    }
-    setenv("QUINTELL_PREFIX", (fs::path(root) / "prefix").c_str(), 1);
-    platform::dos::ResetDosState();
-    const fs::path windowsDir = platform::dos::PrefixPath() / "drive_c" / "WINDOWS";
-    WriteIniFile(windowsDir / "SMALL.INI", 10 * 1024);
-    WriteIniFile(windowsDir / "MEDIUM.INI", 1024 * 1024);
-    WriteIniFile(windowsDir / "LARGE.INI", 10 * 1024 * 1024);
-    WriteLongLineFile(windowsDir / "LONGLINE.INI", 10 * 1024 * 1024);
-    // 570,000 sections of about 112 bytes: 64 MB.
-    WriteIniFile(windowsDir / "HUGE.INI", 57'000'000,
-                 "generated entry of the large file, padded to 64 MB");
-    g_windowsDir = windowsDir;
-
-    int result = 0;
-    {
-        QApplication app(argc, argv);
-        app::MainWindow mainWindow;
-        mainWindow.SetupWindow();
-        mainWindow.show();
-        QApplication::processEvents();
-        window = &mainWindow;
-
-        benchmark::Initialize(&argc, argv);
-        if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-            result = 1;
-        } else {
-            benchmark::RunSpecifiedBenchmarks();
-            benchmark::Shutdown();
-        }
-        window = nullptr;
-    }
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
-    return result;
+    return bench::RunWindowBenchmarks(argc, argv, [](const fs::path& windowsDir) {
+        bench::WriteIniFile(windowsDir / "SMALL.INI", 10 * 1024);
+        bench::WriteIniFile(windowsDir / "MEDIUM.INI", 1024 * 1024);
+        bench::WriteIniFile(windowsDir / "LARGE.INI", 10 * 1024 * 1024);
+        WriteLongLineFile(windowsDir / "LONGLINE.INI", 10 * 1024 * 1024);
+        // 570,000 sections of about 112 bytes: 64 MB.
+        bench::WriteIniFile(windowsDir / "HUGE.INI", 57'000'000,
+                            "generated entry of the large file, padded to 64 MB");
+    });
 }

@@ -20,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include "../process_runs.h"
+#include "support/private_temp_dirs.h"
 
 namespace fs = std::filesystem;
 
@@ -39,12 +40,11 @@ struct Files {
 Files& Setup() {
     static Files f = [] {
         Files files;
-        std::string root = (fs::temp_directory_path() / "quintl-process-XXXXXX").string();
-        if (::mkdtemp(root.data()) == nullptr) {
-            std::perror("mkdtemp");
+        files.root = MakeTestTempDir("first-read-bench");
+        if (files.root.empty()) {
+            std::perror("no temporary directory");
             std::exit(1);
         }
-        files.root = root;
         // The probe's prefix lives in the temporary directory; it is made by the first run.
         ::setenv("QUINTELL_PREFIX", (files.root / "prefix").c_str(), 1);
         files.large = files.root / "large.ini";

@@ -6,12 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
-#include <QLabel>
 #include <QMessageBox>
-#include <QTimer>
 
 #include "app/command_line.h"
 #include "app/main_window.h"
@@ -27,29 +24,6 @@
 namespace app {
 
 namespace {
-
-// With QUINTELL_AUTO_ANSWER set (tests of the real program), every dialog is answered "no" or
-// "cancel" as soon as it comes up, and its title and texts go to standard error.
-void InstallAutoAnswer() {
-    ui::SetModalHandler([](QDialog& dialog) {
-        dialog.show();  // fills in its texts
-        // QUINTELL_AUTO_YES names the title of a dialog answered "yes" instead: its caption,
-        // or the title line of a message.
-        const QString yes = qEnvironmentVariable("QUINTELL_AUTO_YES");
-        bool answerYes = !yes.isEmpty() && dialog.windowTitle() == yes;
-        QString text = dialog.windowTitle() + QStringLiteral(":");
-        for (const QLabel* label : dialog.findChildren<QLabel*>()) {
-            if (!label->text().isEmpty()) {
-                text += u' ' + label->text();
-                answerYes = answerYes || (!yes.isEmpty() && label->text() == yes);
-            }
-        }
-        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-        std::fflush(stderr);
-        dialog.hide();
-        return answerYes ? 1 : 2;
-    });
-}
 
 void SetApplicationNames() {
     QApplication::setApplicationName(QStringLiteral("QUINTL"));
@@ -101,12 +75,7 @@ bool VersionAccepted(unsigned version) {
 
 void ShowStopBox(const QString& title, const QString& text) {
     QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok);
-    if (!qEnvironmentVariableIsEmpty("QUINTELL_AUTO_ANSWER")) {
-        std::fprintf(stderr, "%s: %s\n", title.toLocal8Bit().constData(),
-                     text.toLocal8Bit().constData());
-        QTimer::singleShot(0, &box, [&box] { box.button(QMessageBox::Ok)->click(); });
-    }
-    box.exec();
+    ui::ExecModal(box);
 }
 
 int Run(int argc, char** argv) {
@@ -144,9 +113,6 @@ int Run(int argc, char** argv) {
     QApplication framework(qtArgc, qtArgv.data());
     start.reset();
     SetApplicationNames();
-    if (!qEnvironmentVariableIsEmpty("QUINTELL_AUTO_ANSWER")) {
-        InstallAutoAnswer();
-    }
 
     if (!VersionAccepted(platform::dos::GetVersion())) {
         ShowStopBox(QStringLiteral("Windows Version Error"),

@@ -18,9 +18,8 @@ int Run(int argc, char** argv);
 // minor version.
 bool VersionAccepted(unsigned version);
 
-// MessageBox with no owner, one OK button and the stop icon. With QUINTELL_AUTO_ANSWER set
-// (for tests of the start-up refusals) the box answers itself once shown, and its title
-// and text go to standard error.
+// MessageBox with no owner, one OK button and the stop icon, run as every dialog is
+// (ui::ExecModal), so that a handler installed there answers it.
 void ShowStopBox(const QString& title, const QString& text);
 
 }  // namespace app

@@ -1,7 +1,10 @@
 #include "editor/document_text.h"
 
+#include <string>
+
 #include "platform/dos/dos_path.h"
 #include "platform/ini/profile_batch.h"
+#include "platform/ini/profile_lists.h"
 
 namespace editor {
 
@@ -15,6 +18,11 @@ std::shared_ptr<const platform::ini::IniDocument> ReadDocument(std::string_view 
         return nullptr;
     }
     return loaded.doc;
+}
+
+std::shared_ptr<const platform::ini::IniDocument> HeldDocument(std::string_view dosPath) {
+    const std::string path(dosPath);
+    return platform::ini::ProfileDocument(path.c_str());
 }
 
 }  // namespace editor

@@ -1,6 +1,7 @@
 #include "editor/line_change.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace editor {
 
@@ -28,6 +29,21 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
 
 namespace {
 
+// How many first bytes `a` and `b` have in common: compared a block at a time with memcmp,
+// which the library does many bytes at once, so a large file costs a fraction of a pass.
+std::size_t CommonStart(std::string_view a, std::string_view b) {
+    constexpr std::size_t kBlock = 4096;
+    const std::size_t most = std::min(a.size(), b.size());
+    std::size_t at = 0;
+    while (at + kBlock <= most && std::memcmp(a.data() + at, b.data() + at, kBlock) == 0) {
+        at += kBlock;
+    }
+    while (at < most && a[at] == b[at]) {
+        ++at;
+    }
+    return at;
+}
+
 // The number of lines of `text`, a last one without a line end counted too.
 std::size_t LineCount(std::string_view text) {
     const auto ends = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
@@ -43,11 +59,7 @@ std::optional<LineChange> DiffLines(std::string_view before, std::string_view af
     // The common first lines: the common first bytes, back to the start of the line they end
     // in. Compared as bytes, a large file costs a pass, not a line list.
     const std::size_t most = std::min(before.size(), after.size());
-    std::size_t head = static_cast<std::size_t>(
-        std::mismatch(before.begin(), before.begin() + static_cast<std::ptrdiff_t>(most),
-                      after.begin())
-            .first -
-        before.begin());
+    std::size_t head = CommonStart(before, after);
     while (head > 0 && before[head - 1] != '\n') {
         --head;
     }

@@ -19,7 +19,7 @@ namespace editor {
 
 void Editor::NoteTextBefore(WriteKind kind) {
     pending_.reset();
-    auto before = ReadDocument(state_.FullPath);
+    auto before = HeldDocument(state_.FullPath);
     if (!before) {
         return;
     }
@@ -37,7 +37,9 @@ void Editor::RecordWrite() {
     if (before.fullPath != state_.FullPath.view()) {
         return;
     }
-    const auto after = ReadDocument(state_.FullPath);
+    // What the write left, as the read of the value shown after it found it: a file just
+    // written would otherwise be read whole once more, its time stamps too recent to trust.
+    const auto after = HeldDocument(state_.FullPath);
     if (!after) {
         return;
     }

@@ -134,6 +134,23 @@ TEST_F(StartupTest, Windows30GetsTheVersionMessageAndNothingElse) {
     EXPECT_FALSE(std::filesystem::exists(SettingsFile(prefix)));
 }
 
+// The program users run answers no dialog of itself, whatever its environment holds: on the
+// offscreen platform a dialog that comes up with nobody to answer it ends the program and is
+// named.
+TEST_F(StartupTest, TheShippedProgramAnswersNoDialogOfItself) {
+    TempPrefix prefix;
+    Program program(Launch()
+                        .Shipped()
+                        .Set("QUINTELL_WINVER", "3.0")
+                        .Set("QUINTELL_AUTO_ANSWER", "1")
+                        .Set("QUINTELL_AUTO_YES", "Windows Version Error"));
+    ASSERT_TRUE(program.Finished());
+    EXPECT_FALSE(program.NormalExit() && program.ExitCode() == 0);
+    const std::string errors = program.Errors();
+    EXPECT_NE(errors.find("modal dialog \"Windows Version Error\""), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("Windows Version Error: This program"), std::string::npos) << errors;
+}
+
 TEST_F(StartupTest, SmallScreensGetTheVideoModeMessageBeforeAnySettingsAreRead) {
     for (const char* size : {"639x480", "640x479"}) {
         TempPrefix prefix;

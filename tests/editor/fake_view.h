@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <deque>
+#include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -13,9 +16,11 @@
 #include "editor/view.h"
 #include "platform/dos/ascii_case.h"
 
-// A view without a window: lists of plain strings, a set of enabled controls, the last status,
-// and one log of what the user would be asked and told, in order. Questions are answered from
-// a queue (Yes when it runs dry); typed names and the edited value are set beforehand.
+// A view without a window. It records what the editor shows: the lists' entries and
+// selections, the enabled controls, the texts, the status line, and one log of every question,
+// message and write error in order ("save? CASE.INI", "ERR_READ_ONLY"). It answers from a
+// script set beforehand: the questions from one queue (`unscripted` once it runs dry), the
+// typed value, names and clipboard as the user would have them.
 class FakeList : public editor::ListView {
   public:
     void Empty() override {
@@ -24,7 +29,7 @@ class FakeList : public editor::ListView {
     }
     void AddAll(std::vector<std::string> entries) override {
         for (std::string& entry : entries) {
-            // After every entry equal to it, ASCII case folded.
+            // After every entry equal to it, compared lower-cased as the window's lists do.
             const auto at = std::upper_bound(
                 entries_.begin(), entries_.end(), entry, [](const auto& a, const auto& b) {
                     return platform::dos::AsciiLowerCopy(a) < platform::dos::AsciiLowerCopy(b);
@@ -52,40 +57,77 @@ class FakeList : public editor::ListView {
         }
         return -1;
     }
-    // No former choice is kept here: the tests of the question that takes a choice back use
-    // QuestionView (question_view.h).
-    void ShowFormerChoice() override {}
+    // Back to the selection before the last Choose; nothing changes without one.
+    void ShowFormerChoice() override {
+        if (former_) {
+            selection_ = *former_;
+        }
+    }
+
+    // The user's own choice of the entry `text`, which ShowFormerChoice takes back; false when
+    // the list has none.
+    bool Choose(std::string_view text) {
+        former_ = selection_;
+        return SelectEntry(text) >= 0;
+    }
+    std::string Selected() const {
+        return selection_ < 0 ? "<none>" : std::string(Entry(selection_));
+    }
     const std::vector<std::string>& Entries() const { return entries_; }
 
   private:
     std::vector<std::string> entries_;
     int selection_ = -1;
+    std::optional<int> former_;
 };
 
 class FakeView : public editor::View {
   public:
-    // --- What the test sets beforehand ----------------------------------------------------
-    std::deque<editor::Answer> answers;
+    // --- The script: what the user will answer --------------------------------------------
+    std::deque<editor::Answer> answers;  // Ask and AskOverwrite, in order
+    editor::Answer unscripted = editor::Answer::Yes;
+    std::optional<std::string> typed;         // the edit's text when the user changed it
     std::optional<std::string> typedSection;  // nothing: the question is cancelled
     std::optional<editor::TypedKey> typedKey;
-    std::optional<std::string> editedValue;  // nothing: the edit is untouched
     bool clipboardHasText = true;
+    std::deque<editor::FindRequest> finds;           // nothing left: cancelled
+    std::deque<std::optional<std::size_t>> choices;  // of the hits listed; none: cancelled
+    std::deque<editor::Answer> restoreAnswers;       // No when none is left
 
-    // --- What the editor did --------------------------------------------------------------
+    // --- What the editor showed -------------------------------------------------------------
     std::vector<std::string> log;  // questions, messages and write errors, in order
     std::set<int> enabled;
     std::map<int, std::string> texts;  // IDC_ORIGINAL, IDC_NEWVALUE, IDC_PATH
-    std::string statusLeft;
+    // "kind N what" after ShowStatus; the left text after SetStatusTexts.
+    std::string statusLeft, statusRight;
     std::optional<editor::StatusKind> statusKind;
     std::vector<editor::StatusKind> statusTrail;  // every ShowStatus, in order
+    std::vector<std::vector<editor::FoundEntry>> hitLists;
+    std::vector<editor::RestorePreview> previews;
     int cursorDepth = 0;
     int menuRebuilds = 0;
 
-    bool Enabled(int id) const { return enabled.count(id) > 0; }
+    // The log's questions (each ends its name with "?"), resp. its messages and write errors.
+    std::vector<std::string> Questions() const {
+        std::vector<std::string> asked;
+        std::ranges::copy_if(log, std::back_inserter(asked), [](const std::string& entry) {
+            return entry.find('?') != std::string::npos;
+        });
+        return asked;
+    }
+    std::vector<std::string> Messages() const {
+        std::vector<std::string> told;
+        std::ranges::copy_if(log, std::back_inserter(told), [](const std::string& entry) {
+            return entry.starts_with("ERR_") || entry == "write failed";
+        });
+        return told;
+    }
+    bool Enabled(int id) const { return enabled.contains(id); }
     FakeList& Fake(int id) {
         return lists_.at(static_cast<std::size_t>(id - editor::ids::IDC_DRIVES));
     }
 
+    // --- editor::View -----------------------------------------------------------------------
     editor::ListView& List(int id) override { return Fake(id); }
     void EnableControl(int id, bool on) override {
         if (on) {
@@ -97,14 +139,14 @@ class FakeView : public editor::View {
     void SetControlText(int id, std::string_view bytes) override {
         texts[id] = std::string(bytes);
         if (id == editor::ids::IDC_NEWVALUE) {
-            editedValue.reset();
+            typed.reset();
         }
     }
     void ShowPath(std::string_view path) override { texts[editor::ids::IDC_PATH] = path; }
     void UpdateHelpButtons() override {}
-    bool ValueEdited() const override { return editedValue.has_value(); }
+    bool ValueEdited() const override { return typed.has_value(); }
     std::string EditedValue(std::string_view shown, std::size_t capacity) const override {
-        return editedValue ? editedValue->substr(0, capacity) : std::string(shown);
+        return typed ? typed->substr(0, capacity) : std::string(shown);
     }
     bool PasteIntoValue() override {
         log.push_back(clipboardHasText ? "paste" : "paste refused");
@@ -114,11 +156,13 @@ class FakeView : public editor::View {
         statusKind = kind;
         statusTrail.push_back(kind);
         statusLeft = "kind " + std::to_string(static_cast<int>(kind)) + " " + std::string(what);
+        statusRight.clear();
     }
     void ShowCaution(std::string_view) override {}
-    void SetStatusTexts(std::string_view left, std::string_view) override {
+    void SetStatusTexts(std::string_view left, std::string_view right) override {
         statusKind.reset();
         statusLeft = left;
+        statusRight = right;
     }
     std::optional<editor::StatusKind> ShownStatus() const override { return statusKind; }
     std::string StatusLeftText() const override { return statusLeft; }
@@ -127,17 +171,18 @@ class FakeView : public editor::View {
     void RebuildRecentMenu() override { ++menuRebuilds; }
 
     editor::Answer Ask(editor::Question question, std::string_view what) override {
-        static constexpr const char* kNames[] = {"backup failed?", "retry disk?",
-                                                 "save?",          "delete section?",
-                                                 "delete key?",    "save changed value?"};
-        log.push_back(std::string(kNames[static_cast<int>(question)]) +
-                      (what.empty() ? "" : " " + std::string(what)));
-        if (answers.empty()) {
-            return editor::Answer::Yes;
-        }
-        const editor::Answer answer = answers.front();
-        answers.pop_front();
-        return answer;
+        static const std::map<editor::Question, const char*> kNames = {
+            {editor::ASK_BACKUP_FAILED, "backup failed?"},
+            {editor::ASK_DISK_RETRY, "retry disk?"},
+            {editor::ASK_SAVE, "save?"},
+            {editor::ASK_DELETE_SECTION, "delete section?"},
+            {editor::ASK_DELETE_KEY, "delete key?"},
+            {editor::ASK_DISCARD, "save changed value?"},
+            {editor::ASK_UNDO, "undo?"},
+            {editor::ASK_REDO, "redo?"},
+        };
+        log.push_back(kNames.at(question) + (what.empty() ? "" : " " + std::string(what)));
+        return Next(answers, unscripted);
     }
     void ShowMessage(editor::Message message) override {
         static const std::map<editor::Message, const char*> kNames = {
@@ -153,6 +198,7 @@ class FakeView : public editor::View {
             {editor::ERR_KEY_NAME, "ERR_KEY_NAME"},
             {editor::ERR_VALUE_REFUSED, "ERR_VALUE_REFUSED"},
             {editor::ERR_KEY_UNWRITABLE, "ERR_KEY_UNWRITABLE"},
+            {editor::ERR_UNDO_CHANGED, "ERR_UNDO_CHANGED"},
         };
         log.push_back(kNames.at(message));
     }
@@ -170,16 +216,35 @@ class FakeView : public editor::View {
         log.push_back("new key? " + prompt.line2);
         return typedKey;
     }
-    editor::Answer AskOverwrite(std::string_view key, std::string_view, std::string_view) override {
-        log.push_back("overwrite? " + std::string(key));
-        if (answers.empty()) {
-            return editor::Answer::Yes;
-        }
-        const editor::Answer answer = answers.front();
-        answers.pop_front();
-        return answer;
+    editor::Answer AskOverwrite(std::string_view key, std::string_view asRead,
+                                std::string_view onDisk) override {
+        log.push_back("overwrite? " + std::string(key) + " read " + std::string(asRead) + " now " +
+                      std::string(onDisk));
+        return Next(answers, unscripted);
+    }
+    std::optional<editor::FindRequest> AskFind(const editor::FindRequest&) override {
+        return Next(finds, std::optional<editor::FindRequest>{});
+    }
+    std::optional<std::size_t> ChooseFoundEntry(
+        const std::vector<editor::FoundEntry>& hits) override {
+        hitLists.push_back(hits);
+        return Next(choices, std::optional<std::size_t>{});
+    }
+    editor::Answer ConfirmRestore(const editor::RestorePreview& preview) override {
+        previews.push_back(preview);
+        return Next(restoreAnswers, editor::Answer::No);
     }
 
   private:
+    template <typename T, typename U>
+    static U Next(std::deque<T>& queue, U otherwise) {
+        if (queue.empty()) {
+            return otherwise;
+        }
+        U first = std::move(queue.front());
+        queue.pop_front();
+        return first;
+    }
+
     std::array<FakeList, 5> lists_;
 };

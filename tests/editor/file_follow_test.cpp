@@ -1,6 +1,6 @@
 // The open file changed by another program: the lists and the value as read again, the
 // choices and a typed value kept where they still exist, a caution on the status line.
-#include "editor/question_view.h"
+#include "editor/question_fixture.h"
 
 namespace {
 

@@ -52,7 +52,7 @@ TEST_P(FindTest, ChoosesTheHit) {
     }
     EXPECT_EQ(Section(), c.section);
     EXPECT_EQ(Key(), c.key_);
-    EXPECT_EQ(view_.left, c.status);
+    EXPECT_EQ(view_.statusLeft, c.status);
     EXPECT_EQ(Disk("CONTROL.INI"), kFile);
 }
 
@@ -73,17 +73,17 @@ TEST_F(FindCommandTest, AMoveToAHitAsksAboutATypedValueFirst) {
     settings::Settings.ConfirmOnDiscard = 1;
     Open("CONTROL.INI", kFile);
     Choose("[Ports]", "COM1");
-    view_.Type("typed");
+    view_.typed = "typed";
     view_.answers.push_back(editor::Answer::Cancel);
     view_.finds.push_back({"blue", false});
     editor_.Find();
-    ASSERT_EQ(view_.asked.size(), 1u);
-    EXPECT_EQ(view_.asked[0].question, editor::ASK_DISCARD);
+    EXPECT_EQ(view_.Questions(), std::vector<std::string>{"save changed value? COM1"});
     EXPECT_EQ(Key(), "COM1");
 
     view_.answers.push_back(editor::Answer::No);  // dropped: the move goes on
     editor_.FindNext();
-    ASSERT_EQ(view_.asked.size(), 2u);
+    EXPECT_EQ(view_.Questions(),
+              (std::vector<std::string>{"save changed value? COM1", "save changed value? COM1"}));
     EXPECT_EQ(Section(), "Colors");
     EXPECT_EQ(Key(), "back");
     EXPECT_EQ(Disk("CONTROL.INI"), kFile);
@@ -173,14 +173,14 @@ TEST_F(RestoreTest, YesWritesTheBackupsBytesAndTheRestoreCanBeUndone) {
     editor_.RestoreFromBackup();
     EXPECT_EQ(Disk("CONTROL.INI"), kBackup);
     EXPECT_EQ(Disk("CONTROL.BAK"), kBackup);
-    EXPECT_EQ(view_.left, "Restored from CONTROL.BAK.");
+    EXPECT_EQ(view_.statusLeft, "Restored from CONTROL.BAK.");
     EXPECT_EQ(Value(), "9600");
 
     settings::Settings.BackupFiles = 0;
     ASSERT_TRUE(editor_.CanUndo());
     editor_.Undo();
     EXPECT_EQ(Disk("CONTROL.INI"), kNow);
-    EXPECT_EQ(view_.left, "Undone: the restore from the backup.");
+    EXPECT_EQ(view_.statusLeft, "Undone: the restore from the backup.");
     editor_.Redo();
     EXPECT_EQ(Disk("CONTROL.INI"), kBackup);
 }
@@ -190,7 +190,7 @@ TEST_F(RestoreTest, ABackupLikeTheFileIsSaidSo) {
     Put("CONTROL.BAK", kNow);
     editor_.RestoreFromBackup();
     EXPECT_TRUE(view_.previews.empty());
-    EXPECT_EQ(view_.left, "The backup holds the same text as the file.");
+    EXPECT_EQ(view_.statusLeft, "The backup holds the same text as the file.");
 }
 
 }  // namespace

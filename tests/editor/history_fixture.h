@@ -7,12 +7,12 @@
 
 #include "editor/control_ids.h"
 #include "editor/editor.h"
-#include "editor/recording_view.h"
+#include "editor/fake_view.h"
 #include "platform/ini/profile.h"
 #include "settings/program_settings.h"
 #include "support/temp_prefix.h"
 
-// An editor on a recording view, in a prefix of its own, with files in C:\WINDOWS. No
+// An editor on a fake view, in a prefix of its own, with files in C:\WINDOWS. No
 // confirmations and no backups unless a test switches them on.
 class HistoryFixture : public ::testing::Test {
   protected:
@@ -36,10 +36,10 @@ class HistoryFixture : public ::testing::Test {
     }
     // Chooses a section (its header as listed) and then, unless empty, a key, as the user does.
     void Choose(std::string_view header, std::string_view key = {}) {
-        ASSERT_GE(view_.Of(editor::ids::IDC_SECTIONS).SelectEntry(header), 0) << header;
+        ASSERT_GE(view_.Fake(editor::ids::IDC_SECTIONS).SelectEntry(header), 0) << header;
         editor_.SectionSelected();
         if (!key.empty()) {
-            ASSERT_GE(view_.Of(editor::ids::IDC_KEYS).SelectEntry(key), 0) << key;
+            ASSERT_GE(view_.Fake(editor::ids::IDC_KEYS).SelectEntry(key), 0) << key;
             editor_.KeySelected();
         }
     }
@@ -48,6 +48,6 @@ class HistoryFixture : public ::testing::Test {
     std::string Value() const { return editor_.State().OriginalValue.str(); }
 
     TempPrefix prefix_;
-    RecordingView view_;
+    FakeView view_;
     editor::Editor editor_{view_};
 };

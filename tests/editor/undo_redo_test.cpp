@@ -15,7 +15,7 @@ struct WriteCase {
     const char* name;
     std::string_view bytes;
     std::string_view header, key;  // chosen before the write
-    std::function<void(RecordingView&, editor::Editor&)> write;
+    std::function<void(FakeView&, editor::Editor&)> write;
     const char* what;  // what the status line names
     // The entry shown after the undo.
     const char* sectionAfterUndo;
@@ -28,33 +28,33 @@ void PrintTo(const WriteCase& c, std::ostream* os) {
 
 const WriteCase kWrites[] = {
     {"SavedValue", kCrLf, "[Ports]", "COM2",
-     [](RecordingView& v, editor::Editor& e) {
-         v.Type("4800");
+     [](FakeView& v, editor::Editor& e) {
+         v.typed = "4800";
          e.SaveValue();
      },
      "the save of COM2 in [Ports]", "Ports", "COM2"},
     {"SavedValueLf", kLf, "[Colors]", "Back",
-     [](RecordingView& v, editor::Editor& e) {
-         v.Type("");
+     [](FakeView& v, editor::Editor& e) {
+         v.typed = "";
          e.SaveValue();
      },
      "the save of Back in [Colors]", "Colors", "Back"},
     {"NewSection", kCrLf, "[Colors]", "",
-     [](RecordingView& v, editor::Editor& e) {
-         v.newSections.push_back(profile::EntryText(std::string_view("Extra")));
+     [](FakeView& v, editor::Editor& e) {
+         v.typedSection = "Extra";
          e.AddSection();
      },
      "the new section [Extra]", "Colors", "Back"},
     {"NewKey", kCrLf, "[Ports]", "COM1",
-     [](RecordingView& v, editor::Editor& e) {
-         v.newKeys.push_back(editor::TypedKey{std::string_view("COM3"), std::string_view("1200")});
+     [](FakeView& v, editor::Editor& e) {
+         v.typedKey = editor::TypedKey{std::string_view("COM3"), std::string_view("1200")};
          e.AddKey();
      },
      "the new key COM3 in [Ports]", "Ports", "COM1"},
     {"DeletedSection", kCrLf, "[Colors]", "",
-     [](RecordingView&, editor::Editor& e) { e.DeleteSection(); },
-     "the deletion of section [Colors]", "Colors", "Back"},
-    {"DeletedKey", kLf, "[Ports]", "COM1", [](RecordingView&, editor::Editor& e) { e.DeleteKey(); },
+     [](FakeView&, editor::Editor& e) { e.DeleteSection(); }, "the deletion of section [Colors]",
+     "Colors", "Back"},
+    {"DeletedKey", kLf, "[Ports]", "COM1", [](FakeView&, editor::Editor& e) { e.DeleteKey(); },
      "the deletion of key COM1 in [Ports]", "Ports", "COM1"},
 };
 
@@ -73,7 +73,7 @@ TEST_P(UndoRedoTest, UndoPutsBackTheBytesAndRedoMakesTheWriteAgain) {
 
     editor_.Undo();
     EXPECT_EQ(Disk("CONTROL.INI"), c.bytes);
-    EXPECT_EQ(view_.left, std::string("Undone: ") + c.what + ".");
+    EXPECT_EQ(view_.statusLeft, std::string("Undone: ") + c.what + ".");
     EXPECT_EQ(Section(), c.sectionAfterUndo);
     EXPECT_EQ(Key(), c.keyAfterUndo);
     EXPECT_FALSE(editor_.CanUndo());
@@ -81,10 +81,10 @@ TEST_P(UndoRedoTest, UndoPutsBackTheBytesAndRedoMakesTheWriteAgain) {
 
     editor_.Redo();
     EXPECT_EQ(Disk("CONTROL.INI"), written);
-    EXPECT_EQ(view_.left, std::string("Redone: ") + c.what + ".");
+    EXPECT_EQ(view_.statusLeft, std::string("Redone: ") + c.what + ".");
     EXPECT_TRUE(editor_.CanUndo());
     EXPECT_FALSE(editor_.CanRedo());
-    EXPECT_TRUE(view_.messages.empty());
+    EXPECT_EQ(view_.Messages(), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(EachWrite, UndoRedoTest, ::testing::ValuesIn(kWrites),
@@ -95,11 +95,11 @@ using UndoTest = HistoryFixture;
 TEST_F(UndoTest, NewestFirstThroughSeveralWrites) {
     Open("CONTROL.INI", kCrLf);
     Choose("[Ports]", "COM1");
-    view_.Type("1");
+    view_.typed = "1";
     editor_.SaveValue();
     const std::string afterFirst = Disk("CONTROL.INI");
     Choose("[Ports]", "COM2");
-    view_.Type("2");
+    view_.typed = "2";
     editor_.SaveValue();
     Choose("[Colors]");
     editor_.DeleteSection();
@@ -115,7 +115,7 @@ TEST_F(UndoTest, NewestFirstThroughSeveralWrites) {
 TEST_F(UndoTest, RefusedWhenAnotherProgramChangedTheLinesAndTheHistoryStays) {
     Open("CONTROL.INI", kCrLf);
     Choose("[Ports]", "COM2");
-    view_.Type("4800");
+    view_.typed = "4800";
     editor_.SaveValue();
     ASSERT_TRUE(platform::ini::WritePrivateProfileString("Ports", "COM2", "19200",
                                                          Dos("CONTROL.INI").c_str()));
@@ -123,8 +123,7 @@ TEST_F(UndoTest, RefusedWhenAnotherProgramChangedTheLinesAndTheHistoryStays) {
 
     editor_.Undo();
     EXPECT_EQ(Disk("CONTROL.INI"), theirs);
-    ASSERT_EQ(view_.messages.size(), 1u);
-    EXPECT_EQ(view_.messages[0], editor::ERR_UNDO_CHANGED);
+    EXPECT_EQ(view_.Messages(), std::vector<std::string>{"ERR_UNDO_CHANGED"});
     EXPECT_TRUE(editor_.CanUndo());
     EXPECT_FALSE(editor_.CanRedo());
 }
@@ -132,7 +131,7 @@ TEST_F(UndoTest, RefusedWhenAnotherProgramChangedTheLinesAndTheHistoryStays) {
 TEST_F(UndoTest, GoesAheadWhenAnotherProgramChangedOtherLinesAboveIt) {
     Open("CONTROL.INI", kCrLf);
     Choose("[Colors]", "Back");
-    view_.Type("7");
+    view_.typed = "7";
     editor_.SaveValue();
     // Two lines more above the saved one.
     ASSERT_TRUE(platform::ini::WritePrivateProfileString("Ports", "COM3", "300",
@@ -141,7 +140,7 @@ TEST_F(UndoTest, GoesAheadWhenAnotherProgramChangedOtherLinesAboveIt) {
                                                          Dos("CONTROL.INI").c_str()));
     const std::string theirs = Disk("CONTROL.INI");
     editor_.Undo();
-    EXPECT_TRUE(view_.messages.empty());
+    EXPECT_EQ(view_.Messages(), std::vector<std::string>{});
     std::string expected = theirs;
     expected.replace(expected.find("Back=7"), 6, "Back=1");
     EXPECT_EQ(Disk("CONTROL.INI"), expected);
@@ -156,9 +155,8 @@ TEST_F(UndoTest, TheConfirmationNamesWhatIsUndoneAndNoWritesNothing) {
 
     view_.answers.push_back(editor::Answer::No);
     editor_.Undo();
-    ASSERT_EQ(view_.asked.size(), 1u);
-    EXPECT_EQ(view_.asked[0].question, editor::ASK_UNDO);
-    EXPECT_EQ(view_.asked[0].what, "the deletion of key COM1 in [Ports]");
+    EXPECT_EQ(view_.Questions(),
+              std::vector<std::string>{"undo? the deletion of key COM1 in [Ports]"});
     EXPECT_EQ(Disk("CONTROL.INI"), written);
     EXPECT_TRUE(editor_.CanUndo());
 
@@ -169,7 +167,7 @@ TEST_F(UndoTest, TheConfirmationNamesWhatIsUndoneAndNoWritesNothing) {
 TEST_F(UndoTest, MakesTheBackupOfASave) {
     Open("CONTROL.INI", kCrLf);
     Choose("[Ports]", "COM1");
-    view_.Type("1");
+    view_.typed = "1";
     editor_.SaveValue();
     const std::string written = Disk("CONTROL.INI");
     settings::Settings.BackupFiles = 1;
@@ -181,17 +179,16 @@ TEST_F(UndoTest, MakesTheBackupOfASave) {
 TEST_F(UndoTest, ATypedValueSavedAtTheQuestionIsTheNewestWriteToUndo) {
     Open("CONTROL.INI", kCrLf);
     Choose("[Ports]", "COM2");
-    view_.Type("4800");
+    view_.typed = "4800";
     editor_.SaveValue();
     const std::string first = Disk("CONTROL.INI");
     settings::Settings.ConfirmOnDiscard = 1;
     Choose("[Ports]", "COM1");
-    view_.Type("1");
+    view_.typed = "1";
 
     view_.answers.push_back(editor::Answer::Yes);  // save the typed value
     editor_.Undo();
-    ASSERT_EQ(view_.asked.size(), 1u);
-    EXPECT_EQ(view_.asked[0].question, editor::ASK_DISCARD);
+    EXPECT_EQ(view_.Questions(), std::vector<std::string>{"save changed value? COM1"});
     EXPECT_NE(Disk("CONTROL.INI").find("COM1=1\r\n"), std::string::npos);
     editor_.Undo();
     EXPECT_EQ(Disk("CONTROL.INI"), first);
@@ -237,7 +234,7 @@ TEST_F(UndoTest, AUtf16FileIsPutBackByteForByte) {
     const std::string bytes(reinterpret_cast<const char*>(text.data()), text.size() * 2);
     Open("CONTROL.INI", bytes);
     Choose("[Ports]", "COM1");
-    view_.Type("hiver");
+    view_.typed = "hiver";
     editor_.SaveValue();
     ASSERT_NE(Disk("CONTROL.INI"), bytes);
     editor_.Undo();
@@ -289,5 +286,27 @@ TEST_P(LineChangeTest, TakenBackOnlyWhereTheLinesStillAre) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, LineChangeTest, ::testing::ValuesIn(kLines),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// A large text is compared in blocks: the first differing byte found on either side of a
+// block's edge, and the line it is in, whole.
+TEST(LineChangeInALargeText, TheChangedLineIsFoundWhereverItsFirstDifferenceFalls) {
+    std::string before;
+    for (int i = 0; i < 2000; ++i) {
+        before += "key" + std::to_string(10000 + i) + "=v\n";  // 11 bytes a line
+    }
+    for (const std::size_t at : {std::size_t{0}, std::size_t{4095}, std::size_t{4096},
+                                 std::size_t{4097}, std::size_t{8191}, before.size() - 2}) {
+        SCOPED_TRACE(at);
+        std::string after = before;
+        after[at] = after[at] == 'v' ? 'w' : 'K';
+        const std::size_t line = at / 11;
+        const std::optional<editor::LineChange> change = editor::DiffLines(before, after);
+        ASSERT_TRUE(change);
+        EXPECT_EQ(change->firstLine, line);
+        EXPECT_EQ(change->before, std::vector<std::string>{before.substr(line * 11, 11)});
+        EXPECT_EQ(change->after, std::vector<std::string>{after.substr(line * 11, 11)});
+        EXPECT_EQ(editor::ApplyLineChange(after, *change, editor::Direction::kBack), before);
+    }
+}
 
 }  // namespace

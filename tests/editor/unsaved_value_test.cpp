@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <ostream>
 
-#include "editor/question_view.h"
+#include "editor/question_fixture.h"
 #include "platform/dos/dos_fs.h"
 
 namespace {
@@ -212,7 +212,7 @@ TEST_F(DropTest, YesWhoseSaveFailsOrIsDeclinedMovesNothing) {
          false,
          {Answer::Yes, Answer::No},
          {"save changed value? shell", "save? CONTROL.INI"}},
-        {"read-only file", true, {Answer::Yes}, {"save changed value? shell", "message 3"}},
+        {"read-only file", true, {Answer::Yes}, {"save changed value? shell", "ERR_READ_ONLY"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

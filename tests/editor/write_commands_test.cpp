@@ -170,7 +170,7 @@ TEST_P(WriteCommandTest, AsksSaysAndWrites) {
         MakeReadOnly("CASE.INI");
     }
     view_.answers.assign(c.answers.begin(), c.answers.end());
-    view_.editedValue = c.edited;
+    view_.typed = c.edited;
     view_.typedSection = c.typed;
     view_.typedKey = c.key;
     view_.clipboardHasText = false;
@@ -236,7 +236,7 @@ TEST_P(BackupOrderTest, ConfirmationThenBackup) {
         std::filesystem::create_directory(Host("CASE.BAK"));
     }
     view_.answers.assign(c.answers.begin(), c.answers.end());
-    view_.editedValue = "new";
+    view_.typed = "new";
     editor_.SaveValue();
     EXPECT_EQ(view_.log, c.log);
     EXPECT_EQ(Summary("CASE.INI"), c.written ? "[s] k=new j=w | [t] x=1" : kUnchanged);
@@ -291,7 +291,7 @@ TEST_P(WinIniNoticeTest, GoOneWay) {
     editor_.SectionSelected();
     CountingBroadcaster broadcaster;
     profile::SetProfileBroadcaster(&broadcaster);
-    view_.editedValue = c.edited;
+    view_.typed = c.edited;
     editor_.SaveValue();
     EXPECT_EQ(broadcaster.notices, c.notices);
 }

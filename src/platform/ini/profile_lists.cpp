@@ -77,4 +77,12 @@ std::optional<TextEncoding> ProfileFileEncoding(const char* file) {
     }
 }
 
+std::shared_ptr<const IniDocument> ProfileDocument(const char* file) {
+    try {
+        return LoadDocument(file);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
 }  // namespace platform::ini

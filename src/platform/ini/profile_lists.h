@@ -1,9 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/ini/ini_document.h"
 #include "platform/ini/ini_encoding.h"
 
 // What the window lists of a file, answered from the engine's own copy of it (ProfileCache), so
@@ -25,5 +27,9 @@ std::optional<std::vector<std::string>> ProfileKeyNames(const char* section, con
 
 // The encoding the file's first bytes announce (ini_encoding.h).
 std::optional<TextEncoding> ProfileFileEncoding(const char* file);
+
+// The copy itself, as a read of the profile functions sees it now: no look at the disk while
+// the change watch vouches for it. Null where the answers above are nullopt.
+std::shared_ptr<const IniDocument> ProfileDocument(const char* file);
 
 }  // namespace platform::ini

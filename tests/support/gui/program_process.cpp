@@ -12,7 +12,6 @@ ProgramProcess::ProgramProcess() : ProgramProcess(Options{}) {}
 ProgramProcess::ProgramProcess(const Options& options) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("QUINTELL_AUTO_ANSWER"), QStringLiteral("1"));
     for (const auto& [name, value] : options.environment) {
         environment.insert(name, value);
     }
@@ -23,7 +22,8 @@ ProgramProcess::ProgramProcess(const Options& options) {
     if (!options.workingDirectory.isEmpty()) {
         process_.setWorkingDirectory(options.workingDirectory);
     }
-    const QString program = QStringLiteral(QUINTL_BINARY_DIR "/src/quintl");
+    const QString program = options.shipped ? QStringLiteral(QUINTL_BINARY_DIR "/src/quintl")
+                                            : QStringLiteral(QUINTL_ANSWERING_PROGRAM);
     process_.start(program, options.arguments);
     EXPECT_TRUE(process_.waitForStarted(kDeadlineMs)) << program.toStdString();
 }

@@ -9,9 +9,10 @@
 #include <QString>
 #include <QStringList>
 
-// The real program (build/src/quintl) in a process of its own, on the offscreen platform and
-// the test's prefix (QUINTELL_PREFIX as the test process has it). Its start-up boxes and
-// dialogs answer themselves (QUINTELL_AUTO_ANSWER) and report on standard error.
+// The real program in a process of its own, on the offscreen platform and the test's prefix
+// (QUINTELL_PREFIX as the test process has it), built as the tests' quintl_answering
+// (tools/answering_program.cpp): the program's own start-up whose start-up boxes and dialogs
+// answer themselves and report on standard error.
 class ProgramProcess {
   public:
     // How to start it: ProgramProcess({.. }) reads as
@@ -21,6 +22,7 @@ class ProgramProcess {
         std::vector<std::pair<QString, QString>> environment;
         QStringList unset;         // variables removed from the environment
         QString workingDirectory;  // empty: the test's
+        bool shipped = false;      // the program users run (build/src/quintl) instead
 
         Options& Args(QStringList list) {
             arguments = std::move(list);
@@ -36,6 +38,10 @@ class ProgramProcess {
         }
         Options& In(const QString& directory) {
             workingDirectory = directory;
+            return *this;
+        }
+        Options& Shipped() {
+            shipped = true;
             return *this;
         }
     };
