@@ -6,6 +6,7 @@
 
 #include <QFont>
 #include <QRect>
+#include <QTimer>
 #include <QWidget>
 
 namespace ui {
@@ -28,7 +29,8 @@ enum class StatusKind {
 using enum StatusKind;
 
 // What a screen reader announces of the strip: a notification, without size or focus, shown
-// anew with each status so that the status is spoken as it appears and the focus stays put.
+// anew once a command has set its status, so that the status is spoken as it appears and the
+// focus stays put.
 // Its accessible name is the strip's text.
 class StatusNotice : public QWidget {
     Q_OBJECT
@@ -66,6 +68,9 @@ class StatusBar : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    // Tells assistive technology what the strip shows now.
+    void Announce();
+
     QRect clientRect_;  // as the last SetStatusTexts took it; empty before
     QRect innerRect_;
     std::optional<QFont> statusFont_;
@@ -73,6 +78,7 @@ class StatusBar : public QWidget {
     std::string rightText_;
     std::optional<StatusKind> shownKind_;
     StatusNotice* notice_;
+    QTimer announce_;  // restarted by each change: the last status of a command is announced
 };
 
 }  // namespace ui

@@ -38,6 +38,9 @@ class Orca:
         self.log = os.path.join(s.root, "orca-debug.log")
         prefs = os.path.join(s.root, "orca-prefs")
         os.makedirs(prefs)
+        # What a user who asked for the place of list entries has set.
+        with open(os.path.join(prefs, "orca-customizations.py"), "w", encoding="utf-8") as f:
+            f.write("import orca.settings\norca.settings.enablePositionSpeaking = True\n")
         # Orca itself, with its debug file written a line at a time so that it can be read while
         # Orca runs.
         s.spawn(["/usr/bin/python3", "-c", LINE_BUFFERED_ORCA, "-u", prefs,
