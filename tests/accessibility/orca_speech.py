@@ -1,12 +1,16 @@
 #!/usr/bin/env python3
 """Orca itself on the program: the speech it logs while a user tabs through the main window,
-moves in the key list, chooses a list entry by keyboard and saves a changed value. Usage:
+reviews it line by line (flat review, desktop keys), moves in the key list, opens a list and
+chooses an entry by keyboard, hears the cautions the status line shows and saves a changed
+value. Orca speaks the place of a list entry ("3 of 4.") only when its user setting "speak
+position in list" (enablePositionSpeaking) is on: this session has it on. Usage:
 orca_speech.py QUINTL"""
 
 import os
 import re
 import subprocess
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import session  # noqa: E402
@@ -38,7 +42,7 @@ class Orca:
         self.log = os.path.join(s.root, "orca-debug.log")
         prefs = os.path.join(s.root, "orca-prefs")
         os.makedirs(prefs)
-        # What a user who asked for the place of list entries has set.
+        # A user who asked for the place of list entries.
         with open(os.path.join(prefs, "orca-customizations.py"), "w", encoding="utf-8") as f:
             f.write("import orca.settings\norca.settings.enablePositionSpeaking = True\n")
         # Orca itself, with its debug file written a line at a time so that it can be read while
@@ -64,6 +68,21 @@ class Orca:
 
     def set_mark(self):
         self.mark = len(self.spoken())
+
+    def lines(self, keys, deadline=3):
+        """What Orca says for each key in turn, until a key says nothing."""
+        said = []
+        for key in keys:
+            self.set_mark()
+            self.s.xdotool("key", key)
+            try:
+                self.wait_said("the line", r".", deadline)
+                # A line is one utterance; a moment for anything after it.
+                time.sleep(0.3)
+            except AssertionError:
+                break
+            said.append(" ".join(self.since_mark()))
+        return said
 
     def wait_said(self, what, pattern, deadline=30):
         rx = re.compile(pattern)
@@ -103,6 +122,32 @@ def main():
             expect("the focus starts on the Drive list", True)
         except AssertionError as e:
             expect("the focus starts on the Drive list: %s" % e, False)
+
+        # The caution the start-up shows, heard although the focus is on the list.
+        try:
+            orca.wait_said("the WIN.INI caution",
+                           r"^Caution: Windows WIN\.INI file loaded\.\.\. Exercise care when "
+                           r"editing\.$", 15)
+            expect("the WIN.INI caution is announced at start", True)
+        except AssertionError as e:
+            expect("the WIN.INI caution is announced at start: %s" % e, False)
+
+        # Flat review, from the focused list's line down to the status line: each caption on
+        # its own line above its control, the lists with their entries.
+        lines = orca.lines(["KP_Up"] + ["KP_Page_Up"] * 16)
+        print("Flat review:", lines)
+
+        def below(caption, pattern):
+            at = [i for i, t in enumerate(lines) if t == caption]
+            return bool(at) and at[0] + 1 < len(lines) and re.match(pattern, lines[at[0] + 1])
+        for caption, pattern in (("Current Path/Filename", r"C:\\WINDOWS\\WIN\.INI\b"),
+                                 ("Section", r"\[fonts\] "),
+                                 ("Keyname", r"Arial "),
+                                 ("Original Entry String/Value", r"ARIAL\.FON$"),
+                                 ("New Entry String/Value", r"ARIAL\.FON ")):
+            expect("flat review reads %r, then %r" % (caption, pattern), below(caption, pattern))
+        expect("flat review reads the status line last",
+               bool(lines) and lines[-1].startswith("Caution: Windows WIN.INI file loaded"))
 
         # A Tab through the window speaks each list with its chosen entry.
         heard = {}
@@ -152,11 +197,28 @@ def main():
             said = orca.wait_said("speech after Shift+Tab", r"(push button|combo box)\.$", 15)
             if said[0] == "File combo box.":
                 break
+        windows_dir = os.path.join(prefix, "drive_c", "WINDOWS")
+        files = sorted((f for f in os.listdir(windows_dir) if f.upper().endswith(".INI")),
+                       key=str.lower)
+        place = "%d of %d." % (files.index("WIN.INI") + 1, len(files))
         orca.set_mark()
         s.xdotool("key", "alt+Down")
-        orca.wait_said("the open list", r"WIN\.INI|EMPTY\.INI", 15)
+        try:
+            orca.wait_said("the place", r"^\d+ of \d+\.$", 15)
+        except AssertionError:
+            pass
+        said = orca.since_mark()
+        print("Alt+Down:", said)
+        expect("the open list names WIN.INI and its place %r (heard %r)" % (place, said),
+               said[-2:] == ["WIN.INI.", place])
+        orca.set_mark()
         s.xdotool("key", "Home")
         orca.wait_said("the first file", r"EMPTY\.INI", 15)
+        try:
+            orca.wait_said("the place", r"^1 of %d\.$" % len(files), 5)
+            expect("Home in the open list speaks EMPTY.INI, 1 of %d" % len(files), True)
+        except AssertionError as e:
+            expect("Home in the open list speaks EMPTY.INI, 1 of %d: %s" % (len(files), e), False)
         orca.set_mark()
         s.xdotool("key", "Return")
         try:
@@ -173,6 +235,7 @@ def main():
                                env=s.env, capture_output=True, text=True)
             return r.stdout.split()
         session.wait_for("the message box's window", lambda: len(windows()) >= 2, 20)
+        orca.set_mark()
         s.xdotool("key", "Return")
         try:
             session.wait_for("the message box to close", lambda: len(windows()) == 1, 20)
@@ -180,6 +243,12 @@ def main():
         except AssertionError:
             expect("one keyboard choice shows the error once (%d windows left after closing it)"
                    % len(windows()), False)
+        # Keys go to the main window only once it is active again; before, Alt+Down would open
+        # its menu.
+        try:
+            orca.wait_said("the main window again", r"^INI Quintell frame\.$", 15)
+        except AssertionError:
+            pass
 
         # The last file, whose section appears twice.
         orca.set_mark()
@@ -190,6 +259,24 @@ def main():
         orca.set_mark()
         s.xdotool("key", "Return")
         orca.wait_said("the file list again", r"^ZDUP\.INI", 20)
+        # Its caution, heard while the focus stays on the file list.
+        try:
+            orca.wait_said("the duplicates caution", r"^Caution: more than one section \[a\]"
+                           r"\.\.\. Programs read the first one\.$", 15)
+            expect("the duplicates caution is announced", True)
+        except AssertionError as e:
+            expect("the duplicates caution is announced: %s" % e, False)
+
+        # Another program writes the file: the caution says so, the focus stays.
+        orca.set_mark()
+        with open(os.path.join(windows_dir, "ZDUP.INI"), "wb") as f:
+            f.write(b"[a]\r\nk=1\r\n[a]\r\nk=2\r\n[b]\r\nm=3\r\n")
+        try:
+            orca.wait_said("the file-changed caution", r"^Caution: file changed by another "
+                           r"program\.\.\. Lists and value read again\.$", 15)
+            expect("the file-changed caution is announced", True)
+        except AssertionError as e:
+            expect("the file-changed caution is announced: %s" % e, False)
 
         # A changed value saved: the confirmation is read with its question.
         for _ in range(20):
@@ -200,6 +287,13 @@ def main():
                 break
         s.xdotool("key", "ctrl+a")
         s.xdotool("type", "9")
+        # The edited value in flat review, below its caption.
+        time.sleep(0.5)
+        lines = orca.lines(["KP_Up", "KP_Home"])
+        print("Flat review of the edit:", lines)
+        expect("flat review reads the edited value, its caption above (heard %r)" % lines,
+               len(lines) == 2 and lines[0].startswith("9 ")
+               and lines[1] == "New Entry String/Value")
         for _ in range(5):
             orca.set_mark()
             s.xdotool("key", "Tab")
