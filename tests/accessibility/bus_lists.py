@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The main window as the AT-SPI bus gives it to any screen reader: the five lists (role, name,
 the chosen entry as text where the box shows it, the dropped list as child, states, the text
-event a key sends), the painted captions as labels related to their controls, and one status
+event a key sends, the opened list's entry in its place), the painted captions as labels related to their controls, and one status
 notification for each command. Usage: bus_lists.py QUINTL"""
 
 import os
@@ -19,6 +19,7 @@ def main():
     with session.Session() as s:
         prefix = session.dos_prefix(s.root, {
             "WIN.INI": b"[windows]\r\nload=\r\nrun=\r\n[fonts]\r\nArial=ARIAL.FON\r\n",
+            "EMPTY.INI": b"",
         })
         # pyatspi reads the bus from the environment of its own process.
         os.environ.update(DISPLAY=s.env["DISPLAY"],
@@ -155,6 +156,49 @@ def main():
                shown == ["Ready... Please continue."])
         pyatspi.Registry.deregisterEventListener(listener, "object:text-changed:insert")
         pyatspi.Registry.deregisterEventListener(showing, "object:state-changed:showing")
+
+        # The opened list: after the list, the focus goes to the current entry, which a reader
+        # finds in its place among the entries by index and count, selected and focused.
+        focused = []
+
+        def focus(e):
+            if e.detail1 and e.source.getRole() in (pyatspi.ROLE_LIST_ITEM, pyatspi.ROLE_LIST):
+                focused.append(e.source)
+        pyatspi.Registry.registerEventListener(focus, "object:state-changed:focused")
+        files = lists["File"]
+        files.queryComponent().grabFocus()
+        session.wait_for("the file list's focus",
+                         lambda: files.getState().contains(pyatspi.STATE_FOCUSED), 20)
+        s.xdotool("key", "alt+Down")
+
+        def item_focused():
+            heard()
+            roles = [o.getRole() for o in focused]
+            return (pyatspi.ROLE_LIST in roles
+                    and roles[-1] == pyatspi.ROLE_LIST_ITEM
+                    and roles.index(pyatspi.ROLE_LIST) < len(roles) - 1)
+        try:
+            session.wait_for("the focus on the entry after the list's",
+                             item_focused, 20)
+            item = focused[-1]
+            names = sorted((f for f in os.listdir(os.path.join(prefix, "drive_c", "WINDOWS"))
+                            if f.upper().endswith(".INI")), key=str.lower)
+            states = item.getState()
+            expect("the focus goes to WIN.INI (%r)" % item.name, item.name == "WIN.INI")
+            expect("WIN.INI is entry %d of %d (%d of %d)" % (
+                names.index("WIN.INI") + 1, len(names), item.getIndexInParent() + 1,
+                item.parent.childCount),
+                item.getIndexInParent() == names.index("WIN.INI")
+                and item.parent.childCount == len(names))
+            expect("the list's first entry is EMPTY.INI", item.parent[0].name == "EMPTY.INI")
+            expect("WIN.INI is selectable, selected and focused",
+                   all(states.contains(x) for x in (pyatspi.STATE_SELECTABLE,
+                                                   pyatspi.STATE_SELECTED,
+                                                   pyatspi.STATE_FOCUSED)))
+        except AssertionError as e:
+            expect("the open list focuses its entry: %s" % e, False)
+        pyatspi.Registry.deregisterEventListener(focus, "object:state-changed:focused")
+        s.xdotool("key", "Escape")
         if failures:
             sys.exit(1)
 
