@@ -113,6 +113,23 @@ void StatusBar::SetStatusTexts(std::string_view left, std::string_view right) {
     // among the changes of every list, and a screen reader flooded with events drops the
     // notifications of objects that do not have the focus.
     announce_.start();
+    // Or at once when the command goes on to a modal dialog, before the dialog is read.
+    if (watchedWindow_ != window()) {
+        if (watchedWindow_ != nullptr) {
+            watchedWindow_->removeEventFilter(this);
+        }
+        watchedWindow_ = window();
+        watchedWindow_->installEventFilter(this);
+    }
+}
+
+bool StatusBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == watchedWindow_ && event->type() == QEvent::WindowBlocked &&
+        announce_.isActive()) {
+        announce_.stop();
+        Announce();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void StatusBar::Announce() {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include <QFont>
+#include <QPointer>
 #include <QRect>
 #include <QTimer>
 #include <QWidget>
@@ -66,6 +67,7 @@ class StatusBar : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     // Tells assistive technology what the strip shows now.
@@ -79,6 +81,7 @@ class StatusBar : public QWidget {
     std::optional<StatusKind> shownKind_;
     StatusNotice* notice_;
     QTimer announce_;  // restarted by each change: the last status of a command is announced
+    QPointer<QWidget> watchedWindow_;  // the window whose modal dialogs announce it at once
 };
 
 }  // namespace ui

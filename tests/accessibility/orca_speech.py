@@ -308,6 +308,9 @@ def main():
             print("Confirmation:", orca.since_mark())
             expect("the confirmation is read with its title and question (heard %r)" % said,
                    "Confirmation" in said and "ZDUP.INI file" in said)
+            # The status the save shows first, read before the dialog that follows it.
+            expect("the pending status is announced before the confirmation",
+                   orca.since_mark()[0] == "Changes pending to ZDUP.INI... Awaiting confirmation.")
         except AssertionError as e:
             expect("the confirmation is read with its question: %s" % e, False)
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QAccessible>
+#include <QDialog>
 #include <QEvent>
 #include <QStringDecoder>
 #include <QTest>
@@ -252,4 +253,37 @@ TEST_F(StatusBarTest, StatusesOfOneCommandAreAnnouncedOnceWithTheLast) {
     bar_->SetStatusTexts("Not found: x", "WIN.INI");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !shows.names.empty(); }));
     EXPECT_EQ(shows.names, std::vector<std::string>{"Not found: x WIN.INI"});
+}
+
+// A command that goes on to a modal dialog announces its status as the dialog opens, before the
+// dialog is activated and read, not from inside the dialog's wait.
+TEST_F(StatusBarTest, AModalDialogAnnouncesThePendingStatusFirst) {
+    auto* notice = bar_->findChild<ui::StatusNotice*>();
+    ASSERT_NE(notice, nullptr);
+    std::vector<std::string> order;
+    struct Shows : QObject {
+        std::vector<std::string>* order = nullptr;
+        bool eventFilter(QObject* object, QEvent* event) override {
+            if (event->type() == QEvent::Show) {
+                order->push_back(object->objectName().toStdString());
+            }
+            return false;
+        }
+    } shows;
+    shows.order = &order;
+    notice->setObjectName(QStringLiteral("notice"));
+    notice->installEventFilter(&shows);
+    QTest::qWait(300);
+    order.clear();
+
+    bar_->ShowStatus(ui::STATUS_PENDING, "WIN.INI");
+    QDialog dialog(window_.get());
+    dialog.setObjectName(QStringLiteral("dialog"));
+    dialog.installEventFilter(&shows);
+    dialog.setModal(true);
+    dialog.show();
+    EXPECT_EQ(order, (std::vector<std::string>{"dialog", "notice"}));
+    dialog.hide();
+    QTest::qWait(300);
+    EXPECT_EQ(order.size(), 2u);
 }
