@@ -54,7 +54,9 @@ class StatusBar : public QWidget {
     void ShowStatus(StatusKind kind, std::string_view what = {});
     // The caution for WIN.INI, SYSTEM.INI or BOOT.INI (name only, any case); nothing otherwise.
     void ShowCaution(std::string_view fileName);
-    // Both texts (bytes, each cut at 255), repainted at once.
+    // Both texts (bytes, each cut at 255), repainted at once. Assistive technology is told once
+    // the command that set them has run (no change for 100 ms), or at once when a modal dialog
+    // blocks the window; a strip emptied of both texts is not announced.
     void SetStatusTexts(std::string_view left, std::string_view right);
     // The display font; the strip keeps a copy. Until the first call it draws in the system font.
     void SetStatusFont(const QFont& font);
