@@ -169,7 +169,7 @@ def main():
         files.queryComponent().grabFocus()
         session.wait_for("the file list's focus",
                          lambda: files.getState().contains(pyatspi.STATE_FOCUSED), 20)
-        s.xdotool("key", "alt+Down")
+        s.open_list()
 
         def item_focused():
             heard()

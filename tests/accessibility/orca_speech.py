@@ -202,7 +202,7 @@ def main():
                        key=str.lower)
         place = "%d of %d." % (files.index("WIN.INI") + 1, len(files))
         orca.set_mark()
-        s.xdotool("key", "alt+Down")
+        s.open_list()
         try:
             orca.wait_said("the place", r"^\d+ of \d+\.$", 15)
         except AssertionError:
@@ -252,7 +252,7 @@ def main():
 
         # The last file, whose section appears twice.
         orca.set_mark()
-        s.xdotool("key", "alt+Down")
+        s.open_list()
         orca.wait_said("the open list", r"\.INI", 15)
         s.xdotool("key", "End")
         orca.wait_said("the last file", r"ZDUP\.INI", 15)
