@@ -211,6 +211,20 @@ def main():
         print("Alt+Down:", said)
         expect("the open list names WIN.INI and its place %r (heard %r)" % (place, said),
                said[-2:] == ["WIN.INI.", place])
+        # Orca's "where am I" (the keypad's Enter) names the entry and its place whatever the
+        # setting, and chooses nothing: the list stays open.
+        orca.set_mark()
+        s.xdotool("key", "KP_Enter")
+        try:
+            orca.wait_said("where am I", r"^\d+ of \d+\.$", 15)
+            time.sleep(1)
+        except AssertionError:
+            pass
+        said = orca.since_mark()
+        print("Where am I:", said)
+        expect("where am I in the open list says WIN.INI, %r and chooses nothing (heard %r)"
+               % (place, said), "WIN.INI." in said and place in said
+               and not any(t.startswith("File combo box") or t.startswith("Caution") for t in said))
         orca.set_mark()
         s.xdotool("key", "Home")
         orca.wait_said("the first file", r"EMPTY\.INI", 15)
