@@ -2,6 +2,9 @@
 
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
+#include <QFontMetrics>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include "app/drop_down_list.h"
 
@@ -38,7 +41,25 @@ class AccessibleList : public QAccessibleWidget, public QAccessibleTextInterface
         return Shown().mid(start, end < 0 ? -1 : end - start);
     }
     int characterCount() const override { return static_cast<int>(Shown().size()); }
-    QRect characterRect(int) const override { return {}; }
+    // Where the closed box shows each character, so that a reader's review of the window reads
+    // the entry where it stands.
+    QRect characterRect(int offset) const override {
+        const QString shown = Shown();
+        if (offset < 0 || offset >= shown.size()) {
+            return {};
+        }
+        const DropDownList* list = List();
+        QStyleOptionComboBox option;
+        option.initFrom(list);
+        option.frame = list->hasFrame();
+        const QRect field = list->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                          QStyle::SC_ComboBoxEditField, list);
+        const QFontMetrics metrics(list->font());
+        const int left = field.left() + metrics.horizontalAdvance(shown.left(offset));
+        const QRect box(left, field.center().y() - metrics.height() / 2,
+                        metrics.horizontalAdvance(shown.at(offset)), metrics.height());
+        return QRect(list->mapToGlobal(box.topLeft()), box.size());
+    }
     int offsetAtPoint(const QPoint&) const override { return -1; }
     void scrollToSubstring(int, int) override {}
     QString attributes(int offset, int* start, int* end) const override {

@@ -43,6 +43,12 @@ class DroppingListStyle : public QProxyStyle {
     }
 };
 
+// Return, or the keypad's Enter: what chooses the current entry of an open list.
+bool IsChoosingKey(const QEvent* event) {
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
 }  // namespace
 
 DropDownList::DropDownList(QWidget* parent) : QComboBox(parent), model_(new EntryListModel(this)) {
@@ -258,6 +264,21 @@ bool DropDownList::eventFilter(QObject* watched, QEvent* event) {
             case QEvent::KeyPress:
             case QEvent::KeyRelease:
                 if (!view()->isVisible()) {
+                    event->accept();
+                    return true;
+                }
+                if (IsChoosingKey(event) && !choosing_) {
+                    // Qt's open list chooses on the shortcut check, before the key itself is
+                    // delivered and so before a screen reader may keep a key of its own (the
+                    // keypad's Enter is Orca's "where am I"). The check waits for the key, and
+                    // the key that arrives makes the same check.
+                    if (event->type() == QEvent::KeyPress) {
+                        const auto* key = static_cast<const QKeyEvent*>(event);
+                        QKeyEvent check(QEvent::ShortcutOverride, key->key(), key->modifiers());
+                        choosing_ = true;
+                        QCoreApplication::sendEvent(view(), &check);
+                        choosing_ = false;
+                    }
                     event->accept();
                     return true;
                 }

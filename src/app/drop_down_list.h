@@ -73,7 +73,9 @@ class DropDownList : public QComboBox {
     void wheelEvent(QWheelEvent* event) override;
     // Keys the closed list's view still gets go nowhere: the accessibility bridge holds every
     // key back and posts it again after the list has closed on its shortcut, and the view
-    // would take it as a second choice of the entry it still holds.
+    // would take it as a second choice of the entry it still holds. The open list chooses on
+    // Return or Enter itself, not on the shortcut check before it, so that a key a screen
+    // reader keeps for its own command chooses nothing.
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -85,6 +87,7 @@ class DropDownList : public QComboBox {
     int droppedHeight_ = 0;
     QString shown_;  // the entry last shown, for the accessibility update
     int formerChoice_ = -1;
+    bool choosing_ = false;  // the open list's own shortcut check, sent on Return, passes
 };
 
 }  // namespace app

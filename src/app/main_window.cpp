@@ -194,6 +194,7 @@ void MainWindow::CreateControls() {
     status_ = new ui::StatusBar(client_);
     status_->setAccessibleDescription(QStringLiteral("Status"));
     status_->setFocusPolicy(Qt::NoFocus);
+    CreateCaptions();
 }
 
 void MainWindow::ConnectControls() {

@@ -160,6 +160,7 @@ class MainWindow : public QMainWindow {
     void CreateMenu();
     void CreateEditMenu(QMenuBar& bar);
     void CreateControls();
+    void CreateCaptions();
     void ConnectControls();
     void CreateFonts();
     void ComputeLayout();

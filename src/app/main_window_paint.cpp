@@ -1,9 +1,14 @@
 // Layout rectangles, the display fonts and the paint handler of the main window.
+#include <array>
+#include <iterator>
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 
+#include "app/accessible_caption.h"
 #include "app/client_area.h"
 #include "app/command_ids.h"
 #include "app/drop_down_list.h"
@@ -96,6 +101,17 @@ const QFont* MainWindow::DisplayFont(int fontStyle) const {
     }
     const auto& font = fonts_[static_cast<std::size_t>(index)];
     return font ? &*font : nullptr;
+}
+
+void MainWindow::CreateCaptions() {
+    const std::array<QWidget*, std::size(kLabels)> named = {
+        pathText_, &List(app::ids::IDC_SECTIONS), &List(app::ids::IDC_KEYS), originalText_,
+        newValue_};
+    for (std::size_t i = 0; i < named.size(); ++i) {
+        // Where the black copy of the caption is drawn.
+        const QPoint at(kLabels[i].x - 1, kLabels[i].y - 1);
+        new AccessibleCaption(QString::fromLatin1(kLabels[i].text), named[i], at, client_);
+    }
 }
 
 void MainWindow::ApplyFont(int fontStyle) {

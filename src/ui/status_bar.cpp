@@ -1,5 +1,7 @@
 #include "ui/status_bar.h"
 
+#include <chrono>
+
 #include <QAccessible>
 #include <QFontMetrics>
 #include <QPainter>
@@ -16,6 +18,8 @@ namespace {
 
 constexpr std::size_t kTextCapacity = 255;
 constexpr std::size_t kComposedCapacity = 81;
+// Long enough for the events of one command to pass, short enough to be heard as it appears.
+constexpr std::chrono::milliseconds kAnnounceDelay{100};
 
 std::string Compose(std::string_view first, std::string_view what) {
     std::string text(first);
@@ -41,6 +45,9 @@ StatusBar::StatusBar(QWidget* parent) : QWidget(parent), notice_(new StatusNotic
     setAutoFillBackground(true);
     setFocusPolicy(Qt::NoFocus);
     InstallAccessibleWidgets();
+    announce_.setSingleShot(true);
+    announce_.setInterval(kAnnounceDelay);
+    connect(&announce_, &QTimer::timeout, this, &StatusBar::Announce);
 }
 
 void StatusBar::ShowStatus(StatusKind kind, std::string_view what) {
@@ -102,6 +109,30 @@ void StatusBar::SetStatusTexts(std::string_view left, std::string_view right) {
     shownKind_.reset();
     // Only the inside: the one-pixel frame is drawn when the whole strip is repainted.
     repaint(innerRect_);
+    // Announced once the command that set it has run: a command sets several statuses in a row
+    // among the changes of every list, and a screen reader flooded with events drops the
+    // notifications of objects that do not have the focus.
+    announce_.start();
+    // Or at once when the command goes on to a modal dialog, before the dialog is read.
+    if (watchedWindow_ != window()) {
+        if (watchedWindow_ != nullptr) {
+            watchedWindow_->removeEventFilter(this);
+        }
+        watchedWindow_ = window();
+        watchedWindow_->installEventFilter(this);
+    }
+}
+
+bool StatusBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == watchedWindow_ && event->type() == QEvent::WindowBlocked &&
+        announce_.isActive()) {
+        announce_.stop();
+        Announce();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void StatusBar::Announce() {
     // A screen reader reads the strip by its name, the text shown, and announces the notice
     // each time it is shown.
     QAccessibleEvent changed(this, QAccessible::NameChanged);

@@ -5,7 +5,9 @@
 #include <string_view>
 
 #include <QFont>
+#include <QPointer>
 #include <QRect>
+#include <QTimer>
 #include <QWidget>
 
 namespace ui {
@@ -28,7 +30,8 @@ enum class StatusKind {
 using enum StatusKind;
 
 // What a screen reader announces of the strip: a notification, without size or focus, shown
-// anew with each status so that the status is spoken as it appears and the focus stays put.
+// anew once a command has set its status, so that the status is spoken as it appears and the
+// focus stays put.
 // Its accessible name is the strip's text.
 class StatusNotice : public QWidget {
     Q_OBJECT
@@ -51,7 +54,9 @@ class StatusBar : public QWidget {
     void ShowStatus(StatusKind kind, std::string_view what = {});
     // The caution for WIN.INI, SYSTEM.INI or BOOT.INI (name only, any case); nothing otherwise.
     void ShowCaution(std::string_view fileName);
-    // Both texts (bytes, each cut at 255), repainted at once.
+    // Both texts (bytes, each cut at 255), repainted at once. Assistive technology is told once
+    // the command that set them has run (no change for 100 ms), or at once when a modal dialog
+    // blocks the window; a strip emptied of both texts is not announced.
     void SetStatusTexts(std::string_view left, std::string_view right);
     // The display font; the strip keeps a copy. Until the first call it draws in the system font.
     void SetStatusFont(const QFont& font);
@@ -64,8 +69,12 @@ class StatusBar : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // Tells assistive technology what the strip shows now.
+    void Announce();
+
     QRect clientRect_;  // as the last SetStatusTexts took it; empty before
     QRect innerRect_;
     std::optional<QFont> statusFont_;
@@ -73,6 +82,8 @@ class StatusBar : public QWidget {
     std::string rightText_;
     std::optional<StatusKind> shownKind_;
     StatusNotice* notice_;
+    QTimer announce_;  // restarted by each change: the last status of a command is announced
+    QPointer<QWidget> watchedWindow_;  // the window whose modal dialogs announce it at once
 };
 
 }  // namespace ui

@@ -137,6 +137,15 @@ class Session:
         subprocess.run(["xdotool", *args], env=self.env, check=True, timeout=DEADLINE,
                        capture_output=True)
 
+    def open_list(self):
+        """Alt+Down, a key at a time: xdotool's "alt+Down" lets Alt go before Down, and under
+        load the program may then see Alt pressed and released alone, which opens its menu."""
+        self.xdotool("keydown", "alt")
+        time.sleep(0.15)
+        self.xdotool("key", "Down")
+        time.sleep(0.15)
+        self.xdotool("keyup", "alt")
+
     def window_id(self, name):
         def find():
             r = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name],

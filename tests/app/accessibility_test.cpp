@@ -211,4 +211,43 @@ TEST_F(AccessibilityTest, ListsGiveTheirEntryAsSelectedText) {
     EXPECT_EQ(text->text(0, text->characterCount()), QStringLiteral("[Patterns]"));
 }
 
+// The captions the window paints are labels on the bus, each related to its control both
+// ways, placed where the caption is drawn, above the control: what a reader's review of the
+// window reads as the control's caption.
+TEST_F(AccessibilityTest, PaintedCaptionsAreLabelsOfTheirControls) {
+    Browse();
+    auto found = Walk();
+    app::MainWindow& w = Window();
+    struct Case {
+        const char* caption;
+        int id;
+    };
+    for (const Case c :
+         {Case{"Current Path/Filename", IDC_PATH}, Case{"Section", IDC_SECTIONS},
+          Case{"Keyname", IDC_KEYS}, Case{"Original Entry String/Value", IDC_ORIGINAL},
+          Case{"New Entry String/Value", IDC_NEWVALUE}}) {
+        QWidget* control = c.id == IDC_NEWVALUE ? static_cast<QWidget*>(&w.NewValueEdit())
+                           : c.id == IDC_PATH || c.id == IDC_ORIGINAL
+                               ? static_cast<QWidget*>(&w.StaticText(c.id))
+                               : static_cast<QWidget*>(&w.List(c.id));
+        std::vector<QAccessibleInterface*> captions;
+        for (const auto& [object, i] : found) {
+            if (i->role() == QAccessible::StaticText && Name(i) == QLatin1String(c.caption)) {
+                captions.push_back(i);
+            }
+        }
+        ASSERT_EQ(captions.size(), 1u) << c.caption;
+        QAccessibleInterface* caption = captions[0];
+        ASSERT_EQ(found.count(control), 1u) << c.caption;
+        const auto labels = found[control]->relations(QAccessible::Label);
+        ASSERT_EQ(labels.size(), 1) << c.caption;
+        EXPECT_EQ(labels[0].first->object(), caption->object()) << c.caption;
+        const auto labelled = caption->relations(QAccessible::Labelled);
+        ASSERT_EQ(labelled.size(), 1) << c.caption;
+        EXPECT_EQ(labelled[0].first->object(), static_cast<QObject*>(control)) << c.caption;
+        EXPECT_LT(caption->rect().bottom(), found[control]->rect().top()) << c.caption;
+        EXPECT_FALSE(caption->state().focusable) << c.caption;
+    }
+}
+
 }  // namespace

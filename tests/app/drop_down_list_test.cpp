@@ -107,10 +107,11 @@ TEST(DropDownListTest, ProgramSelectionNeverActivatesButTheUsersDoes) {
 // Stands in for Qt's AT-SPI bridge while a screen reader listens: every key the window system
 // delivers is held back and posted again, as a copy, to the object it was meant for, once the
 // reader has let it pass. Return may be handed back more than once (returnCopies > 1), to
-// show that no number of copies makes another choice.
+// show that no number of copies makes another choice; the `kept` key is one the reader keeps
+// for a command of its own and never hands back.
 class KeyBridge : public QObject {
   public:
-    explicit KeyBridge(int returnCopies) : returnCopies_(returnCopies) {
+    explicit KeyBridge(int returnCopies, int kept = 0) : returnCopies_(returnCopies), kept_(kept) {
         qApp->installEventFilter(this);
     }
     ~KeyBridge() override { qApp->removeEventFilter(this); }
@@ -122,7 +123,9 @@ class KeyBridge : public QObject {
             return false;
         }
         const auto* key = static_cast<QKeyEvent*>(event);
-        const int copies = key->key() == Qt::Key_Return ? returnCopies_ : 1;
+        const int copies = key->key() == kept_            ? 0
+                           : key->key() == Qt::Key_Return ? returnCopies_
+                                                          : 1;
         for (int i = 0; i < copies; ++i) {
             QCoreApplication::postEvent(
                 target, new QKeyEvent(key->type(), key->key(), key->modifiers(),
@@ -134,6 +137,7 @@ class KeyBridge : public QObject {
 
   private:
     int returnCopies_;
+    int kept_;
 };
 
 TEST(DropDownListTest, AKeyboardChoiceActivatesOnceWhenABridgeHandsTheKeysBack) {
@@ -168,6 +172,37 @@ TEST(DropDownListTest, AKeyboardChoiceActivatesOnceWhenABridgeHandsTheKeysBack) 
         EXPECT_EQ(activated.at(0).at(0).toInt(), 0);
         EXPECT_EQ(list.Selection(), 0);
     }
+}
+
+// Orca keeps the keypad's Enter for "where am I": said in an open list it chooses nothing and
+// the list stays open; Return then chooses once.
+TEST(DropDownListTest, AKeyTheReaderKeepsChoosesNothingInAnOpenList) {
+    app::DropDownList list;
+    list.AppendAll({"[-a-]", "[-c-]", "[-z-]"});
+    list.SelectIndex(2);
+    list.show();
+    list.activateWindow();
+    list.setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+    QSignalSpy activated(&list, &QComboBox::activated);
+    KeyBridge bridge(1, Qt::Key_Enter);
+    QTest::keyClick(list.window()->windowHandle(), Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.view()->isVisible(); }));
+    QWindow* popup = list.view()->window()->windowHandle();
+    QTest::keyClick(popup, Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::qWait(50);
+    EXPECT_TRUE(list.view()->isVisible());
+    EXPECT_EQ(activated.count(), 0);
+    EXPECT_EQ(list.Selection(), 2);
+
+    QTest::keyClick(popup, Qt::Key_Home);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.view()->currentIndex().row() == 0; }));
+    QTest::keyClick(popup, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return activated.count() > 0; }));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(list.view()->isVisible());
+    ASSERT_EQ(activated.count(), 1);
+    EXPECT_EQ(list.Selection(), 0);
 }
 
 // Bulk filling must give exactly the list that one call per entry gives.

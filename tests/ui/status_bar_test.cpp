@@ -2,8 +2,13 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include <QAccessible>
+#include <QDialog>
+#include <QEvent>
 #include <QStringDecoder>
+#include <QTest>
 
 #include "ui/message_dialog.h"
 #include "ui_test_support.h"
@@ -209,3 +214,76 @@ TEST_F(StatusBarTest, NewFontIsKeptAndUsed) {
 }
 
 }  // namespace
+
+// A command sets several statuses in a row among the changes of every list; a screen reader
+// flooded with events drops notifications, so the strip's notice is shown once, after the
+// command, with the last status, while the strip itself shows each status at once.
+TEST_F(StatusBarTest, StatusesOfOneCommandAreAnnouncedOnceWithTheLast) {
+    auto* notice = bar_->findChild<ui::StatusNotice*>();
+    ASSERT_NE(notice, nullptr);
+    struct Shows : QObject {
+        std::vector<std::string> names;
+        bool eventFilter(QObject* object, QEvent* event) override {
+            if (event->type() == QEvent::Show) {
+                QAccessibleInterface* i = QAccessible::queryAccessibleInterface(object);
+                names.push_back(i != nullptr ? i->text(QAccessible::Name).toStdString() : "");
+            }
+            return false;
+        }
+    } shows;
+    notice->installEventFilter(&shows);
+    QTest::qWait(500);
+    shows.names.clear();
+
+    bar_->ShowStatus(ui::STATUS_PROCESSING, "profile sections");
+    EXPECT_EQ(bar_->LeftText(), "Processing profile sections...");
+    bar_->ShowStatus(ui::STATUS_DUPLICATE_SECTION, "[a]");
+    bar_->ShowStatus(ui::STATUS_READY);
+    EXPECT_EQ(bar_->LeftText(), "Ready...");
+    EXPECT_TRUE(shows.names.empty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shows.names.empty(); }));
+    QTest::qWait(300);
+    EXPECT_EQ(shows.names, std::vector<std::string>{"Ready... Please continue."});
+
+    // A status set by itself later is announced too, and an emptied strip is not.
+    shows.names.clear();
+    bar_->SetStatusTexts("", "");
+    QTest::qWait(300);
+    EXPECT_TRUE(shows.names.empty());
+    bar_->SetStatusTexts("Not found: x", "WIN.INI");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shows.names.empty(); }));
+    EXPECT_EQ(shows.names, std::vector<std::string>{"Not found: x WIN.INI"});
+}
+
+// A command that goes on to a modal dialog announces its status as the dialog opens, before the
+// dialog is activated and read, not from inside the dialog's wait.
+TEST_F(StatusBarTest, AModalDialogAnnouncesThePendingStatusFirst) {
+    auto* notice = bar_->findChild<ui::StatusNotice*>();
+    ASSERT_NE(notice, nullptr);
+    std::vector<std::string> order;
+    struct Shows : QObject {
+        std::vector<std::string>* order = nullptr;
+        bool eventFilter(QObject* object, QEvent* event) override {
+            if (event->type() == QEvent::Show) {
+                order->push_back(object->objectName().toStdString());
+            }
+            return false;
+        }
+    } shows;
+    shows.order = &order;
+    notice->setObjectName(QStringLiteral("notice"));
+    notice->installEventFilter(&shows);
+    QTest::qWait(300);
+    order.clear();
+
+    bar_->ShowStatus(ui::STATUS_PENDING, "WIN.INI");
+    QDialog dialog(window_.get());
+    dialog.setObjectName(QStringLiteral("dialog"));
+    dialog.installEventFilter(&shows);
+    dialog.setModal(true);
+    dialog.show();
+    EXPECT_EQ(order, (std::vector<std::string>{"dialog", "notice"}));
+    dialog.hide();
+    QTest::qWait(300);
+    EXPECT_EQ(order.size(), 2u);
+}
