@@ -103,8 +103,12 @@ class ListView {
     // end.
     virtual void AddAll(std::vector<std::string> entries) = 0;
     virtual void AppendAll(std::vector<std::string> entries) = 0;
-    // As AddAll, with entries that stay views into the text the list shares.
-    virtual void AddShared(profile::NameList entries) { AddAll(entries.Strings()); }
+    // As AddAll, with entries that stay views into the text the list shares; by value, so that
+    // the list can keep the text.
+    virtual void AddShared(
+        profile::NameList entries) {  // NOLINT(performance-unnecessary-value-param)
+        AddAll(entries.Strings());
+    }
     virtual int Count() const = 0;
     virtual void SelectIndex(int index) = 0;  // -1 removes the selection
     virtual int Selection() const = 0;        // -1 with nothing selected

@@ -1,8 +1,11 @@
 #include "app/drop_down_list.h"
 
+#include <cstdint>
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <QAbstractItemView>
 #include <QKeyEvent>
@@ -11,6 +14,11 @@
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include "platform/ini/line_limit.h"
+#include "profile/name_list.h"
+#include "ui/text_codec.h"
+#include "ui/text_cut.h"
 
 namespace {
 
@@ -245,6 +253,73 @@ TEST(DropDownListTest, BulkAddIntoAnUnsortedListEqualsRepeatedAdd) {
     }
     bulk.AddAll(more);
     EXPECT_EQ(EntriesOf(bulk), EntriesOf(one));
+}
+
+// Names as a file's headers: spans of one text, shared with the list, which keeps it alive.
+profile::NameList SharedNames(const std::vector<std::string>& names) {
+    auto text = std::make_shared<std::string>();
+    std::vector<profile::NameList::Span> spans;
+    for (const std::string& name : names) {
+        *text += "\r\n";
+        spans.push_back(profile::NameList::Span{static_cast<std::uint32_t>(text->size()),
+                                                static_cast<std::uint32_t>(name.size())});
+        *text += name;
+    }
+    const std::string_view view = *text;
+    return profile::NameList(std::move(text), view, std::move(spans));
+}
+
+// A file's section list: entries shared with the engine's copy of the file, sorted at once,
+// are those that adding each in turn gives, and show the same text, made when asked for.
+TEST(DropDownListTest, SharedEntriesAreThoseOfRepeatedAddAndShowTheirText) {
+    std::mt19937 random(4);
+    const std::string stems[] = {
+        "[boot]",     "[BOOT]", "[Boot", "[b",    "[_z]",
+        "[a_]",       "[A[",    "[]",    "",      "[\xE9t\xE9]",
+        "[\xC3\xA9]", "[\xC9]", "[x y]", "[ x ]", std::string("[a\0b]", 6)};
+    std::vector<std::string> names;
+    for (int i = 0; i < 700; ++i) {  // past the length from which the list sorts by keys
+        std::string name = stems[random() % std::size(stems)];
+        if (random() % 2) {
+            name += std::to_string(random() % 50);
+        }
+        names.push_back(name);
+    }
+    names.push_back("[" + std::string(platform::ini::kMaxLineLength + 5, 'L') + "]");
+
+    app::DropDownList one;
+    for (const auto& name : names) {
+        one.Add(name);
+    }
+    app::DropDownList shared;
+    shared.AddShared(SharedNames(names));
+    EXPECT_EQ(shared.Selection(), -1);
+    ASSERT_EQ(EntriesOf(shared), EntriesOf(one));
+    for (int i = 0; i < shared.Count(); ++i) {
+        const std::string_view bytes = shared.Entry(i);
+        const QString shown =
+            bytes.size() > platform::ini::kMaxLineLength
+                ? ui::BytesToDisplay(ui::CutText(bytes, platform::ini::kMaxLineLength))
+                : ui::BytesToDisplay(bytes);
+        ASSERT_EQ(shared.itemText(i), shown) << i;
+        ASSERT_EQ(shared.model()->index(i, 0).data(Qt::AccessibleTextRole).toString(), shown);
+    }
+
+    // Added to afterwards, and a second list added into one that holds entries, as one by one.
+    for (app::DropDownList* list : {&one, &shared}) {
+        list->SelectIndex(3);
+        list->Add("[boot]");
+        list->Add("[zz]");
+    }
+    const std::vector<std::string> more = {"[BOOT]", "[c]", "[a_]", ""};
+    for (const auto& name : more) {
+        one.Add(name);
+    }
+    shared.AddShared(SharedNames(more));
+    EXPECT_EQ(EntriesOf(shared), EntriesOf(one));
+    EXPECT_EQ(shared.Selection(), one.Selection());
+    shared.Empty();
+    EXPECT_EQ(shared.Count(), 0);
 }
 
 }  // namespace

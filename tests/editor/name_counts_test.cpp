@@ -14,11 +14,12 @@
 #include "editor/fake_view.h"
 #include "platform/ini/ini_text.h"
 #include "platform/ini/section_header.h"
+#include "profile/name_list.h"
 
 namespace {
 
-// A list that adds in the window's order: ASCII letters folded to upper case, so that "_"
-// comes after the letters, as in the window's section list.
+// A list in another case order than the window's: ASCII letters folded to upper case, so that
+// "_" comes after the letters. The counts do not depend on the order a list keeps.
 class WindowOrderList : public FakeList {
   public:
     void AddAll(std::vector<std::string> entries) override {
@@ -77,6 +78,20 @@ TEST_P(NameCountsTest, CountsEveryEntryThatNamesTheName) {
     FakeList& list = c.order == Order::kWindow ? windowList : otherList;
     Fill(list, c.order, c.entries);
     editor::NameCounts counts(c.brackets);
+    EXPECT_EQ(counts.Count(list, c.asked), c.expected);
+}
+
+// Filled as the open fills the section list: the counts taken from the names in their own
+// order before the list sorts them are those of the list looked over afterwards.
+TEST_P(NameCountsTest, CountsTheNamesAListIsFilledWith) {
+    const CountCase& c = GetParam();
+    if (c.order == Order::kFile) {
+        GTEST_SKIP() << "a list in file order is not filled in case order";
+    }
+    FakeList list;
+    editor::NameCounts counts(c.brackets);
+    counts.Filled(profile::NameList(c.entries));
+    list.AddShared(profile::NameList(c.entries));
     EXPECT_EQ(counts.Count(list, c.asked), c.expected);
 }
 
