@@ -74,7 +74,7 @@ int KeyShift(const std::vector<std::uint64_t>& numbers) {
     for (const std::uint64_t v : numbers) {
         any |= v;
     }
-    const int bits = std::bit_width(any);
+    const auto bits = static_cast<int>(std::bit_width(any));
     return bits == 0 ? 0 : (bits - 1) / 8 * 8;
 }
 
