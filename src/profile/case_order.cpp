@@ -91,8 +91,8 @@ bool CaseEqual(std::string_view a, std::string_view b) {
 }
 
 // Each name becomes one number: its folded characters after the prefix all names share, as
-// digits in the base of the characters that occur there (0 where the name has ended, so that
-// a name that begins another comes first), above its index in the bits the index needs. The
+// digits numbering the characters that occur there (0 where the name has ended, so that a name
+// that begins another comes first), above its index in the bits the index needs. The
 // numbers sort as the names do, equal keys in the order given; only names that agree in every
 // character a key holds are compared as texts.
 void SortByCase(std::string_view text, std::vector<Span>& spans) {
@@ -107,7 +107,7 @@ void SortByCase(std::string_view text, std::vector<Span>& spans) {
 
     // One pass finds the prefix all names share and the characters that follow it, as far as
     // a key reaches. Where the prefix gets shorter, the characters it gives up are those of the
-    // first name; characters seen past the key's reach only make the base larger.
+    // first name; characters seen past the key's reach only make the digits wider.
     const std::string_view first = name(spans[0]);
     std::size_t common = first.size();
     std::array<bool, 256> present{};
@@ -128,25 +128,23 @@ void SortByCase(std::string_view text, std::vector<Span>& spans) {
         }
     }
     std::array<std::uint64_t, 256> digit{};
-    std::uint64_t base = 1;  // digit 0: the name has ended
+    std::uint64_t symbols = 1;  // digit 0: the name has ended
     for (std::size_t c = 0; c < present.size(); ++c) {
         if (present[c]) {
-            digit[c] = base++;
+            digit[c] = symbols++;
         }
     }
+    // Digits of whole bits, so that a key is made by shifts alone.
+    const auto digitBits = static_cast<unsigned>(std::bit_width(symbols - 1));
     const auto indexBits = static_cast<unsigned>(std::bit_width(n - 1));
-    const std::uint64_t keyRange = std::uint64_t{1} << (64 - indexBits);  // n >= 2: a bit at least
-    std::size_t chars = 0;
-    for (std::uint64_t power = 1; chars < kKeyChars && power <= keyRange / base; power *= base) {
-        ++chars;
-    }
+    const std::size_t chars = std::min<std::size_t>(kKeyChars, (64 - indexBits) / digitBits);
 
     std::vector<std::uint64_t> order(n);
     for (std::size_t i = 0; i < n; ++i) {
         const std::string_view other = name(spans[i]);
         std::uint64_t key = 0;
         for (std::size_t j = common; j < common + chars; ++j) {
-            key = key * base + (j < other.size() ? digit[Fold(other[j])] : 0);
+            key = key << digitBits | (j < other.size() ? digit[Fold(other[j])] : 0);
         }
         order[i] = key << indexBits | i;
     }
@@ -159,8 +157,9 @@ void SortByCase(std::string_view text, std::vector<Span>& spans) {
         while (high < n && order[high] >> indexBits == order[low] >> indexBits) {
             ++high;
         }
-        // Names of one key have all ended within it (and are equal) or all go on past it.
-        if (high - low > 1 && spans[order[low] & indexMask].size > keyed) {
+        // Names of one key have all ended before its last character (and are equal), or all
+        // reach it and may go on past it.
+        if (high - low > 1 && spans[order[low] & indexMask].size >= keyed) {
             std::stable_sort(order.begin() + static_cast<std::ptrdiff_t>(low),
                              order.begin() + static_cast<std::ptrdiff_t>(high),
                              [&](std::uint64_t a, std::uint64_t b) {
