@@ -135,7 +135,8 @@ void SortByCase(std::string_view text, std::vector<Span>& spans) {
         }
     }
     // Digits of whole bits, so that a key is made by shifts alone.
-    const auto digitBits = static_cast<unsigned>(std::bit_width(symbols - 1));
+    // Names that are all the prefix have no digits of their own; one bit keeps the arithmetic.
+    const auto digitBits = std::max(1U, static_cast<unsigned>(std::bit_width(symbols - 1)));
     const auto indexBits = static_cast<unsigned>(std::bit_width(n - 1));
     const std::size_t chars = std::min<std::size_t>(kKeyChars, (64 - indexBits) / digitBits);
 

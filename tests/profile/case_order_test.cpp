@@ -42,6 +42,7 @@ struct SortCase {
     const char* name;
     std::vector<std::string> stems;  // each name is a stem, often with a number after it
     std::size_t count;
+    bool numbered = true;
 };
 
 void PrintTo(const SortCase& c, std::ostream* os) {
@@ -57,10 +58,10 @@ TEST_P(SortByCaseTest, GivesTheStableSortOfTheLoweredNames) {
     std::vector<Span> spans;
     for (std::size_t i = 0; i < c.count; ++i) {
         std::string name = c.stems[random() % c.stems.size()];
-        if (random() % 3 != 0) {
+        if (c.numbered && random() % 3 != 0) {
             name += std::to_string(random() % 1000);
         }
-        if (random() % 7 == 0) {
+        if (c.numbered && random() % 7 == 0) {
             name = Lowered(name);
         }
         spans.push_back(
@@ -121,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
                      return stems;
                  }(),
                  5000},
-        SortCase{"AllEqual", {"[Same]", "[SAME]", "[same]"}, 1000}),
+        SortCase{"EqualWithoutRegardToCase", {"[Same]", "[SAME]", "[same]"}, 1000},
+        SortCase{"AllTheSame", {"[same]"}, 1000, false}, SortCase{"AllEmpty", {""}, 1000, false}),
     [](const ::testing::TestParamInfo<SortCase>& c) { return std::string(c.param.name); });
 
 }  // namespace
