@@ -99,7 +99,7 @@ std::string Nth(std::string_view fullPath, int n) {
 // The engine's copy answers when it holds the file, so that listing the sections and then
 // reading a value reads the file once; a file it does not hold is scanned here.
 NameList List(std::string_view fullPath) {
-    if (auto held = platform::ini::ProfileSectionHeaders(std::string(fullPath).c_str())) {
+    if (auto held = platform::ini::ProfileSectionHeaderSpans(std::string(fullPath).c_str())) {
         const std::string_view text = held->doc->Bytes();
         return NameList(std::move(held->doc), text, std::move(held->headers));
     }

@@ -22,7 +22,7 @@ std::size_t LineEnd(std::string_view text, std::size_t pos) {
 
 }  // namespace
 
-std::optional<HeldHeaders> ProfileSectionHeaders(const char* file) {
+std::optional<HeldHeaders> ProfileSectionHeaderSpans(const char* file) {
     try {
         std::shared_ptr<const IniDocument> doc = LoadDocument(file);
         if (!doc || (doc->Bytes().empty() && doc->Encoding().IsUtf16())) {
@@ -45,6 +45,24 @@ std::optional<HeldHeaders> ProfileSectionHeaders(const char* file) {
         }
         held.doc = std::move(doc);
         return held;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+std::optional<std::vector<std::string>> ProfileSectionHeaders(const char* file) {
+    try {
+        auto held = ProfileSectionHeaderSpans(file);
+        if (!held) {
+            return std::nullopt;
+        }
+        const std::string_view text = held->doc->Bytes();
+        std::vector<std::string> headers;
+        headers.reserve(held->headers.size());
+        for (const TextSpan& span : held->headers) {
+            headers.emplace_back(text.substr(span.start, span.size));
+        }
+        return headers;
     } catch (...) {
         return std::nullopt;
     }

@@ -29,12 +29,15 @@ struct HeldHeaders {
     std::vector<TextSpan> headers;
 };
 
+// The headers ProfileSectionHeaders gives, as places in the engine's copy of the file rather
+// than copies of their texts.
+std::optional<HeldHeaders> ProfileSectionHeaderSpans(const char* file);
+
 // Every header line the header test (section_header.h) finds, in file order, duplicates
 // included, as the line's text from its first "[" to its last "]": lines ending at CR, LF or
 // CR LF, the text ending at the first 0x1A, after a UTF-8 mark, a UTF-16 file's text as UTF-8.
-// A header whose name holds a zero byte is left out, as no name can ask for it. The texts are
-// not copied: each is a span of the document's bytes.
-std::optional<HeldHeaders> ProfileSectionHeaders(const char* file);
+// A header whose name holds a zero byte is left out, as no name can ask for it.
+std::optional<std::vector<std::string>> ProfileSectionHeaders(const char* file);
 
 // The key names of the first section of that name, in file order: the names the key-name list
 // of GetPrivateProfileString gives (key == nullptr), whole. Empty for a missing section.
