@@ -22,6 +22,11 @@ class EntryListModel : public QAbstractListModel {
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
+    // What the base class finds; a search for the start of the text shown, as the view makes
+    // for typed letters, reads the bytes of an entry that starts in ASCII without making its
+    // text, so that a letter typed in a list of half a million entries costs no text of each.
+    QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits,
+                          Qt::MatchFlags flags) const override;
 
     int Count() const { return static_cast<int>(rows_.size()); }
     std::string_view Bytes(int row) const;  // 0 <= row < Count()

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QSignalSpy>
@@ -320,6 +321,41 @@ TEST(DropDownListTest, SharedEntriesAreThoseOfRepeatedAddAndShowTheirText) {
     EXPECT_EQ(shared.Selection(), one.Selection());
     shared.Empty();
     EXPECT_EQ(shared.Count(), 0);
+}
+
+// Typing letters in a list searches the starts of the texts shown: the search that reads the
+// bytes of an entry finds what the model's general search finds, wherever it starts.
+TEST(DropDownListTest, TypedLettersFindWhatTheGeneralSearchFinds) {
+    app::DropDownList list;
+    list.AddShared(SharedNames({"[boot]", "[BOOT]", "[Boot2]", "[b", "[", "", "[\xC3\xA9t\xC3\xA9]",
+                                "[\xE9t\xE9]",
+                                "\xE2\x84\xAA"
+                                "elvin",
+                                "kelvin", "[_z]", "[a b]", "[A]",
+                                "[" + std::string(platform::ini::kMaxLineLength + 5, 'L') + "]"}));
+    QAbstractItemModel* model = list.model();
+    const Qt::MatchFlags startsWith = Qt::MatchStartsWith;
+    const Qt::MatchFlags wrapped = Qt::MatchStartsWith | Qt::MatchWrap;
+    const Qt::MatchFlags caseSensitive = Qt::MatchStartsWith | Qt::MatchCaseSensitive;
+    const Qt::MatchFlags contains = Qt::MatchContains | Qt::MatchWrap;
+    for (const QString& text :
+         {QString(), QStringLiteral("["), QStringLiteral("[b"), QStringLiteral("[BO"),
+          QStringLiteral("[boot]"), QStringLiteral("[boot]x"), QStringLiteral("k"),
+          QStringLiteral("K"), QString::fromUtf8("[\xC3\xA9"), QString::fromUtf8("[\xC3\x89T"),
+          QStringLiteral("[L"), QStringLiteral("zz")}) {
+        for (const int startRow : {0, 3, list.Count() - 1}) {
+            for (const Qt::MatchFlags flags : {startsWith, wrapped, caseSensitive, contains}) {
+                for (const int hits : {1, -1}) {
+                    const QModelIndex start = model->index(startRow, 0);
+                    EXPECT_EQ(
+                        model->match(start, Qt::DisplayRole, text, hits, flags),
+                        model->QAbstractItemModel::match(start, Qt::DisplayRole, text, hits, flags))
+                        << text.toStdString() << " from " << startRow << ", flags " << flags.toInt()
+                        << ", hits " << hits;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
