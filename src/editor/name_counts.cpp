@@ -36,6 +36,12 @@ bool NameCounts::FoldedEqual::operator()(std::string_view a, std::string_view b)
     return platform::dos::AsciiEqualIgnoreCase(a, b);
 }
 
+void NameCounts::MarkStale() {
+    stale_ = true;
+    counts_.clear();
+    owner_.reset();
+}
+
 void NameCounts::Recount(const ListView& list) {
     counts_.clear();
     owner_.reset();

@@ -19,8 +19,9 @@ class NameCounts {
     // `brackets` for the section list, whose entries are "[name]".
     explicit NameCounts(bool brackets) : brackets_(brackets) {}
 
-    // The list was filled or emptied: the next Count looks it over again.
-    void MarkStale() { stale_ = true; }
+    // The list was filled or emptied: the next Count looks it over again. What was counted goes
+    // at once, and with it any hold on the text of the entries.
+    void MarkStale();
     // The list, empty before, was just given `entries` to add in case order (ListView::AddShared):
     // they are looked over now, in their own order, which reads the text once from its start
     // rather than in the list's order; the counts keep the text alive.

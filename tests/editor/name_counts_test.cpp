@@ -4,6 +4,7 @@
 #include "editor/name_counts.h"
 
 #include <algorithm>
+#include <memory>
 #include <ostream>
 #include <random>
 #include <string>
@@ -178,6 +179,25 @@ TEST(NameCountsChangeTest, CountsFollowTheListThroughFillsAndEmptying) {
             }
         }
     }
+}
+
+// The counts of a list filled from a file's text keep that text while they stand, and let it go
+// as soon as the list is emptied or filled again, so that a large file closed is not held.
+TEST(NameCountsChangeTest, TheTextCountedIsHeldUntilTheListChanges) {
+    auto text = std::make_shared<std::string>("[a]\r\n[ A ]\r\n");
+    const std::weak_ptr<const void> held = text;
+    const std::string_view view = *text;
+    FakeList list;
+    editor::NameCounts counts(true);
+    counts.Filled(profile::NameList(text, view, {{0, 3}, {5, 5}}));
+    list.AddShared(profile::NameList(text, view, {{0, 3}, {5, 5}}));
+    text.reset();
+    ASSERT_FALSE(held.expired());
+    EXPECT_EQ(counts.Count(list, "a"), 2);
+    list.Empty();
+    counts.MarkStale();
+    EXPECT_TRUE(held.expired());
+    EXPECT_EQ(counts.Count(list, "a"), 0);
 }
 
 }  // namespace
