@@ -4,8 +4,9 @@
 // 10 MB of long lines, values of up to the line limit that are read and shown whole; and 64 MB
 // (570,000 sections) beside `wc -l` and `cp` of the same file in the same run ("x_wc",
 // "x_cp"), with the peak resident memory of the open over the window's own (a 10 KB file
-// open) as a ratio to the file's size. A click on a key and on a section, in the 10 KB and in
-// the 64 MB file, is what the user waits for once a large file is open.
+// open) as a ratio to the file's size. A click on a key and on a section, the section list
+// dropped, in the 10 KB and in the 64 MB file, and letters typed in the large file's section
+// list, are what the user waits for once a large file is open.
 #include <malloc.h>
 
 #include <algorithm>
@@ -14,6 +15,9 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <QAbstractItemView>
+#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -171,6 +175,39 @@ void BM_Click(benchmark::State& state) {
     state.counters["sections"] = static_cast<double>(window->List(app::ids::IDC_SECTIONS).Count());
 }
 
+// Drops the section list and closes it again, in the 10 KB file (range 0 = 0) or the 64 MB one:
+// the view draws only the rows it shows, whatever the list's length.
+void BM_DropSectionList(benchmark::State& state) {
+    if (!Choose(state.range(0) != 0 ? "HUGE.INI" : "SMALL.INI")) {
+        state.SkipWithError("file not listed");
+        return;
+    }
+    app::DropDownList& list = window->List(app::ids::IDC_SECTIONS);
+    for (auto _ : state) {
+        list.showPopup();
+        QApplication::processEvents();
+        list.hidePopup();
+        QApplication::processEvents();
+    }
+    state.counters["sections"] = static_cast<double>(list.Count());
+}
+
+// Letters typed in the 64 MB file's section list, as the view searches for them: one that no
+// entry starts with and one found near the end, each a search over nearly the whole list.
+void BM_TypeInSectionList(benchmark::State& state) {
+    if (!Choose("HUGE.INI")) {
+        state.SkipWithError("file not listed");
+        return;
+    }
+    app::DropDownList& list = window->List(app::ids::IDC_SECTIONS);
+    for (auto _ : state) {
+        list.SelectIndex(0);
+        list.view()->keyboardSearch(QStringLiteral("zz"));
+        list.view()->keyboardSearch(QStringLiteral("[section99"));
+    }
+    state.counters["sections"] = static_cast<double>(list.Count());
+}
+
 BENCHMARK(BM_OpenFile_10KB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenFile_1MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenFile_10MB)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -183,6 +220,8 @@ BENCHMARK(BM_Click)
     ->Args({0, 1})
     ->Args({1, 1})
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DropSectionList)->ArgName("huge")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypeInSectionList)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

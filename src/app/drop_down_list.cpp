@@ -1,7 +1,6 @@
 #include "app/drop_down_list.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <utility>
 
 #include <QApplication>
@@ -15,17 +14,11 @@
 
 #include "app/accessible_list.h"
 #include "app/entry_list_model.h"
+#include "profile/case_order.h"
 
 namespace app {
 
 namespace {
-
-// Letters fold to lower case, as the system's case-insensitive compare does: '_', ']' and the
-// other bytes between the two cases sort before the letters.
-unsigned char Fold(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return (u >= 'A' && u <= 'Z') ? static_cast<unsigned char>(u - 'A' + 'a') : u;
-}
 
 // A list that drops below its box, as a list box, rather than a menu laid over the box at the
 // chosen entry, which some styles do and which ignores any height given.
@@ -77,13 +70,11 @@ DropDownList::DropDownList(QWidget* parent) : QComboBox(parent), model_(new Entr
 DropDownList::~DropDownList() = default;
 
 bool DropDownList::CaseLess(std::string_view a, std::string_view b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [](char x, char y) { return Fold(x) < Fold(y); });
+    return profile::CaseLess(a, b);
 }
 
 bool DropDownList::CaseEqual(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [](char x, char y) { return Fold(x) == Fold(y); });
+    return profile::CaseEqual(a, b);
 }
 
 void DropDownList::Empty() {
@@ -92,18 +83,23 @@ void DropDownList::Empty() {
 }
 
 int DropDownList::SortedPosition(std::string_view entry) const {
-    const auto& entries = model_->Entries();
-    const auto it = std::upper_bound(entries.begin(), entries.end(), entry,
-                                     [](std::string_view value, const EntryListModel::Entry& e) {
-                                         return CaseLess(value, e.bytes);
-                                     });
-    return static_cast<int>(it - entries.begin());
+    int low = 0;
+    int high = Count();
+    while (low < high) {  // the first entry after `entry`
+        const int mid = low + (high - low) / 2;
+        if (CaseLess(entry, model_->Bytes(mid))) {
+            high = mid;
+        } else {
+            low = mid + 1;
+        }
+    }
+    return low;
 }
 
 int DropDownList::Add(std::string_view entry) {
     const int selected = Selection();
     const int row = SortedPosition(entry);
-    model_->Insert(row, std::string(entry));
+    model_->Insert(row, entry);
     // The box would select the first entry put into an empty list; a list here never selects
     // by itself.
     if (selected < 0) {
@@ -115,7 +111,7 @@ int DropDownList::Add(std::string_view entry) {
 int DropDownList::Append(std::string_view entry) {
     const int selected = Selection();
     const int row = Count();
-    model_->Insert(row, std::string(entry));
+    model_->Insert(row, entry);
     if (selected < 0) {
         setCurrentIndex(-1);
     }
@@ -123,11 +119,11 @@ int DropDownList::Append(std::string_view entry) {
 }
 
 void DropDownList::AddAll(std::vector<std::string> entries) {
-    const auto& old = model_->Entries();
-    const bool oldSorted = std::is_sorted(
-        old.begin(), old.end(), [](const EntryListModel::Entry& a, const EntryListModel::Entry& b) {
-            return CaseLess(a.bytes, b.bytes);
-        });
+    const int count = Count();
+    bool oldSorted = true;
+    for (int i = 1; i < count && oldSorted; ++i) {
+        oldSorted = !CaseLess(model_->Bytes(i), model_->Bytes(i - 1));
+    }
     if (!oldSorted) {
         // Insertion into an out-of-order list depends on where the search lands; only doing
         // it entry by entry gives the same list.
@@ -137,74 +133,60 @@ void DropDownList::AddAll(std::vector<std::string> entries) {
         return;
     }
     // A stable sort puts equal new entries in their given order, and the merge puts them
-    // after the equal ones already listed: exactly where repeated insertion puts them. The sort
-    // compares the first 16 folded bytes as two numbers, which settles most comparisons
-    // without folding; only entries that agree there are compared in full.
-    struct SortKey {
-        std::uint64_t high;
-        std::uint64_t low;
-        std::uint32_t index;
-    };
-    std::vector<SortKey> keys(entries.size());
-    for (std::size_t k = 0; k < entries.size(); ++k) {
-        unsigned char folded[16] = {};
-        const std::size_t n = std::min<std::size_t>(entries[k].size(), sizeof folded);
-        for (std::size_t i = 0; i < n; ++i) {
-            folded[i] = Fold(entries[k][i]);
-        }
-        std::uint64_t high = 0;
-        std::uint64_t low = 0;
-        for (std::size_t i = 0; i < 8; ++i) {
-            high = high << 8 | folded[i];
-            low = low << 8 | folded[i + 8];
-        }
-        keys[k] = SortKey{high, low, static_cast<std::uint32_t>(k)};
-    }
-    std::stable_sort(keys.begin(), keys.end(), [&entries](const SortKey& a, const SortKey& b) {
-        if (a.high != b.high) {
-            return a.high < b.high;
-        }
-        if (a.low != b.low) {
-            return a.low < b.low;
-        }
-        return CaseLess(entries[a.index], entries[b.index]);
-    });
-    {
-        std::vector<std::string> sorted;
-        sorted.reserve(entries.size());
-        for (const SortKey& key : keys) {
-            sorted.push_back(std::move(entries[key.index]));
-        }
-        entries = std::move(sorted);
+    // after the equal ones already listed: exactly where repeated insertion puts them.
+    profile::NameList added(entries);
+    entries = {};
+    const std::string_view text = added.Text();
+    std::vector<profile::NameList::Span> spans = added.TakeSpans();
+    profile::SortByCase(text, spans);
+    if (count == 0) {
+        model_->Share(profile::NameList(added.Owner(), text, std::move(spans)));
+        setCurrentIndex(-1);
+        return;
     }
     const int selected = Selection();
-    std::vector<EntryListModel::Entry> merged;
-    merged.reserve(old.size() + entries.size());
+    std::vector<std::string_view> merged;
+    merged.reserve(static_cast<std::size_t>(count) + spans.size());
     int newSelected = -1;
-    std::size_t i = 0;
+    int i = 0;
     std::size_t j = 0;
-    while (i < old.size() || j < entries.size()) {
-        if (j == entries.size() || (i < old.size() && !CaseLess(entries[j], old[i].bytes))) {
-            if (static_cast<int>(i) == selected) {
+    while (i < count || j < spans.size()) {
+        const std::string_view next =
+            j < spans.size() ? text.substr(spans[j].start, spans[j].size) : std::string_view();
+        if (j == spans.size() || (i < count && !CaseLess(next, model_->Bytes(i)))) {
+            if (i == selected) {
                 newSelected = static_cast<int>(merged.size());
             }
-            merged.push_back(old[i++]);
+            merged.push_back(model_->Bytes(i++));
         } else {
-            merged.push_back(EntryListModel::Make(std::move(entries[j++])));
+            merged.push_back(next);
+            ++j;
         }
     }
-    model_->Replace(std::move(merged));
+    model_->Replace(merged);
     setCurrentIndex(newSelected);
+}
+
+void DropDownList::AddShared(profile::NameList entries) {
+    if (Count() > 0) {
+        AddAll(entries.Strings());
+        return;
+    }
+    std::vector<profile::NameList::Span> spans = entries.TakeSpans();
+    profile::SortByCase(entries.Text(), spans);
+    model_->Share(profile::NameList(entries.Owner(), entries.Text(), std::move(spans)));
+    setCurrentIndex(-1);
 }
 
 void DropDownList::AppendAll(std::vector<std::string> entries) {
     const int selected = Selection();
-    std::vector<EntryListModel::Entry> all = model_->Entries();
-    all.reserve(all.size() + entries.size());
-    for (auto& e : entries) {
-        all.push_back(EntryListModel::Make(std::move(e)));
+    std::vector<std::string_view> all;
+    all.reserve(static_cast<std::size_t>(Count()) + entries.size());
+    for (int i = 0; i < Count(); ++i) {
+        all.push_back(model_->Bytes(i));
     }
-    model_->Replace(std::move(all));
+    all.insert(all.end(), entries.begin(), entries.end());
+    model_->Replace(all);
     setCurrentIndex(selected);
 }
 
@@ -303,15 +285,14 @@ int DropDownList::Selection() const {
 }
 
 std::string_view DropDownList::Entry(int index) const {
-    return model_->Entries().at(static_cast<std::size_t>(index)).bytes;
+    return model_->Bytes(index);
 }
 
 int DropDownList::SelectEntry(std::string_view text) {
-    const auto& entries = model_->Entries();
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (CaseEqual(entries[i].bytes, text)) {
-            setCurrentIndex(static_cast<int>(i));
-            return static_cast<int>(i);
+    for (int i = 0; i < Count(); ++i) {
+        if (CaseEqual(model_->Bytes(i), text)) {
+            setCurrentIndex(i);
+            return i;
         }
     }
     return -1;

@@ -7,6 +7,7 @@
 #include <QComboBox>
 
 #include "profile/fixed_text.h"
+#include "profile/name_list.h"
 
 namespace app {
 
@@ -33,6 +34,8 @@ class DropDownList : public QComboBox {
     // Same result as Add, resp. Append, of each entry in turn, in O(n log n).
     void AddAll(std::vector<std::string> entries);
     void AppendAll(std::vector<std::string> entries);
+    // As AddAll, the entries kept as views into the text they share with whoever else holds it.
+    void AddShared(profile::NameList entries);
 
     // The height of the dropped list in pixels, the box excluded. 0 (the start) leaves the
     // style's own height.

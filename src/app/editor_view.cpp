@@ -79,6 +79,10 @@ void ListAdapter::AppendAll(std::vector<std::string> entries) {
     window_.List(id_).AppendAll(std::move(entries));
 }
 
+void ListAdapter::AddShared(profile::NameList entries) {
+    window_.List(id_).AddShared(std::move(entries));
+}
+
 int ListAdapter::Count() const {
     return window_.List(id_).Count();
 }

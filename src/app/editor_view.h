@@ -16,6 +16,7 @@ class ListAdapter final : public editor::ListView {
     void Empty() override;
     void AddAll(std::vector<std::string> entries) override;
     void AppendAll(std::vector<std::string> entries) override;
+    void AddShared(profile::NameList entries) override;
     int Count() const override;
     void SelectIndex(int index) override;
     int Selection() const override;

@@ -8,10 +8,9 @@
 
 namespace editor {
 
-// The open file as the profile functions read it when its section list was filled: its
-// section headers in file order and its text encoding. Empty for a directory pattern.
+// The open file as the profile functions read it when its section list was filled: its text
+// encoding. Empty for a directory pattern. The section list holds the headers.
 struct FileContents {
-    std::vector<std::string> headers;
     platform::ini::TextEncoding encoding = platform::ini::TextEncoding::kBytes;
 };
 

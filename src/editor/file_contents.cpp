@@ -12,9 +12,13 @@ std::vector<std::string> ReadSectionHeaders(std::string_view fullPath) {
                                        : profile::AllSectionHeaders(fullPath);
 }
 
+profile::NameList ReadSectionList(std::string_view fullPath) {
+    return profile::IsWinIni(fullPath) ? profile::SectionHeaderList()
+                                       : profile::SectionHeaderList(fullPath);
+}
+
 FileContents ReadFileContents(std::string_view fullPath) {
     FileContents contents;
-    contents.headers = ReadSectionHeaders(fullPath);
     contents.encoding = profile::FileTextEncoding(fullPath);
     return contents;
 }

@@ -1,6 +1,7 @@
 // Following the open file when another program changes it on disk.
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "editor/control_ids.h"
 #include "editor/dos_paths.h"
@@ -96,9 +97,10 @@ void Editor::FollowFileChange() {
     view_.PutUpWaitCursor();
     sections.Empty();
     keys.Empty();
+    profile::NameList headers = ReadSectionList(state_.FullPath);
+    sectionCounts_.Filled(headers);
+    sections.AddShared(std::move(headers));
     state_.Contents = ReadFileContents(state_.FullPath);
-    sections.AddAll(state_.Contents.headers);
-    sectionCounts_.MarkStale();
     const bool found = sections.Count() > 0;
     for (const int id :
          {ids::IDC_SECTIONS, ids::IDB_SECTION_DELETE, ids::IDB_SECTION_NEW, ids::IDB_KEY_NEW}) {

@@ -6,20 +6,10 @@
 #include "platform/dos/ascii_case.h"
 #include "platform/ini/ini_text.h"
 #include "platform/ini/section_header.h"
+#include "profile/case_order.h"
 
 namespace editor {
 namespace {
-
-// The order of the window's lists: bytes compared with ASCII letters folded to upper case.
-unsigned char Fold(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return (u >= 'a' && u <= 'z') ? static_cast<unsigned char>(u - 'a' + 'A') : u;
-}
-
-bool CaseLess(std::string_view a, std::string_view b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [](char x, char y) { return Fold(x) < Fold(y); });
-}
 
 // The name an entry stands for: without the section list's brackets and the blanks around it.
 std::string_view NameOf(std::string_view entry, bool brackets) {
@@ -37,7 +27,7 @@ bool Plain(std::string_view entry, std::string_view name, bool brackets) {
 std::size_t NameCounts::FoldedHash::operator()(std::string_view name) const {
     std::size_t h = 14695981039346656037ULL;
     for (const char c : name) {
-        h = (h ^ Fold(c)) * 1099511628211ULL;
+        h = (h ^ static_cast<unsigned char>(platform::dos::AsciiLower(c))) * 1099511628211ULL;
     }
     return h;
 }
@@ -46,17 +36,39 @@ bool NameCounts::FoldedEqual::operator()(std::string_view a, std::string_view b)
     return platform::dos::AsciiEqualIgnoreCase(a, b);
 }
 
+void NameCounts::MarkStale() {
+    stale_ = true;
+    counts_.clear();
+    owner_.reset();
+}
+
 void NameCounts::Recount(const ListView& list) {
     counts_.clear();
+    owner_.reset();
     counted_ = list.Count();
     sorted_ = true;
     for (int i = 1; i < counted_ && sorted_; ++i) {
-        sorted_ = !CaseLess(list.Entry(i), list.Entry(i - 1));
+        sorted_ = !profile::CaseLess(list.Entry(i), list.Entry(i - 1));
     }
     for (int i = 0; i < counted_; ++i) {
         const std::string_view entry = list.Entry(i);
         const std::string_view name = NameOf(entry, brackets_);
         if (!sorted_ || !Plain(entry, name, brackets_)) {
+            ++counts_[name];
+        }
+    }
+    stale_ = false;
+}
+
+void NameCounts::Filled(const profile::NameList& entries) {
+    counts_.clear();
+    owner_ = entries.Owner();
+    counted_ = static_cast<int>(entries.size());
+    sorted_ = true;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const std::string_view entry = entries[i];
+        const std::string_view name = NameOf(entry, brackets_);
+        if (!Plain(entry, name, brackets_)) {
             ++counts_[name];
         }
     }
@@ -76,7 +88,7 @@ int NameCounts::Count(const ListView& list, std::string_view name) {
         int high = counted_;
         while (low < high) {  // the first entry not before `plain`
             const int mid = low + (high - low) / 2;
-            if (CaseLess(list.Entry(mid), plain)) {
+            if (profile::CaseLess(list.Entry(mid), plain)) {
                 low = mid + 1;
             } else {
                 high = mid;

@@ -5,6 +5,7 @@
 // thousand sections opens in a moment instead of being read once per entry. The entries are
 // exactly those the scanner's GetSection(1..n) and the profile functions' key-name list give.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editor/control_ids.h"
@@ -52,9 +53,10 @@ void Editor::ListSections() {
         keyCounts_.MarkStale();
 
         ListView& sections = view_.List(ids::IDC_SECTIONS);
+        profile::NameList headers = ReadSectionList(path);
+        sectionCounts_.Filled(headers);
+        sections.AddShared(std::move(headers));
         state_.Contents = ReadFileContents(path);
-        sections.AddAll(state_.Contents.headers);
-        sectionCounts_.MarkStale();
         const bool found = sections.Count() > 0;
         sections.SelectIndex(found ? 0 : -1);
         for (const int id :

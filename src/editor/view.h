@@ -9,6 +9,7 @@
 
 #include "platform/ini/write_failure.h"
 #include "profile/fixed_text.h"
+#include "profile/name_list.h"
 
 // What the editor needs of its window: the five lists, the texts and controls it fills and
 // enables, the status line, the wait cursor, the File menu and the help buttons, and the
@@ -102,6 +103,12 @@ class ListView {
     // end.
     virtual void AddAll(std::vector<std::string> entries) = 0;
     virtual void AppendAll(std::vector<std::string> entries) = 0;
+    // As AddAll, with entries that stay views into the text the list shares; by value, so that
+    // the list can keep the text.
+    virtual void AddShared(
+        profile::NameList entries) {  // NOLINT(performance-unnecessary-value-param)
+        AddAll(entries.Strings());
+    }
     virtual int Count() const = 0;
     virtual void SelectIndex(int index) = 0;  // -1 removes the selection
     virtual int Selection() const = 0;        // -1 with nothing selected

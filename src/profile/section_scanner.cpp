@@ -3,9 +3,12 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/dos/dos_fs.h"
 #include "platform/ini/block_reader.h"
+#include "platform/ini/ini_document.h"
 #include "platform/ini/ini_paths.h"
 #include "platform/ini/profile_lists.h"
 #include "platform/ini/section_header.h"
@@ -95,16 +98,17 @@ std::string Nth(std::string_view fullPath, int n) {
 
 // The engine's copy answers when it holds the file, so that listing the sections and then
 // reading a value reads the file once; a file it does not hold is scanned here.
-std::vector<std::string> All(std::string_view fullPath) {
-    if (auto held = platform::ini::ProfileSectionHeaders(std::string(fullPath).c_str())) {
-        return std::move(*held);
+NameList List(std::string_view fullPath) {
+    if (auto held = platform::ini::ProfileSectionHeaderSpans(std::string(fullPath).c_str())) {
+        const std::string_view text = held->doc->Bytes();
+        return NameList(std::move(held->doc), text, std::move(held->headers));
     }
     std::vector<std::string> headers;
     ScanHeaders(fullPath, [&](std::string_view h) {
         headers.emplace_back(h);
         return true;
     });
-    return headers;
+    return NameList(headers);
 }
 
 }  // namespace
@@ -122,10 +126,16 @@ std::string GetSection(std::string_view fullPath, int n) {
     return Nth(fullPath, n);
 }
 std::vector<std::string> AllSectionHeaders() {
-    return All(platform::ini::WinIniDosPath());
+    return SectionHeaderList().Strings();
 }
 std::vector<std::string> AllSectionHeaders(std::string_view fullPath) {
-    return All(fullPath);
+    return SectionHeaderList(fullPath).Strings();
+}
+NameList SectionHeaderList() {
+    return List(platform::ini::WinIniDosPath());
+}
+NameList SectionHeaderList(std::string_view fullPath) {
+    return List(fullPath);
 }
 
 }  // namespace profile

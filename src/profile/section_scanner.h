@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/ini/section_header.h"
+#include "profile/name_list.h"
 
 // The program's own section scanner: it lists the lines of a file that are section headers.
 // The profile functions use the same header test, so every header listed here can be addressed
@@ -31,5 +32,9 @@ std::string GetSection(std::string_view fullPath, int n);
 // GetSection(1) ... GetSection(CountSections()).
 std::vector<std::string> AllSectionHeaders();
 std::vector<std::string> AllSectionHeaders(std::string_view fullPath);
+// The same headers as views into the engine's copy of the file where it holds one, which the
+// list then keeps alive; otherwise as texts of the list's own.
+NameList SectionHeaderList();
+NameList SectionHeaderList(std::string_view fullPath);
 
 }  // namespace profile

@@ -1,9 +1,13 @@
 #include "app/drop_down_list.h"
 
+#include <cstdint>
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QSignalSpy>
@@ -11,6 +15,11 @@
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include "platform/ini/line_limit.h"
+#include "profile/name_list.h"
+#include "ui/text_codec.h"
+#include "ui/text_cut.h"
 
 namespace {
 
@@ -280,6 +289,108 @@ TEST(DropDownListTest, BulkAddIntoAnUnsortedListEqualsRepeatedAdd) {
     }
     bulk.AddAll(more);
     EXPECT_EQ(EntriesOf(bulk), EntriesOf(one));
+}
+
+// Names as a file's headers: spans of one text, shared with the list, which keeps it alive.
+profile::NameList SharedNames(const std::vector<std::string>& names) {
+    auto text = std::make_shared<std::string>();
+    std::vector<profile::NameList::Span> spans;
+    for (const std::string& name : names) {
+        *text += "\r\n";
+        spans.push_back(profile::NameList::Span{static_cast<std::uint32_t>(text->size()),
+                                                static_cast<std::uint32_t>(name.size())});
+        *text += name;
+    }
+    const std::string_view view = *text;
+    return profile::NameList(std::move(text), view, std::move(spans));
+}
+
+// A file's section list: entries shared with the engine's copy of the file, sorted at once,
+// are those that adding each in turn gives, and show the same text, made when asked for.
+TEST(DropDownListTest, SharedEntriesAreThoseOfRepeatedAddAndShowTheirText) {
+    std::mt19937 random(4);
+    const std::string stems[] = {
+        "[boot]",     "[BOOT]", "[Boot", "[b",    "[_z]",
+        "[a_]",       "[A[",    "[]",    "",      "[\xE9t\xE9]",
+        "[\xC3\xA9]", "[\xC9]", "[x y]", "[ x ]", std::string("[a\0b]", 6)};
+    std::vector<std::string> names;
+    for (int i = 0; i < 700; ++i) {  // past the length from which the list sorts by keys
+        std::string name = stems[random() % std::size(stems)];
+        if (random() % 2) {
+            name += std::to_string(random() % 50);
+        }
+        names.push_back(name);
+    }
+    names.push_back("[" + std::string(platform::ini::kMaxLineLength + 5, 'L') + "]");
+
+    app::DropDownList one;
+    for (const auto& name : names) {
+        one.Add(name);
+    }
+    app::DropDownList shared;
+    shared.AddShared(SharedNames(names));
+    EXPECT_EQ(shared.Selection(), -1);
+    ASSERT_EQ(EntriesOf(shared), EntriesOf(one));
+    for (int i = 0; i < shared.Count(); ++i) {
+        const std::string_view bytes = shared.Entry(i);
+        const QString shown =
+            bytes.size() > platform::ini::kMaxLineLength
+                ? ui::BytesToDisplay(ui::CutText(bytes, platform::ini::kMaxLineLength))
+                : ui::BytesToDisplay(bytes);
+        ASSERT_EQ(shared.itemText(i), shown) << i;
+        ASSERT_EQ(shared.model()->index(i, 0).data(Qt::AccessibleTextRole).toString(), shown);
+    }
+
+    // Added to afterwards, and a second list added into one that holds entries, as one by one.
+    for (app::DropDownList* list : {&one, &shared}) {
+        list->SelectIndex(3);
+        list->Add("[boot]");
+        list->Add("[zz]");
+    }
+    const std::vector<std::string> more = {"[BOOT]", "[c]", "[a_]", ""};
+    for (const auto& name : more) {
+        one.Add(name);
+    }
+    shared.AddShared(SharedNames(more));
+    EXPECT_EQ(EntriesOf(shared), EntriesOf(one));
+    EXPECT_EQ(shared.Selection(), one.Selection());
+    shared.Empty();
+    EXPECT_EQ(shared.Count(), 0);
+}
+
+// Typing letters in a list searches the starts of the texts shown: the search that reads the
+// bytes of an entry finds what the model's general search finds, wherever it starts.
+TEST(DropDownListTest, TypedLettersFindWhatTheGeneralSearchFinds) {
+    app::DropDownList list;
+    list.AddShared(SharedNames({"[boot]", "[BOOT]", "[Boot2]", "[b", "[", "", "[\xC3\xA9t\xC3\xA9]",
+                                "[\xE9t\xE9]",
+                                "\xE2\x84\xAA"
+                                "elvin",
+                                "kelvin", "[_z]", "[a b]", "[A]",
+                                "[" + std::string(platform::ini::kMaxLineLength + 5, 'L') + "]"}));
+    QAbstractItemModel* model = list.model();
+    const Qt::MatchFlags startsWith = Qt::MatchStartsWith;
+    const Qt::MatchFlags wrapped = Qt::MatchStartsWith | Qt::MatchWrap;
+    const Qt::MatchFlags caseSensitive = Qt::MatchStartsWith | Qt::MatchCaseSensitive;
+    const Qt::MatchFlags contains = Qt::MatchContains | Qt::MatchWrap;
+    for (const QString& text :
+         {QString(), QStringLiteral("["), QStringLiteral("[b"), QStringLiteral("[BO"),
+          QStringLiteral("[boot]"), QStringLiteral("[boot]x"), QStringLiteral("k"),
+          QStringLiteral("K"), QString::fromUtf8("[\xC3\xA9"), QString::fromUtf8("[\xC3\x89T"),
+          QStringLiteral("[L"), QStringLiteral("zz")}) {
+        for (const int startRow : {0, 3, list.Count() - 1}) {
+            for (const Qt::MatchFlags flags : {startsWith, wrapped, caseSensitive, contains}) {
+                for (const int hits : {1, -1}) {
+                    const QModelIndex start = model->index(startRow, 0);
+                    EXPECT_EQ(
+                        model->match(start, Qt::DisplayRole, text, hits, flags),
+                        model->QAbstractItemModel::match(start, Qt::DisplayRole, text, hits, flags))
+                        << text.toStdString() << " from " << startRow << ", flags " << flags.toInt()
+                        << ", hits " << hits;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

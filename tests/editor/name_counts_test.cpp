@@ -4,6 +4,7 @@
 #include "editor/name_counts.h"
 
 #include <algorithm>
+#include <memory>
 #include <ostream>
 #include <random>
 #include <string>
@@ -14,11 +15,12 @@
 #include "editor/fake_view.h"
 #include "platform/ini/ini_text.h"
 #include "platform/ini/section_header.h"
+#include "profile/name_list.h"
 
 namespace {
 
-// A list that adds in the window's order: ASCII letters folded to upper case, so that "_"
-// comes after the letters, as in the window's section list.
+// A list in another case order than the window's: ASCII letters folded to upper case, so that
+// "_" comes after the letters. The counts do not depend on the order a list keeps.
 class WindowOrderList : public FakeList {
   public:
     void AddAll(std::vector<std::string> entries) override {
@@ -77,6 +79,20 @@ TEST_P(NameCountsTest, CountsEveryEntryThatNamesTheName) {
     FakeList& list = c.order == Order::kWindow ? windowList : otherList;
     Fill(list, c.order, c.entries);
     editor::NameCounts counts(c.brackets);
+    EXPECT_EQ(counts.Count(list, c.asked), c.expected);
+}
+
+// Filled as the open fills the section list: the counts taken from the names in their own
+// order before the list sorts them are those of the list looked over afterwards.
+TEST_P(NameCountsTest, CountsTheNamesAListIsFilledWith) {
+    const CountCase& c = GetParam();
+    if (c.order == Order::kFile) {
+        GTEST_SKIP() << "a list in file order is not filled in case order";
+    }
+    FakeList list;
+    editor::NameCounts counts(c.brackets);
+    counts.Filled(profile::NameList(c.entries));
+    list.AddShared(profile::NameList(c.entries));
     EXPECT_EQ(counts.Count(list, c.asked), c.expected);
 }
 
@@ -163,6 +179,25 @@ TEST(NameCountsChangeTest, CountsFollowTheListThroughFillsAndEmptying) {
             }
         }
     }
+}
+
+// The counts of a list filled from a file's text keep that text while they stand, and let it go
+// as soon as the list is emptied or filled again, so that a large file closed is not held.
+TEST(NameCountsChangeTest, TheTextCountedIsHeldUntilTheListChanges) {
+    auto text = std::make_shared<std::string>("[a]\r\n[ A ]\r\n");
+    const std::weak_ptr<const void> held = text;
+    const std::string_view view = *text;
+    FakeList list;
+    editor::NameCounts counts(true);
+    counts.Filled(profile::NameList(text, view, {{0, 3}, {5, 5}}));
+    list.AddShared(profile::NameList(text, view, {{0, 3}, {5, 5}}));
+    text.reset();
+    ASSERT_FALSE(held.expired());
+    EXPECT_EQ(counts.Count(list, "a"), 2);
+    list.Empty();
+    counts.MarkStale();
+    EXPECT_TRUE(held.expired());
+    EXPECT_EQ(counts.Count(list, "a"), 0);
 }
 
 }  // namespace

@@ -91,13 +91,13 @@ TEST_F(EditorTest, AFileWithoutSectionsIsReportedAfterTheReadyMessage) {
 // The contents the editor holds are those of the open file, and go with it.
 TEST_F(EditorTest, HoldsTheOpenFilesSectionsAndEncoding) {
     Open("MARKED.INI", "\xEF\xBB\xBF[b]\r\nk=v\r\n[a]\r\n");
-    EXPECT_EQ(editor_.State().Contents.headers, (std::vector<std::string>{"[b]", "[a]"}));
     EXPECT_EQ(editor_.State().Contents.encoding, platform::ini::TextEncoding::kUtf8Marked);
     EXPECT_EQ(view_.Fake(IDC_SECTIONS).Entries(), (std::vector<std::string>{"[a]", "[b]"}));
     editor_.RefreshFiles();
     editor_.State().FullPath = Dos("*.INI");
     editor_.ListSections();
-    EXPECT_TRUE(editor_.State().Contents.headers.empty());
+    EXPECT_EQ(editor_.State().Contents.encoding, platform::ini::TextEncoding::kBytes);
+    EXPECT_EQ(view_.Fake(IDC_SECTIONS).Count(), 0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/ini/line_limit.h"
+#include "platform/ini/profile_lists.h"
 #include "support/case_name.h"
 #include "support/profile_fixture.h"
 #include "support/utf16_file.h"
@@ -234,6 +235,10 @@ TEST_P(EncodedScanTest, ListsTheHeadersTheProfileFunctionsSee) {
     Put("U.INI", c.file);
     const std::string file = Dos("U.INI");
     EXPECT_EQ(profile::AllSectionHeaders(file), c.headers) << c.what;
+    // The engine's own list, where it holds a copy (not of an empty UTF-16 text).
+    if (const auto held = platform::ini::ProfileSectionHeaders(file.c_str())) {
+        EXPECT_EQ(*held, c.headers) << c.what;
+    }
     EXPECT_EQ(profile::CountSections(file), static_cast<int>(c.headers.size())) << c.what;
     for (std::size_t i = 0; i < c.headers.size(); ++i) {
         EXPECT_EQ(profile::GetSection(file, static_cast<int>(i) + 1), c.headers[i]) << c.what;

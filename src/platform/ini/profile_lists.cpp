@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include "platform/ini/engine_state.h"
 #include "platform/ini/ini_document.h"
@@ -11,32 +12,55 @@
 namespace platform::ini {
 namespace {
 
-// Where the line that begins at `start` ends, before its line end.
-std::size_t LineEnd(std::string_view text, std::size_t start) {
-    const std::size_t end = text.find_first_of("\r\n", start);
-    return end == std::string_view::npos ? text.size() : end;
+// Where the line that holds `pos` ends, before its line end.
+std::size_t LineEnd(std::string_view text, std::size_t pos) {
+    while (pos < text.size() && text[pos] != '\r' && text[pos] != '\n') {
+        ++pos;
+    }
+    return pos;
 }
 
 }  // namespace
 
-std::optional<std::vector<std::string>> ProfileSectionHeaders(const char* file) {
+std::optional<HeldHeaders> ProfileSectionHeaderSpans(const char* file) {
     try {
-        const std::shared_ptr<const IniDocument> doc = LoadDocument(file);
+        std::shared_ptr<const IniDocument> doc = LoadDocument(file);
         if (!doc || (doc->Bytes().empty() && doc->Encoding().IsUtf16())) {
             return std::nullopt;  // held, or a UTF-16 file too large once decoded
         }
         // The document indexed its sections with the header test; each header line is tested
         // again for the span, which the index does not keep.
         const std::string_view text = std::string_view(doc->Bytes()).substr(0, doc->LogicalEnd());
-        std::vector<std::string> headers;
-        headers.reserve(doc->Sections().size());
+        HeldHeaders held;
+        held.headers.reserve(doc->Sections().size());
         for (const IniDocument::Section& s : doc->Sections()) {
             const std::string_view line =
                 text.substr(s.headerStart, LineEnd(text, s.nameEnd) - s.headerStart);
             const auto span = FindSectionHeader(line);
             if (span && span->addressable) {
-                headers.emplace_back(line.substr(span->first, span->last - span->first + 1));
+                held.headers.push_back(
+                    TextSpan{static_cast<std::uint32_t>(s.headerStart + span->first),
+                             static_cast<std::uint32_t>(span->last - span->first + 1)});
             }
+        }
+        held.doc = std::move(doc);
+        return held;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+std::optional<std::vector<std::string>> ProfileSectionHeaders(const char* file) {
+    try {
+        auto held = ProfileSectionHeaderSpans(file);
+        if (!held) {
+            return std::nullopt;
+        }
+        const std::string_view text = held->doc->Bytes();
+        std::vector<std::string> headers;
+        headers.reserve(held->headers.size());
+        for (const TextSpan& span : held->headers) {
+            headers.emplace_back(text.substr(span.start, span.size));
         }
         return headers;
     } catch (...) {

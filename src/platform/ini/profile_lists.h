@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,24 @@
 // copy: the file is missing, is no regular file, cannot be read or exceeds IniDocument::kMaxSize;
 // the caller then reads the file itself. No exception leaves these functions.
 namespace platform::ini {
+
+class IniDocument;
+
+// Where a text stands in a document's bytes (IniDocument::Bytes()).
+struct TextSpan {
+    std::uint32_t start;
+    std::uint32_t size;
+};
+
+// A file's section headers as places in the engine's copy of it, which `doc` keeps alive.
+struct HeldHeaders {
+    std::shared_ptr<const IniDocument> doc;
+    std::vector<TextSpan> headers;
+};
+
+// The headers ProfileSectionHeaders gives, as places in the engine's copy of the file rather
+// than copies of their texts.
+std::optional<HeldHeaders> ProfileSectionHeaderSpans(const char* file);
 
 // Every header line the header test (section_header.h) finds, in file order, duplicates
 // included, as the line's text from its first "[" to its last "]": lines ending at CR, LF or
