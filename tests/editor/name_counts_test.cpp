@@ -4,6 +4,7 @@
 #include "editor/name_counts.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <ostream>
 #include <random>
@@ -82,13 +83,49 @@ TEST_P(NameCountsTest, CountsEveryEntryThatNamesTheName) {
     EXPECT_EQ(counts.Count(list, c.asked), c.expected);
 }
 
+const std::vector<CountCase> kCases{
+    CountCase{
+        "SectionsOfOtherCase", {"[boot]", "[Windows]", "[BOOT]"}, Order::kWindow, true, "Boot", 2},
+    CountCase{"SectionOnce", {"[boot]", "[Windows]", "[boot2]"}, Order::kWindow, true, "boot", 1},
+    CountCase{"SectionMissing", {"[boot]"}, Order::kWindow, true, "desktop", 0},
+    CountCase{"EmptyList", {}, Order::kWindow, true, "boot", 0},
+    CountCase{"BlanksInsideTheBrackets",
+              {"[ boot]", "[boot ]", "[a]", "[boot]", "[ boot ]"},
+              Order::kWindow,
+              true,
+              " boot ",
+              4},
+    CountCase{"NoClosingBracket", {"[boot", "[boot]", "boot]"}, Order::kWindow, true, "boot", 3},
+    CountCase{"AskedWithBlanks", {"[x]", "[X]"}, Order::kWindow, true, "  x\t", 2},
+    CountCase{
+        "UnderscoreBesideLetters", {"[a_]", "[AB]", "[A_]", "[ab]"}, Order::kFake, true, "a_", 2},
+    CountCase{
+        "UnderscoreInWindowOrder", {"[a_]", "[AB]", "[A_]", "[ab]"}, Order::kWindow, true, "A_", 2},
+    CountCase{"KeysInFileOrder", {"b", "A", "a ", "c", " a"}, Order::kFile, false, "a", 3},
+    CountCase{"KeysInOrderByChance", {"a", "A", "b"}, Order::kFile, false, "A", 2},
+    CountCase{"KeyBracketsAreName", {"[k]", "k"}, Order::kFile, false, "k", 1},
+    CountCase{"SectionsInFileOrder", {"[b]", "[a]", "[B]"}, Order::kFile, true, "b", 2}};
+
+std::string CaseName(const ::testing::TestParamInfo<CountCase>& param) {
+    return param.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, NameCountsTest, ::testing::ValuesIn(kCases), CaseName);
+
+// A list in file order is not filled in case order: only the sorted lists are filled this way.
+std::vector<CountCase> SortedCases() {
+    std::vector<CountCase> sorted;
+    std::copy_if(kCases.begin(), kCases.end(), std::back_inserter(sorted),
+                 [](const CountCase& c) { return c.order != Order::kFile; });
+    return sorted;
+}
+
+class NameCountsFilledTest : public NameCountsTest {};
+
 // Filled as the open fills the section list: the counts taken from the names in their own
 // order before the list sorts them are those of the list looked over afterwards.
-TEST_P(NameCountsTest, CountsTheNamesAListIsFilledWith) {
+TEST_P(NameCountsFilledTest, CountsTheNamesAListIsFilledWith) {
     const CountCase& c = GetParam();
-    if (c.order == Order::kFile) {
-        GTEST_SKIP() << "a list in file order is not filled in case order";
-    }
     FakeList list;
     editor::NameCounts counts(c.brackets);
     counts.Filled(profile::NameList(c.entries));
@@ -96,45 +133,7 @@ TEST_P(NameCountsTest, CountsTheNamesAListIsFilledWith) {
     EXPECT_EQ(counts.Count(list, c.asked), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lists, NameCountsTest,
-    ::testing::Values(
-        CountCase{"SectionsOfOtherCase",
-                  {"[boot]", "[Windows]", "[BOOT]"},
-                  Order::kWindow,
-                  true,
-                  "Boot",
-                  2},
-        CountCase{
-            "SectionOnce", {"[boot]", "[Windows]", "[boot2]"}, Order::kWindow, true, "boot", 1},
-        CountCase{"SectionMissing", {"[boot]"}, Order::kWindow, true, "desktop", 0},
-        CountCase{"EmptyList", {}, Order::kWindow, true, "boot", 0},
-        CountCase{"BlanksInsideTheBrackets",
-                  {"[ boot]", "[boot ]", "[a]", "[boot]", "[ boot ]"},
-                  Order::kWindow,
-                  true,
-                  " boot ",
-                  4},
-        CountCase{
-            "NoClosingBracket", {"[boot", "[boot]", "boot]"}, Order::kWindow, true, "boot", 3},
-        CountCase{"AskedWithBlanks", {"[x]", "[X]"}, Order::kWindow, true, "  x\t", 2},
-        CountCase{"UnderscoreBesideLetters",
-                  {"[a_]", "[AB]", "[A_]", "[ab]"},
-                  Order::kFake,
-                  true,
-                  "a_",
-                  2},
-        CountCase{"UnderscoreInWindowOrder",
-                  {"[a_]", "[AB]", "[A_]", "[ab]"},
-                  Order::kWindow,
-                  true,
-                  "A_",
-                  2},
-        CountCase{"KeysInFileOrder", {"b", "A", "a ", "c", " a"}, Order::kFile, false, "a", 3},
-        CountCase{"KeysInOrderByChance", {"a", "A", "b"}, Order::kFile, false, "A", 2},
-        CountCase{"KeyBracketsAreName", {"[k]", "k"}, Order::kFile, false, "k", 1},
-        CountCase{"SectionsInFileOrder", {"[b]", "[a]", "[B]"}, Order::kFile, true, "b", 2}),
-    [](const ::testing::TestParamInfo<CountCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lists, NameCountsFilledTest, ::testing::ValuesIn(SortedCases()), CaseName);
 
 // What a scan of the whole list gives, as the counts must.
 int ScanCount(const editor::ListView& list, std::string_view name, bool brackets) {
