@@ -159,8 +159,10 @@ OnePassResult ApplyEditsInOnePass(const IniDocument& doc, std::span<const Profil
     std::unordered_set<std::string> deletedSections;
     std::unordered_set<std::string> deletedKeys;     // section index, tab, folded key
     std::unordered_set<std::uint32_t> tailsRemoved;  // sections whose last key line goes
-    // The sections by the hash of their name, made at the first delete of a section.
+    // The sections whose name has the hash of a deleted section's, made at the first delete of
+    // a section.
     std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> sameHash;
+    bool sameHashMade = false;
     long long size = static_cast<long long>(bytes.size());
     const long long eolSize = 2;  // at most, for the size on the way
     const auto remove = [&](std::size_t from, std::size_t to) {
@@ -176,11 +178,23 @@ OnePassResult ApplyEditsInOnePass(const IniDocument& doc, std::span<const Profil
             if (first == nullptr) {
                 continue;
             }
-            if (sameHash.empty()) {
-                for (const IniDocument::Section& s : doc.Sections()) {
-                    sameHash[s.hash].push_back(
-                        static_cast<std::uint32_t>(&s - doc.Sections().data()));
+            if (!sameHashMade) {
+                // One walk over the sections for the names of every delete of a section.
+                for (const ProfileEdit& d : edits) {
+                    const IniDocument::Section* named = d.kind == ProfileEdit::Kind::kDeleteSection
+                                                            ? doc.FindSection(d.section)
+                                                            : nullptr;
+                    if (named != nullptr) {
+                        sameHash.try_emplace(named->hash);
+                    }
                 }
+                for (const IniDocument::Section& s : doc.Sections()) {
+                    if (const auto it = sameHash.find(s.hash); it != sameHash.end()) {
+                        it->second.push_back(
+                            static_cast<std::uint32_t>(&s - doc.Sections().data()));
+                    }
+                }
+                sameHashMade = true;
             }
             // Every section of the name, the first and those of the same name after it.
             for (const std::uint32_t index : sameHash[first->hash]) {
