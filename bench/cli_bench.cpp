@@ -133,14 +133,29 @@ void BM_Get(benchmark::State& state) {
 BENCHMARK(BM_Get)->Arg(1)->Arg(11)->Arg(64)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // Alternating values, so that every run writes the file.
+// Each set is preceded by a `cp` of the same file, and "x_cp" divides the median of the sets by
+// that of those copies: both met the same load of the machine. "x_cp_floor" divides it by the
+// floor of BM_Cp, measured once.
 void BM_Set(benchmark::State& state) {
     const BenchFile& f = File(static_cast<int>(state.range(0)));
-    const auto times = RunAlternating(state, SetArgs(f, "A"), SetArgs(f, "B"));
-    if (!times.empty()) {
-        bench::ReportAgainstFloor(state, times, "cp",
-                                  bench::FloorMs("cp" + f.host.string(), bench::CopyArgs(f.host)));
-        ReportPeak(state, bench::PeakResident(SetArgs(f, "C"), Root()), f.bytes);
+    std::vector<double> times;
+    std::vector<double> copies;
+    bool flip = false;
+    for (auto _ : state) {
+        flip = !flip;
+        copies.push_back(bench::TimedRunMs(bench::CopyArgs(f.host)));
+        const double ms = bench::TimedRunMs(SetArgs(f, flip ? "A" : "B"));
+        if (ms < 0 || copies.back() < 0) {
+            state.SkipWithError("the child failed");
+            return;
+        }
+        state.SetIterationTime(ms / 1e3);
+        times.push_back(ms);
     }
+    bench::ReportAgainstFloor(state, times, "cp", bench::Median(copies));
+    state.counters["x_cp_floor"] =
+        bench::Median(times) / bench::FloorMs("cp" + f.host.string(), bench::CopyArgs(f.host));
+    ReportPeak(state, bench::PeakResident(SetArgs(f, "C"), Root()), f.bytes);
 }
 // Long enough for a median of a few runs of the 64 MB set.
 BENCHMARK(BM_Set)

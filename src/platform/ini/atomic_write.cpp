@@ -8,6 +8,7 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -51,19 +52,27 @@ class Fd {
     int fd_;
 };
 
-// The pieces one after another, a bounded number of them per call.
+// The pieces one after another, a bounded number of them and of their bytes per call. The
+// disk is asked to begin writing each part of a large file as soon as the part is written, so
+// that the fsync before the rename waits for the last part rather than the whole file.
 bool WriteAllPieces(int fd, std::span<const std::string_view> pieces) {
-    constexpr std::size_t kBatch = 512;  // below IOV_MAX
-    std::size_t next = 0;                // the first piece not yet written whole
-    std::size_t written = 0;             // of that piece
+    constexpr std::size_t kBatch = 512;                  // below IOV_MAX
+    constexpr std::size_t kPart = std::size_t{2} << 20;  // bytes per call at most
+    std::size_t next = 0;                                // the first piece not yet written whole
+    std::size_t written = 0;                             // of that piece
+    off_t total = 0;                                     // bytes written in all
+    off_t started = 0;                                   // those the disk was asked to write
     while (next < pieces.size()) {
         iovec vec[kBatch];
         std::size_t n = 0;
-        for (std::size_t i = next; i < pieces.size() && n < kBatch; ++i) {
+        std::size_t bytes = 0;
+        for (std::size_t i = next; i < pieces.size() && n < kBatch && bytes < kPart; ++i) {
             const std::size_t skip = i == next ? written : 0;
             if (pieces[i].size() > skip) {
+                const std::size_t take = std::min(pieces[i].size() - skip, kPart - bytes);
                 vec[n].iov_base = const_cast<char*>(pieces[i].data() + skip);
-                vec[n].iov_len = pieces[i].size() - skip;
+                vec[n].iov_len = take;
+                bytes += take;
                 ++n;
             }
         }
@@ -76,6 +85,12 @@ bool WriteAllPieces(int fd, std::span<const std::string_view> pieces) {
                 continue;
             }
             return false;
+        }
+        total += static_cast<off_t>(done);
+        if (total - started >= static_cast<off_t>(kPart)) {
+            // Only a request: where the file system refuses it, the fsync writes it all.
+            (void)::sync_file_range(fd, started, total - started, SYNC_FILE_RANGE_WRITE);
+            started = total;
         }
         auto left = static_cast<std::size_t>(done);
         while (next < pieces.size() && left >= pieces[next].size() - written) {

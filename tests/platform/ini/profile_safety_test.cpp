@@ -297,6 +297,21 @@ TEST_F(ProfileFileTest, ABatchOfManySetsIsWrittenWhole) {
     EXPECT_EQ(Disk("BATCH.INI"), Disk("SINGLE.INI"));
 }
 
+// A file of several parts of a write, with pieces larger than a part and a changed value
+// where two parts meet: every byte reaches the file, in order.
+TEST_F(ProfileFileTest, ALargeFileIsWrittenWholeFromItsPieces) {
+    std::string head = "[a]\r\n";
+    while (head.size() < (std::size_t{2} << 20) - 3) {
+        head += "k" + std::to_string(head.size()) + "=" + std::string(40, 'v') + "\r\n";
+    }
+    const std::string tail = "\r\n" + std::string((std::size_t{5} << 20) + 7, 'x') + "\r\n[b]\r\n";
+    Put("LARGE.INI", head + "k=old" + tail);
+    const std::vector<ProfileEdit> edits{{ProfileEdit::Kind::kSet, "a", "k", "new value"},
+                                         {ProfileEdit::Kind::kSet, "b", "j", "1"}};
+    ASSERT_EQ(platform::ini::ApplyProfileEdits(Dos("LARGE.INI"), edits).status, ProfileStatus::kOk);
+    EXPECT_TRUE(Disk("LARGE.INI") == head + "k=new value" + tail + "j=1\r\n") << "other bytes";
+}
+
 // Random files of a few sections and sets of a few names: the one pass of a batch of sets
 // against the same sets one by one.
 TEST_F(ProfileFileTest, ABatchOfSetsGivesTheBytesOfTheSetsOneByOne) {
