@@ -67,49 +67,46 @@ void AppendLines(std::vector<std::string_view>& out, const AddedLines& added,
     }
 }
 
-// A name as the profile functions compare it: without blanks around it, in ASCII lower case.
-std::string Folded(std::string_view name) {
-    return dos::AsciiLowerCopy(TrimBlanks(name));
+// A name as the profile functions compare it (without blanks around it, without regard to
+// ASCII case), hashed; `seed` chains a key's name to its section's.
+std::uint64_t FoldedHash(std::string_view name, std::uint64_t seed = 14695981039346656037ull) {
+    std::uint64_t h = seed;
+    for (const char c : TrimBlanks(name)) {
+        h ^= static_cast<unsigned char>(dos::AsciiLower(c));
+        h *= 1099511628211ull;
+    }
+    return h ^ (h >> 29);
 }
-
-// What the edits of a batch ask of one section name.
-struct NameUse {
-    bool deleted = false;  // a delete of the section
-    bool other = false;    // a set or a delete of a key
-    std::unordered_set<std::string> setKeys;
-    std::unordered_set<std::string> deletedKeys;
-};
 
 // Whether the edits stay apart, so that each finds in the document as read what it would find
 // one by one: a deleted section is named by no other edit, and no key is both set and deleted.
 // Where they meet (a key deleted, then set again), the order decides, and the edits are made
-// one by one.
+// one by one. Names are told apart by their hashes: two names of one hash only send a batch
+// the slower way.
 bool EditsStayApart(std::span<const ProfileEdit> edits) {
-    std::unordered_map<std::string, NameUse> uses;
+    constexpr unsigned kDeleted = 1;  // a delete of the section
+    constexpr unsigned kOther = 2;    // a set or a delete of a key in it
+    std::unordered_map<std::uint64_t, unsigned> sections;
+    std::unordered_set<std::uint64_t> setKeys;
+    std::unordered_set<std::uint64_t> deletedKeys;
+    sections.reserve(edits.size());
     for (const ProfileEdit& e : edits) {
-        NameUse& use = uses[Folded(e.section)];
-        switch (e.kind) {
-            case ProfileEdit::Kind::kDeleteSection:
-                use.deleted = true;
-                break;
-            case ProfileEdit::Kind::kDeleteKey:
-                use.other = true;
-                use.deletedKeys.insert(Folded(e.key));
-                break;
-            case ProfileEdit::Kind::kSet:
-                use.other = true;
-                use.setKeys.insert(Folded(e.key));
-                break;
+        const std::uint64_t section = FoldedHash(e.section);
+        unsigned& use = sections[section];
+        if (e.kind == ProfileEdit::Kind::kDeleteSection) {
+            use |= kDeleted;
+        } else {
+            use |= kOther;
+            const std::uint64_t key = FoldedHash(e.key, section * 31 + 7);
+            (e.kind == ProfileEdit::Kind::kSet ? setKeys : deletedKeys).insert(key);
         }
-        if (use.deleted && use.other) {
+        if (use == (kDeleted | kOther)) {
             return false;
         }
     }
-    for (const auto& [name, use] : uses) {
-        for (const std::string& key : use.deletedKeys) {
-            if (use.setKeys.count(key) != 0) {
-                return false;
-            }
+    for (const std::uint64_t key : deletedKeys) {
+        if (setKeys.count(key) != 0) {
+            return false;
         }
     }
     return true;
@@ -156,8 +153,9 @@ OnePassResult ApplyEditsInOnePass(const IniDocument& doc, std::span<const Profil
     std::unordered_map<std::uint32_t, AddedLines> addedTo;    // by the section's index
     std::vector<NewSection> newSections;
     std::vector<Removal> removals;
-    std::unordered_set<std::string> deletedSections;
-    std::unordered_set<std::string> deletedKeys;     // section index, tab, folded key
+    // Deletes already made, by the first section of their name and the first line of their key.
+    std::unordered_set<std::uint32_t> deletedSections;
+    std::unordered_set<std::uint32_t> deletedKeys;
     std::unordered_set<std::uint32_t> tailsRemoved;  // sections whose last key line goes
     // The sections whose name has the hash of a deleted section's, made at the first delete of
     // a section.
@@ -171,12 +169,9 @@ OnePassResult ApplyEditsInOnePass(const IniDocument& doc, std::span<const Profil
     };
     for (const ProfileEdit& e : edits) {
         if (e.kind == ProfileEdit::Kind::kDeleteSection) {
-            if (!deletedSections.insert(Folded(e.section)).second) {
-                continue;  // gone already
-            }
             const IniDocument::Section* first = doc.FindSection(e.section);
-            if (first == nullptr) {
-                continue;
+            if (first == nullptr || !deletedSections.insert(first->headerStart).second) {
+                continue;  // none of that name, or gone already
             }
             if (!sameHashMade) {
                 // One walk over the sections for the names of every delete of a section.
@@ -212,12 +207,13 @@ OnePassResult ApplyEditsInOnePass(const IniDocument& doc, std::span<const Profil
             }
             const auto index = static_cast<std::uint32_t>(s - doc.Sections().data());
             const std::string_view name = TrimBlanks(e.key);
-            if (!deletedKeys.insert(std::to_string(index) + "\t" + Folded(name)).second) {
-                continue;
+            const IniDocument::Key* first = doc.FindKey(*s, name);
+            if (first == nullptr || !deletedKeys.insert(first->lineStart).second) {
+                continue;  // none of that name, or gone already
             }
             const IniDocument::Body& body = doc.BodyOf(*s);
             for (const IniDocument::Key& line : body.keys) {
-                if (!dos::AsciiEqualIgnoreCase(doc.KeyName(line), name)) {
+                if (&line < first || !dos::AsciiEqualIgnoreCase(doc.KeyName(line), name)) {
                     continue;
                 }
                 std::size_t next = line.lineEnd;
