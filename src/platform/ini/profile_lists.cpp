@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include "platform/ini/engine_state.h"
 #include "platform/ini/ini_document.h"
@@ -17,41 +18,28 @@ std::size_t LineEnd(std::string_view text, std::size_t start) {
     return end == std::string_view::npos ? text.size() : end;
 }
 
-// The document indexed its sections with the header test; each header line is tested again
-// for the span, which the index does not keep.
-std::vector<std::string> HeadersOf(const IniDocument& doc) {
-    const std::string_view text = std::string_view(doc.Bytes()).substr(0, doc.LogicalEnd());
-    std::vector<std::string> headers;
-    headers.reserve(doc.Sections().size());
-    for (const IniDocument::Section& s : doc.Sections()) {
-        const std::string_view line =
-            text.substr(s.headerStart, LineEnd(text, s.nameEnd) - s.headerStart);
-        const auto span = FindSectionHeader(line);
-        if (span && span->addressable) {
-            headers.emplace_back(line.substr(span->first, span->last - span->first + 1));
-        }
-    }
-    return headers;
-}
-
-// The file's document, null where the engine holds no copy of it.
-std::shared_ptr<const IniDocument> HeldDocument(const char* file) {
-    std::shared_ptr<const IniDocument> doc = LoadDocument(file);
-    if (doc && doc->Bytes().empty() && doc->Encoding().IsUtf16()) {
-        return nullptr;  // a UTF-16 file too large once decoded
-    }
-    return doc;
-}
-
 }  // namespace
 
 std::optional<std::vector<std::string>> ProfileSectionHeaders(const char* file) {
     try {
-        const std::shared_ptr<const IniDocument> doc = HeldDocument(file);
-        if (!doc) {
-            return std::nullopt;
+        const std::shared_ptr<const IniDocument> doc = LoadDocument(file);
+        if (!doc || (doc->Bytes().empty() && doc->Encoding().IsUtf16())) {
+            return std::nullopt;  // held, or a UTF-16 file too large once decoded
         }
-        return HeadersOf(*doc);
+        // The document indexed its sections with the header test; each header line is tested
+        // again for the span, which the index does not keep.
+        const std::string_view text = std::string_view(doc->Bytes()).substr(0, doc->LogicalEnd());
+        std::vector<std::string> headers;
+        headers.reserve(doc->Sections().size());
+        for (const IniDocument::Section& s : doc->Sections()) {
+            const std::string_view line =
+                text.substr(s.headerStart, LineEnd(text, s.nameEnd) - s.headerStart);
+            const auto span = FindSectionHeader(line);
+            if (span && span->addressable) {
+                headers.emplace_back(line.substr(span->first, span->last - span->first + 1));
+            }
+        }
+        return headers;
     } catch (...) {
         return std::nullopt;
     }
@@ -59,19 +47,23 @@ std::optional<std::vector<std::string>> ProfileSectionHeaders(const char* file) 
 
 bool RefreshSectionHeaders(const char* file, HeaderListing& listing) {
     try {
-        const std::shared_ptr<const IniDocument> doc = HeldDocument(file);
-        if (!doc) {
+        const std::shared_ptr<const IniDocument> doc = LoadDocument(file);
+        // Owners compared, not addresses: the weak pointer keeps the control block of a copy
+        // let go, so no other copy can stand where it stood.
+        const std::weak_ptr<const void> source = doc;
+        if (doc && !listing.source.expired() && !listing.source.owner_before(source) &&
+            !source.owner_before(listing.source)) {
+            return true;
+        }
+        // Taken from the copy as it is now: one newer than `doc`, should the file change in
+        // between, is no other than the next call finds.
+        auto headers = doc ? ProfileSectionHeaders(file) : std::nullopt;
+        if (!headers) {
             listing = HeaderListing{};
             return false;
         }
-        // Owners compared, not pointers: a copy let go and another made at its address is no
-        // longer the same, while the weak pointer keeps the old one's control block.
-        const std::weak_ptr<const void> source = doc;
-        if (listing.source.expired() || listing.source.owner_before(source) ||
-            source.owner_before(listing.source)) {
-            listing.headers = HeadersOf(*doc);
-            listing.source = source;
-        }
+        listing.headers = std::move(*headers);
+        listing.source = source;
         return true;
     } catch (...) {
         listing = HeaderListing{};
