@@ -6,6 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/dos/ascii_case.h"
@@ -84,32 +85,34 @@ std::uint64_t FoldedHash(std::string_view name, std::uint64_t seed = 14695981039
 // one by one. Names are told apart by their hashes: two names of one hash only send a batch
 // the slower way.
 bool EditsStayApart(std::span<const ProfileEdit> edits) {
-    constexpr unsigned kDeleted = 1;  // a delete of the section
-    constexpr unsigned kOther = 2;    // a set or a delete of a key in it
-    std::unordered_map<std::uint64_t, unsigned> sections;
-    std::unordered_set<std::uint64_t> setKeys;
-    std::unordered_set<std::uint64_t> deletedKeys;
+    // Sorted lists rather than hash tables: no allocation per edit. A section's entry is its
+    // hash and whether the edit deletes it; a key's, its hash and whether the edit sets it.
+    std::vector<std::pair<std::uint64_t, bool>> sections;
+    std::vector<std::pair<std::uint64_t, bool>> keys;
     sections.reserve(edits.size());
+    keys.reserve(edits.size());
     for (const ProfileEdit& e : edits) {
         const std::uint64_t section = FoldedHash(e.section);
-        unsigned& use = sections[section];
-        if (e.kind == ProfileEdit::Kind::kDeleteSection) {
-            use |= kDeleted;
-        } else {
-            use |= kOther;
-            const std::uint64_t key = FoldedHash(e.key, section * 31 + 7);
-            (e.kind == ProfileEdit::Kind::kSet ? setKeys : deletedKeys).insert(key);
-        }
-        if (use == (kDeleted | kOther)) {
-            return false;
+        const bool deletesSection = e.kind == ProfileEdit::Kind::kDeleteSection;
+        sections.emplace_back(section, deletesSection);
+        if (!deletesSection) {
+            keys.emplace_back(FoldedHash(e.key, section * 31 + 7),
+                              e.kind == ProfileEdit::Kind::kSet);
         }
     }
-    for (const std::uint64_t key : deletedKeys) {
-        if (setKeys.count(key) != 0) {
-            return false;
+    // Equal hashes stand together, each run in the order of the flag: a run that holds both
+    // flags mixes a delete of a section with another edit of it, or a set with a delete of a
+    // key.
+    const auto mixed = [](std::vector<std::pair<std::uint64_t, bool>>& list) {
+        std::sort(list.begin(), list.end());
+        for (std::size_t i = 1; i < list.size(); ++i) {
+            if (list[i].first == list[i - 1].first && list[i].second != list[i - 1].second) {
+                return true;
+            }
         }
-    }
-    return true;
+        return false;
+    };
+    return !mixed(sections) && !mixed(keys);
 }
 
 // Whether a set's names and value can be spelt in a UTF-16 file. Every piece of a new text
