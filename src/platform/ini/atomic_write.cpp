@@ -58,10 +58,10 @@ class Fd {
 // writing each part of a large file as soon as the part is written, so that the fsync before
 // the rename waits for the last part rather than the whole file.
 bool WriteAllPieces(int fd, std::span<const std::string_view> pieces) {
-    constexpr std::size_t kBatch = 512;                  // below IOV_MAX
-    constexpr std::size_t kPart = std::size_t{2} << 20;  // bytes per call at most
-    constexpr std::size_t kSmall = 256;                  // a piece copied together with others
-    constexpr std::size_t kGathered = 64 * 1024;         // room for them per call
+    constexpr std::size_t kBatch = 512;                       // below IOV_MAX
+    constexpr std::size_t kPart = std::size_t{2} << 20;       // bytes per call at most
+    constexpr std::size_t kSmall = 256;                       // a piece copied together with others
+    constexpr std::size_t kGathered = std::size_t{64} << 10;  // room for them per call
     std::string gathered;
     gathered.reserve(kGathered);  // never grows: the pieces point into it
     std::size_t next = 0;         // the first piece not yet written whole

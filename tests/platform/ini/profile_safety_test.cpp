@@ -283,6 +283,7 @@ const BatchCase kBatchCases[] = {
 TEST_F(ProfileFileTest, ABatchOfManySetsIsWrittenWhole) {
     const std::string file = "[s]\r\nk=v\r\n[t]\r\n";
     std::vector<ProfileEdit> edits;
+    edits.reserve(700);
     for (int i = 0; i < 700; ++i) {
         edits.push_back({ProfileEdit::Kind::kSet, i % 3 == 0 ? "s" : "n" + std::to_string(i % 7),
                          "key" + std::to_string(i), std::to_string(i)});
