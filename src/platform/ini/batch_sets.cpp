@@ -85,34 +85,37 @@ std::uint64_t FoldedHash(std::string_view name, std::uint64_t seed = 14695981039
 // one by one. Names are told apart by their hashes: two names of one hash only send a batch
 // the slower way.
 bool EditsStayApart(std::span<const ProfileEdit> edits) {
-    // Sorted lists rather than hash tables: no allocation per edit. A section's entry is its
-    // hash and whether the edit deletes it; a key's, its hash and whether the edit sets it.
-    std::vector<std::pair<std::uint64_t, bool>> sections;
-    std::vector<std::pair<std::uint64_t, bool>> keys;
-    sections.reserve(edits.size());
-    keys.reserve(edits.size());
+    // The deletes' hashes, sorted, and every other edit looked up among them: no allocation per
+    // edit, and a batch of sets alone looks up nothing.
+    std::vector<std::uint64_t> deletedSections;
+    std::vector<std::uint64_t> deletedKeys;
+    const auto keyHash = [](const ProfileEdit& e) {
+        return FoldedHash(e.key, FoldedHash(e.section) * 31 + 7);
+    };
     for (const ProfileEdit& e : edits) {
-        const std::uint64_t section = FoldedHash(e.section);
-        const bool deletesSection = e.kind == ProfileEdit::Kind::kDeleteSection;
-        sections.emplace_back(section, deletesSection);
-        if (!deletesSection) {
-            keys.emplace_back(FoldedHash(e.key, section * 31 + 7),
-                              e.kind == ProfileEdit::Kind::kSet);
+        if (e.kind == ProfileEdit::Kind::kDeleteSection) {
+            deletedSections.push_back(FoldedHash(e.section));
+        } else if (e.kind == ProfileEdit::Kind::kDeleteKey) {
+            deletedKeys.push_back(keyHash(e));
         }
     }
-    // Equal hashes stand together, each run in the order of the flag: a run that holds both
-    // flags mixes a delete of a section with another edit of it, or a set with a delete of a
-    // key.
-    const auto mixed = [](std::vector<std::pair<std::uint64_t, bool>>& list) {
-        std::sort(list.begin(), list.end());
-        for (std::size_t i = 1; i < list.size(); ++i) {
-            if (list[i].first == list[i - 1].first && list[i].second != list[i - 1].second) {
-                return true;
-            }
+    if (deletedSections.empty() && deletedKeys.empty()) {
+        return true;
+    }
+    std::sort(deletedSections.begin(), deletedSections.end());
+    std::sort(deletedKeys.begin(), deletedKeys.end());
+    for (const ProfileEdit& e : edits) {
+        if (e.kind == ProfileEdit::Kind::kDeleteSection) {
+            continue;
         }
-        return false;
-    };
-    return !mixed(sections) && !mixed(keys);
+        if (std::binary_search(deletedSections.begin(), deletedSections.end(),
+                               FoldedHash(e.section)) ||
+            (e.kind == ProfileEdit::Kind::kSet &&
+             std::binary_search(deletedKeys.begin(), deletedKeys.end(), keyHash(e)))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // Whether a set's names and value can be spelt in a UTF-16 file. Every piece of a new text
