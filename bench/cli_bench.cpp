@@ -140,14 +140,29 @@ void BM_Get(benchmark::State& state) {
 BENCHMARK(BM_Get)->Arg(1)->Arg(11)->Arg(64)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // Alternating values, so that every run writes the file.
+// Each set is preceded by a `cp` of the same file, and "x_cp" divides the median of the sets by
+// that of those copies: both met the same load of the machine. "x_cp_floor" divides it by the
+// floor of BM_Cp, measured once.
 void BM_Set(benchmark::State& state) {
     const BenchFile& f = File(static_cast<int>(state.range(0)));
-    const auto times = RunAlternating(state, SetArgs(f, "A"), SetArgs(f, "B"));
-    if (!times.empty()) {
-        bench::ReportAgainstFloor(state, times, "cp",
-                                  bench::FloorMs("cp" + f.host.string(), bench::CopyArgs(f.host)));
-        ReportPeak(state, bench::PeakResident(SetArgs(f, "C"), Root()), f.bytes);
+    std::vector<double> times;
+    std::vector<double> copies;
+    bool flip = false;
+    for (auto _ : state) {
+        flip = !flip;
+        copies.push_back(bench::TimedRunMs(bench::CopyArgs(f.host)));
+        const double ms = bench::TimedRunMs(SetArgs(f, flip ? "A" : "B"));
+        if (ms < 0 || copies.back() < 0) {
+            state.SkipWithError("the child failed");
+            return;
+        }
+        state.SetIterationTime(ms / 1e3);
+        times.push_back(ms);
     }
+    bench::ReportAgainstFloor(state, times, "cp", bench::Median(copies));
+    state.counters["x_cp_floor"] =
+        bench::Median(times) / bench::FloorMs("cp" + f.host.string(), bench::CopyArgs(f.host));
+    ReportPeak(state, bench::PeakResident(SetArgs(f, "C"), Root()), f.bytes);
 }
 // Long enough for a median of a few runs of the 64 MB set.
 BENCHMARK(BM_Set)
@@ -188,14 +203,57 @@ std::string BatchFile(const BenchFile& f, int edits, const std::string& value) {
     return path.string();
 }
 
+// A batch of `edits` edits spread over the file: every fortieth deletes a section, every fourth
+// a key, the others set a new key; written once and kept. The edits stay apart, as a batch
+// made in one pass needs: the deleted sections (every tenth, ending in 9) get no other edit,
+// and the deleted keys (Key1 to Key8) are neither set nor the last line of their section.
+std::string MixedBatchFile(const BenchFile& f, int edits, const std::string& value) {
+    const fs::path path =
+        Root() / ("mixed-" + f.host.filename().string() + "-" + std::to_string(edits) + value);
+    if (!fs::exists(path)) {
+        std::ofstream out(path, std::ios::binary);
+        for (int i = 0; i < edits; ++i) {
+            const long spread = static_cast<long>(i) * 7919;
+            int section = static_cast<int>(spread % f.sections);
+            section -= section % 10 == 9 ? 1 : 0;
+            if (i % 40 == 3) {
+                const int deleted = static_cast<int>(spread % (f.sections / 10)) * 10 + 9;
+                out << "del\tSection " << deleted << "\n";
+            } else if (i % 4 == 1) {
+                out << "del\tSection " << section << "\tKey" << 1 + i % 8 << "\n";
+            } else {
+                out << "set\tSection " << section << "\tNew" << i << "\t" << value << "\n";
+            }
+        }
+    }
+    return path.string();
+}
+
 // A batch of range(1) edits on the file of range(0) MB, beside one set of the same file.
+// range(2) 1 mixes deletes in (MixedBatchFile); each run then starts from a copy of the
+// generated file made before it is timed, so that every run deletes what its batch names.
 void BM_ApplyBatch(benchmark::State& state) {
     const BenchFile& f = File(static_cast<int>(state.range(0)));
     const int edits = static_cast<int>(state.range(1));
-    const std::vector<std::string> apply{QUINTL_INI_EXE, "apply", f.host.string()};
-    const std::string batchA = BatchFile(f, edits, "batch A");
-    const std::string batchB = BatchFile(f, edits, "batch B");
-    const auto times = RunAlternating(state, apply, apply, batchA, batchB);
+    std::vector<double> times;
+    if (state.range(2) != 0) {
+        const fs::path copy = Root() / "files" / ("MIXED" + f.host.filename().string());
+        const std::string batch = MixedBatchFile(f, edits, "batch A");
+        for (auto _ : state) {
+            fs::copy_file(f.host, copy, fs::copy_options::overwrite_existing);
+            const double ms = bench::TimedRunMs({QUINTL_INI_EXE, "apply", copy.string()}, batch);
+            if (ms < 0) {
+                state.SkipWithError("the child failed");
+                return;
+            }
+            state.SetIterationTime(ms / 1e3);
+            times.push_back(ms);
+        }
+    } else {
+        const std::vector<std::string> apply{QUINTL_INI_EXE, "apply", f.host.string()};
+        times = RunAlternating(state, apply, apply, BatchFile(f, edits, "batch A"),
+                               BatchFile(f, edits, "batch B"));
+    }
     if (!times.empty()) {
         bench::ReportAgainstFloor(state, times, "set", SetFloorMs(f));
         state.counters["edits"] = edits;
@@ -203,11 +261,15 @@ void BM_ApplyBatch(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ApplyBatch)
-    ->Args({1, 1000})
-    ->Args({1, 10'000})
-    ->Args({11, 1000})
-    ->Args({11, 10'000})
-    ->Args({64, 10'000})
+    ->ArgNames({"MB", "edits", "deletes"})
+    ->Args({1, 1000, 0})
+    ->Args({1, 10'000, 0})
+    ->Args({11, 1000, 0})
+    ->Args({11, 10'000, 0})
+    ->Args({64, 10'000, 0})
+    ->Args({1, 10'000, 1})
+    ->Args({11, 10'000, 1})
+    ->Args({64, 10'000, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(2);
@@ -323,8 +385,9 @@ int main(int argc, char** argv) {
     // What apply costs today makes these tens of seconds to minutes each.
     if (bench::HeavyCases()) {
         benchmark::RegisterBenchmark("BM_ApplyBatch", BM_ApplyBatch)
-            ->Args({11, 10'000})
-            ->Args({64, 1000})
+            ->ArgNames({"MB", "edits", "deletes"})
+            ->Args({11, 10'000, 0})
+            ->Args({64, 1000, 0})
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
             ->Iterations(1);

@@ -263,8 +263,8 @@ void BM_KeysOnePass(benchmark::State& state) {
 }
 BENCHMARK(BM_KeysOnePass)->Arg(10'000)->Arg(20'000)->Arg(40'000)->Unit(benchmark::kMillisecond);
 
-// CountSections and GetSection(1..n), as a program lists the sections. Each call scans the
-// file, so the 40,000-section case (about a minute) runs with QUINTL_BENCH_HEAVY=1 only.
+// CountSections and GetSection(1..n), as a program lists the sections: one scan to count, and
+// each GetSection answered from the headers kept of the engine's copy of the file.
 void BM_SectionsOneByOne(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     const std::string dos = NameListFile('S', count);
@@ -280,14 +280,11 @@ void BM_SectionsOneByOne(benchmark::State& state) {
     }
     state.counters["sections"] = listed;
 }
-void SectionCounts(benchmark::internal::Benchmark* b) {
-    b->Arg(10'000)->Arg(20'000);
-    if (std::getenv("QUINTL_BENCH_HEAVY") != nullptr &&
-        std::string(std::getenv("QUINTL_BENCH_HEAVY")) == "1") {
-        b->Arg(40'000);
-    }
-}
-BENCHMARK(BM_SectionsOneByOne)->Apply(SectionCounts)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SectionsOneByOne)
+    ->Arg(10'000)
+    ->Arg(20'000)
+    ->Arg(40'000)
+    ->Unit(benchmark::kMillisecond);
 
 // The floor of the loop above: the section list in one pass.
 void BM_SectionsOnePass(benchmark::State& state) {

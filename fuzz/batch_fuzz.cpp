@@ -3,7 +3,7 @@
 // 'k' delete a key, anything else delete a section), section, key and value. Three things that
 // must agree are compared:
 // - a batch (ApplyProfileEdits) and the same edits made one by one with
-//   WritePrivateProfileString, byte for byte;
+//   WritePrivateProfileString, byte for byte, in a byte file and in a UTF-16LE file;
 // - the same text and edits in a byte file and in a UTF-16LE file, whose text must end the same;
 // - after the writes, a fresh cache's first read of every key edited (the streamed road) and
 //   the read of the file loaded whole.
@@ -164,12 +164,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     Put(env.windows / "WIDE.INI", *wide);
+    Put(env.windows / "WIDE1.INI", *wide);
     platform::ini::FlushProfileCache();
     const platform::ini::BatchResult wideBatch =
         platform::ini::ApplyProfileEdits("C:\\WINDOWS\\WIDE.INI", edits);
+    const bool wideOneByOne = OneByOne(edits, "C:\\WINDOWS\\WIDE1.INI");
     if (wideBatch.status != ProfileStatus::kOk) {
+        Check(wideBatch.status != ProfileStatus::kRefused || !wideOneByOne,
+              "a UTF-16 batch refused edits that one by one were written");
         return 0;  // an edit the UTF-16 file cannot spell
     }
+    Check(!wideOneByOne || Slurp(env.windows / "WIDE.INI") == Slurp(env.windows / "WIDE1.INI"),
+          "a UTF-16 batch wrote other bytes than its edits one by one");
     const platform::ini::DecodedFile decoded =
         platform::ini::DecodeFile(Slurp(env.windows / "WIDE.INI"));
     Check(decoded.encoding.kind == platform::ini::TextEncoding::kUtf16Le,

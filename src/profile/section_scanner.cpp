@@ -1,6 +1,7 @@
 #include "profile/section_scanner.h"
 
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -79,11 +80,34 @@ int Count(std::string_view fullPath) {
     return count;
 }
 
+// The headers of the file last listed one at a time, kept while the engine's copy of it stays
+// the same: a listing of n sections then costs one scan, not one per section.
+struct Listing {
+    std::mutex mutex;
+    std::string fullPath;
+    platform::ini::HeaderListing held;
+};
+
 std::string Nth(std::string_view fullPath, int n) {
     std::string header;
     if (n < 1) {
         return header;
     }
+    static Listing listing;
+    {
+        std::lock_guard<std::mutex> guard(listing.mutex);
+        if (listing.fullPath != fullPath) {
+            listing.fullPath = fullPath;
+            listing.held = {};
+        }
+        if (platform::ini::RefreshSectionHeaders(listing.fullPath.c_str(), listing.held)) {
+            const std::vector<std::string>& headers = listing.held.headers;
+            return static_cast<std::size_t>(n) <= headers.size()
+                       ? headers[static_cast<std::size_t>(n) - 1]
+                       : header;
+        }
+    }
+    // A file the engine holds no copy of (too large for it) is scanned up to its Nth header.
     int seen = 0;
     // The lines after the Nth header would change nothing, so the scan stops there.
     ScanHeaders(fullPath, [&](std::string_view h) {

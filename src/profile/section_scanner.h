@@ -12,8 +12,10 @@
 // The program's own section scanner: it lists the lines of a file that are section headers.
 // The profile functions use the same header test, so every header listed here can be addressed
 // by its name. AllSectionHeaders takes them from the engine's copy of the file where it holds
-// one (platform/ini/profile_lists.h), so that an open reads the file once; CountSections and
-// GetSection, and any file the engine does not hold, read the file here as plain text.
+// one (platform/ini/profile_lists.h), so that an open reads the file once. GetSection keeps the
+// headers of the file it last gave one of while the engine's copy of that file stays the same,
+// so that each call of a listing costs a look at the file's status. CountSections, and any
+// file the engine does not hold, read the file here as plain text.
 //
 // Lines end at CR, LF or CR LF; a 0x1A byte ends the file. Only the first kScannedLineLength
 // characters of a line are examined (the one line limit, platform/ini/line_limit.h). A UTF-8

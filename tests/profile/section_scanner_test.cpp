@@ -125,6 +125,25 @@ TEST_F(ProfileFileTest, ScannerWinIniForm) {
     EXPECT_EQ(profile::AllSectionHeaders(), (std::vector<std::string>{"[windows]", "[fonts]"}));
 }
 
+// GetSection keeps the headers of the file it lists between calls: a change to the file, the
+// same size and at once, or another file asked for in between, is seen by the next call.
+TEST_F(ProfileFileTest, GetSectionSeesTheFileAsItStandsAtEachCall) {
+    Put("L.INI", "[a]\r\n[b]\r\n");
+    Put("M.INI", "[m]\r\n");
+    const std::string file = Dos("L.INI");
+    EXPECT_EQ(profile::GetSection(file, 1), "[a]");
+    EXPECT_EQ(profile::GetSection(file, 2), "[b]");
+    Put("L.INI", "[c]\r\n[d]\r\n");
+    EXPECT_EQ(profile::GetSection(file, 2), "[d]");
+    EXPECT_EQ(profile::GetSection(Dos("M.INI"), 1), "[m]");
+    EXPECT_EQ(profile::GetSection(file, 1), "[c]");
+    ASSERT_TRUE(platform::ini::WritePrivateProfileString("e", "k", "1", file.c_str()));
+    EXPECT_EQ(profile::GetSection(file, 3), "[e]");
+    EXPECT_EQ(profile::GetSection(file, 4), "");
+    std::filesystem::remove(Host("L.INI"));
+    EXPECT_EQ(profile::GetSection(file, 1), "");
+}
+
 // Random files of header-like, key and junk lines with every kind of line end, and lines that
 // cross the scanner's block boundaries.
 std::string RandomFile(std::mt19937& random) {

@@ -8,6 +8,7 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -51,21 +52,55 @@ class Fd {
     int fd_;
 };
 
-// The pieces one after another, a bounded number of them per call.
+// The pieces one after another, a bounded number of them and of their bytes per call. Small
+// pieces (a batch's added lines come as a key, "=", a value and a line end) are copied together
+// first, since the kernel's cost of a piece outweighs its copy. The disk is asked to begin
+// writing each part of a large file as soon as the part is written, so that the fsync before
+// the rename waits for the last part rather than the whole file.
 bool WriteAllPieces(int fd, std::span<const std::string_view> pieces) {
-    constexpr std::size_t kBatch = 512;  // below IOV_MAX
-    std::size_t next = 0;                // the first piece not yet written whole
-    std::size_t written = 0;             // of that piece
+    constexpr std::size_t kBatch = 512;                       // below IOV_MAX
+    constexpr std::size_t kPart = std::size_t{2} << 20;       // bytes per call at most
+    constexpr std::size_t kSmall = 256;                       // a piece copied together with others
+    constexpr std::size_t kGathered = std::size_t{64} << 10;  // room for them per call
+    std::string gathered;
+    gathered.reserve(kGathered);  // never grows: the pieces point into it
+    std::size_t next = 0;         // the first piece not yet written whole
+    std::size_t written = 0;      // of that piece
+    off_t total = 0;              // bytes written in all
+    off_t started = 0;            // those the disk was asked to write
     while (next < pieces.size()) {
         iovec vec[kBatch];
         std::size_t n = 0;
-        for (std::size_t i = next; i < pieces.size() && n < kBatch; ++i) {
+        std::size_t bytes = 0;
+        bool lastGathered = false;
+        gathered.clear();
+        for (std::size_t i = next; i < pieces.size() && n < kBatch && bytes < kPart; ++i) {
             const std::size_t skip = i == next ? written : 0;
-            if (pieces[i].size() > skip) {
-                vec[n].iov_base = const_cast<char*>(pieces[i].data() + skip);
-                vec[n].iov_len = pieces[i].size() - skip;
-                ++n;
+            if (pieces[i].size() <= skip) {
+                continue;
             }
+            const std::size_t take = std::min(pieces[i].size() - skip, kPart - bytes);
+            const char* from = pieces[i].data() + skip;
+            if (take <= kSmall) {
+                if (gathered.size() + take > kGathered) {
+                    break;  // the next call takes it
+                }
+                gathered.append(from, take);
+                if (lastGathered) {
+                    vec[n - 1].iov_len += take;
+                } else {
+                    vec[n].iov_base = gathered.data() + gathered.size() - take;
+                    vec[n].iov_len = take;
+                    ++n;
+                }
+                lastGathered = true;
+            } else {
+                vec[n].iov_base = const_cast<char*>(from);
+                vec[n].iov_len = take;
+                ++n;
+                lastGathered = false;
+            }
+            bytes += take;
         }
         if (n == 0) {
             return true;
@@ -76,6 +111,12 @@ bool WriteAllPieces(int fd, std::span<const std::string_view> pieces) {
                 continue;
             }
             return false;
+        }
+        total += static_cast<off_t>(done);
+        if (total - started >= static_cast<off_t>(kPart)) {
+            // Only a request: where the file system refuses it, the fsync writes it all.
+            (void)::sync_file_range(fd, started, total - started, SYNC_FILE_RANGE_WRITE);
+            started = total;
         }
         auto left = static_cast<std::size_t>(done);
         while (next < pieces.size() && left >= pieces[next].size() - written) {

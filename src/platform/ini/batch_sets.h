@@ -7,13 +7,16 @@
 #include "platform/ini/ini_document.h"
 #include "platform/ini/profile_batch.h"
 
-// A batch of sets made in one pass over the file: the bytes the same sets leave when made one
+// A batch of edits made in one pass over the file: the bytes the same edits leave when made one
 // by one on the file each write leaves, without a copy and an index of the whole text per edit.
 namespace platform::ini {
 
 struct OnePassResult {
-    // False when the batch is not one this pass makes (a delete, a UTF-16 file, a text that
-    // would pass IniDocument::kMaxSize on the way): the caller makes the edits one by one.
+    // False when the batch is not one this pass makes: the caller makes the edits one by one.
+    // Those are batches whose edits meet (a key both set and deleted, a deleted section named
+    // by another edit, a delete that moves the place a new key or section goes or the line
+    // ends around it, a delete from the start of the text), a text that would pass
+    // IniDocument::kMaxSize on the way, and a set a UTF-16 file cannot spell.
     bool made = false;
     bool changed = false;
     // The new text in the document's terms (its Bytes()) when it changed, as pieces that follow
@@ -24,6 +27,6 @@ struct OnePassResult {
 
 // Every edit of `edits`, which have passed the checks of the profile functions' write, in
 // order on `doc`.
-OnePassResult ApplySetsInOnePass(const IniDocument& doc, std::span<const ProfileEdit> edits);
+OnePassResult ApplyEditsInOnePass(const IniDocument& doc, std::span<const ProfileEdit> edits);
 
 }  // namespace platform::ini

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/ini/ini_text.h"
+#include "platform/ini/uninitialised_fill.h"
 
 namespace platform::ini {
 namespace {
@@ -142,28 +143,30 @@ bool BlockReader::ReadAll(std::size_t expected, std::size_t limit, std::string& 
     const std::size_t start = bytes.size();
     bytes.reserve(start + expected + 1);
     AdviseHugePages(bytes);
-    bytes.resize(start + expected + 1);  // room to see the end without growing
-    std::size_t got = start;
     int error = 0;
-    while (true) {
-        if (got == bytes.size()) {
-            bytes.resize(bytes.size() + block_);  // the file may have grown since its status
+    bool ended = false;
+    // The room is filled until the file ends; the first room holds the size the status gave and
+    // one byte more, to see the end without growing.
+    const auto fill = [&](char* into, std::size_t room) {
+        std::size_t got = 0;
+        while (got < room) {
+            const std::ptrdiff_t n = source_(into + got, room - got);
+            if (n <= 0) {
+                error = n < 0 ? ReadError() : 0;
+                ended = true;
+                break;
+            }
+            got += static_cast<std::size_t>(n);
         }
-        const std::ptrdiff_t n = source_(bytes.data() + got, bytes.size() - got);
-        if (n < 0) {
-            error = ReadError();
-            break;
-        }
-        if (n == 0) {
-            break;
-        }
-        got += static_cast<std::size_t>(n);
-        if (got - start > limit) {
+        return got;
+    };
+    for (std::size_t room = expected + 1; !ended; room = block_) {
+        AppendFilled(bytes, room, fill);  // a file may have grown since its status
+        if (error == 0 && bytes.size() - start > limit) {
             error = EFBIG;
             break;
         }
     }
-    bytes.resize(got);
     atEnd_ = true;
     if (error != 0) {
         error_ = error;

@@ -209,7 +209,7 @@ BatchResult ApplyProfileEdits(std::string_view file, std::span<const ProfileEdit
     bool resultTooLarge = false;
     const bool done = ChangeProfileFileInPieces(
         file, [&](const IniDocument& current, TextPieces& text, bool& changed) {
-            OnePassResult sets = ApplySetsInOnePass(current, edits);
+            OnePassResult sets = ApplyEditsInOnePass(current, edits);
             std::size_t size = 0;
             if (sets.made) {
                 changed = sets.changed;

@@ -68,6 +68,32 @@ std::optional<std::vector<std::string>> ProfileSectionHeaders(const char* file) 
     }
 }
 
+bool RefreshSectionHeaders(const char* file, HeaderListing& listing) {
+    try {
+        const std::shared_ptr<const IniDocument> doc = LoadDocument(file);
+        // Owners compared, not addresses: the weak pointer keeps the control block of a copy
+        // let go, so no other copy can stand where it stood.
+        const std::weak_ptr<const void> source = doc;
+        if (doc && !listing.source.expired() && !listing.source.owner_before(source) &&
+            !source.owner_before(listing.source)) {
+            return true;
+        }
+        // Taken from the copy as it is now: one newer than `doc`, should the file change in
+        // between, is no other than the next call finds.
+        auto headers = doc ? ProfileSectionHeaders(file) : std::nullopt;
+        if (!headers) {
+            listing = HeaderListing{};
+            return false;
+        }
+        listing.headers = std::move(*headers);
+        listing.source = source;
+        return true;
+    } catch (...) {
+        listing = HeaderListing{};
+        return false;
+    }
+}
+
 std::optional<std::vector<std::string>> ProfileKeyNames(const char* section, const char* file) {
     try {
         const std::shared_ptr<const IniDocument> doc = LoadDocument(file);

@@ -40,6 +40,17 @@ std::optional<HeldHeaders> ProfileSectionHeaderSpans(const char* file);
 // A header whose name holds a zero byte is left out, as no name can ask for it.
 std::optional<std::vector<std::string>> ProfileSectionHeaders(const char* file);
 
+// ProfileSectionHeaders for a caller that asks for them one at a time and keeps them in
+// `listing` between calls: they are taken again only when the engine's copy of the file is no
+// longer the one they were taken from (the file changed, or the copy was let go), so that a
+// call costs what a look at the file's status costs. False, with `listing` emptied, when the
+// engine holds no copy.
+struct HeaderListing {
+    std::weak_ptr<const void> source;  // the engine's copy the headers were taken from
+    std::vector<std::string> headers;
+};
+bool RefreshSectionHeaders(const char* file, HeaderListing& listing);
+
 // The key names of the first section of that name, in file order: the names the key-name list
 // of GetPrivateProfileString gives (key == nullptr), whole. Empty for a missing section.
 std::optional<std::vector<std::string>> ProfileKeyNames(const char* section, const char* file);

@@ -25,6 +25,7 @@ namespace fs = std::filesystem;
 using platform::ini::ProfileEdit;
 using platform::ini::ProfileStatus;
 using platform::ini::WriteStep;
+using namespace std::string_literals;
 
 std::string GetValue(const char* section, const char* key, const std::string& file) {
     char buffer[256] = {};
@@ -231,12 +232,58 @@ const BatchCase kBatchCases[] = {
     {"SetsInAMarkedFile",
      "\xEF\xBB\xBF[s]\r\nk=v\r\n",
      {Set("s", "k", "\xC3\xA9"), Set("t", "k", "1")}},
+    // Sets and deletes, made in one pass where they stay apart.
+    {"DeletesBetweenACrAndAnLf",
+     "[a]\rk=1\r[t]\r\nx=1\r\n\n[u]\r\n",
+     {Set("a", "k", "2"), {ProfileEdit::Kind::kDeleteSection, "t", {}, {}}}},
+    {"DeletesAKeyBetweenACrAndAnLf",
+     "[a]\rk=1\rj=2\r\n\nl=3\r\n",
+     {{ProfileEdit::Kind::kDeleteKey, "a", "j", {}}, Set("a", "l", "4")}},
+    {"DeletesTheFirstSection",
+     "[a]\nk=1\n[b]\r\nk=2\r\n",
+     {{ProfileEdit::Kind::kDeleteSection, "a", {}, {}}, Set("b", "j", "3"), Set("c", "k", "4")}},
+    {"DeletesTheLastSectionWhereANewOneGoes",
+     "[a]\r\nk=1\r\n[b]\nk=2",
+     {{ProfileEdit::Kind::kDeleteSection, "b", {}, {}}, Set("c", "k", "3")}},
+    {"DeletesTheLastKeyOfASectionThatGetsOne",
+     "[a]\r\nk=1\r\nj=2\r\n\r\n[b]\r\n",
+     {Set("a", "new", "3"), {ProfileEdit::Kind::kDeleteKey, "a", "j", {}}}},
+    {"DeletesAKeyOfEveryLine",
+     "[a]\r\nk=1\r\nK=2\r\nj=3\r\n[b]\r\nk=4\r\n",
+     {{ProfileEdit::Kind::kDeleteKey, "a", "k", {}}, Set("a", "j", "5"), Set("b", "k", "6")}},
+    {"DeletesEverySectionOfAName",
+     "[a]\r\nk=1\r\n[d]\r\nx=1\r\n\r\n[D]\r\ny=2\r\n;c\r\n[e]\r\n",
+     {{ProfileEdit::Kind::kDeleteSection, " d ", {}, {}},
+      Set("e", "k", "1"),
+      {ProfileEdit::Kind::kDeleteSection, "d", {}, {}},
+      Set("a", "k", "2")}},
+    {"DeletesSectionsNextToEachOther",
+     "[a]\r\nk=1\r\n[b]\r\nk=2\r\n[c]\r\nk=3\r\n[z]\r\n",
+     {{ProfileEdit::Kind::kDeleteSection, "c", {}, {}},
+      {ProfileEdit::Kind::kDeleteSection, "b", {}, {}},
+      Set("a", "j", "4")}},
+    {"DeletesThenSetsAgain",
+     "[a]\r\nk=1\r\n[b]\r\nk=2\r\n",
+     {{ProfileEdit::Kind::kDeleteKey, "b", "k", {}},
+      Set("b", "k", "3"),
+      {ProfileEdit::Kind::kDeleteSection, "a", {}, {}},
+      Set("a", "k", "4")}},
+    {"Utf16SetsAndDeletes",
+     Utf16Le(u"[s]\r\nk=v\r\n[t]\r\nx=\u00e9\r\n[u]\r\ny=1\r\n"),
+     {Set("s", "k", "\xC3\xA9"),
+      {ProfileEdit::Kind::kDeleteSection, "t", {}, {}},
+      Set("u", "z", "2"),
+      Set("w", "k", "\xF0\x9F\x98\x80")}},
+    {"Utf16BigEndianDeletesAKey",
+     "\xFE\xFF\0[\0s\0]\0\n\0k\0=\0\x31\0\n\0j\0=\0\x32\0\n"s,
+     {{ProfileEdit::Kind::kDeleteKey, "s", "k", {}}, Set("s", "j", "3")}},
 };
 
 // A batch of more pieces than one system call writes: every piece reaches the file, in order.
 TEST_F(ProfileFileTest, ABatchOfManySetsIsWrittenWhole) {
     const std::string file = "[s]\r\nk=v\r\n[t]\r\n";
     std::vector<ProfileEdit> edits;
+    edits.reserve(700);
     for (int i = 0; i < 700; ++i) {
         edits.push_back({ProfileEdit::Kind::kSet, i % 3 == 0 ? "s" : "n" + std::to_string(i % 7),
                          "key" + std::to_string(i), std::to_string(i)});
@@ -249,6 +296,21 @@ TEST_F(ProfileFileTest, ABatchOfManySetsIsWrittenWhole) {
                              Dos("SINGLE.INI")));
     }
     EXPECT_EQ(Disk("BATCH.INI"), Disk("SINGLE.INI"));
+}
+
+// A file of several parts of a write, with pieces larger than a part and a changed value
+// where two parts meet: every byte reaches the file, in order.
+TEST_F(ProfileFileTest, ALargeFileIsWrittenWholeFromItsPieces) {
+    std::string head = "[a]\r\n";
+    while (head.size() < (std::size_t{2} << 20) - 3) {
+        head += "k" + std::to_string(head.size()) + "=" + std::string(40, 'v') + "\r\n";
+    }
+    const std::string tail = "\r\n" + std::string((std::size_t{5} << 20) + 7, 'x') + "\r\n[b]\r\n";
+    Put("LARGE.INI", head + "k=old" + tail);
+    const std::vector<ProfileEdit> edits{{ProfileEdit::Kind::kSet, "a", "k", "new value"},
+                                         {ProfileEdit::Kind::kSet, "b", "j", "1"}};
+    ASSERT_EQ(platform::ini::ApplyProfileEdits(Dos("LARGE.INI"), edits).status, ProfileStatus::kOk);
+    EXPECT_TRUE(Disk("LARGE.INI") == head + "k=new value" + tail + "j=1\r\n") << "other bytes";
 }
 
 // Random files of a few sections and sets of a few names: the one pass of a batch of sets
@@ -280,6 +342,76 @@ TEST_F(ProfileFileTest, ABatchOfSetsGivesTheBytesOfTheSetsOneByOne) {
         }
         ASSERT_EQ(Disk("BATCH.INI"), Disk("SINGLE.INI")) << "round " << round << ": " << file;
     }
+}
+
+// Random files and batches of sets and deletes of a few names, in byte files, marked UTF-8
+// files and UTF-16 files: the batch (one pass where its edits stay apart) against the same
+// edits one by one. A value no UTF-16 file can spell refuses both alike.
+TEST_F(ProfileFileTest, ABatchOfSetsAndDeletesGivesTheBytesOfTheEditsOneByOne) {
+    std::mt19937 random(2027);
+    const std::vector<std::string> pieces{"[s]", "[S ]", "[t]", "[u]", "k=1", " K = 2 ",
+                                          "j=",  ";c",   "",    "x=y", "[",   "\x1A"};
+    const std::vector<std::string> eols{"\r\n", "\n", "\r", ""};
+    const std::vector<std::string> names{"s", "t", "u", " s", "v"};
+    const std::vector<std::string> keys{"k", "j", "new", " K", "x"};
+    const std::vector<std::string> values{"0", "1", "\xC3\xA9", "\xFF"};
+    const std::vector<std::string> marks{"", "", "\xEF\xBB\xBF", "utf-16"};
+    int refused = 0;
+    for (int round = 0; round < 400; ++round) {
+        std::string text;
+        for (unsigned n = random() % 9; n > 0; --n) {
+            text += pieces[random() % pieces.size()] + eols[random() % eols.size()];
+        }
+        const std::string& mark = marks[random() % marks.size()];
+        std::string file = mark + text;
+        if (mark == "utf-16") {
+            std::u16string units;
+            for (const char ch : text) {
+                units += static_cast<char16_t>(static_cast<unsigned char>(ch));
+            }
+            file = Utf16Le(units);
+        }
+        std::vector<ProfileEdit> edits;
+        for (unsigned n = 1 + random() % 6; n > 0; --n) {
+            const unsigned kind = random() % 4;
+            const std::string& section = names[random() % names.size()];
+            const std::string& key = keys[random() % keys.size()];
+            if (kind == 0) {
+                edits.push_back({ProfileEdit::Kind::kDeleteKey, section, key, {}});
+            } else if (kind == 1 && random() % 2 == 0) {
+                edits.push_back({ProfileEdit::Kind::kDeleteSection, section, {}, {}});
+            } else {
+                edits.push_back(
+                    {ProfileEdit::Kind::kSet, section, key, values[random() % values.size()]});
+            }
+        }
+        Put("BATCH.INI", file);
+        Put("SINGLE.INI", file);
+        const platform::ini::BatchResult r =
+            platform::ini::ApplyProfileEdits(Dos("BATCH.INI"), edits);
+        bool allWritten = true;
+        for (const ProfileEdit& e : edits) {
+            const WriteOp op = e.kind == ProfileEdit::Kind::kSet         ? WriteOp::kSet
+                               : e.kind == ProfileEdit::Kind::kDeleteKey ? WriteOp::kDeleteKey
+                                                                         : WriteOp::kDeleteSection;
+            allWritten =
+                allWritten &&
+                RunWrite(op, e.section.c_str(),
+                         op == WriteOp::kDeleteSection ? nullptr : e.key.c_str(),
+                         op == WriteOp::kSet ? e.value.c_str() : nullptr, Dos("SINGLE.INI"));
+        }
+        if (r.status == ProfileStatus::kRefused) {
+            ++refused;
+            EXPECT_FALSE(allWritten)
+                << "round " << round << ": a batch refused what one by one writes";
+            EXPECT_EQ(Disk("BATCH.INI"), file) << "round " << round;
+            continue;
+        }
+        ASSERT_EQ(r.status, ProfileStatus::kOk) << "round " << round;
+        ASSERT_TRUE(allWritten) << "round " << round;
+        ASSERT_EQ(Disk("BATCH.INI"), Disk("SINGLE.INI")) << "round " << round << ": " << file;
+    }
+    EXPECT_GT(refused, 0) << "no batch met a value a UTF-16 file cannot spell";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BatchBytesTest, ::testing::ValuesIn(kBatchCases),
