@@ -14,8 +14,7 @@ import session  # noqa: E402
 
 def main():
     exe = sys.argv[1]
-    session.need("Xvfb", "dbus-launch", "dbus-send", "openbox", "xdotool",
-                 "/usr/libexec/at-spi-bus-launcher")
+    session.need(*session.DESKTOP)
     with session.Session() as s:
         prefix = session.dos_prefix(s.root, {
             "WIN.INI": b"[windows]\r\nload=\r\nrun=\r\n[fonts]\r\nArial=ARIAL.FON\r\n",

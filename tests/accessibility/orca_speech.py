@@ -93,10 +93,7 @@ class Orca:
 
 def main():
     exe = sys.argv[1]
-    if not os.path.exists("/usr/bin/python3"):
-        session.skip("no /usr/bin/python3 for Orca")
-    session.need("Xvfb", "dbus-launch", "dbus-send", "openbox", "xdotool", "orca",
-                 "/usr/libexec/at-spi-bus-launcher")
+    session.need_orca()
     with session.Session() as s:
         prefix = session.dos_prefix(s.root, {
             "WIN.INI": b"[windows]\r\nload=\r\nrun=\r\nbeep=yes\r\n[fonts]\r\nArial=ARIAL.FON\r\n",

@@ -26,10 +26,7 @@ WIN_INI = b"[windows]\r\nload=\r\nrun=\r\nbeep=yes\r\n"
 
 def main():
     exe = sys.argv[1]
-    if not os.path.exists("/usr/bin/python3"):
-        session.skip("no /usr/bin/python3 for Orca")
-    session.need("Xvfb", "dbus-launch", "dbus-send", "openbox", "xdotool", "orca",
-                 "/usr/libexec/at-spi-bus-launcher")
+    session.need_orca()
     with session.Session() as s:
         prefix = session.dos_prefix(s.root, {"WIN.INI": WIN_INI})
         win_ini = os.path.join(prefix, "drive_c", "WINDOWS", "WIN.INI")

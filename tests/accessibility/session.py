@@ -24,6 +24,18 @@ def need(*tools):
             skip(tool + " is not installed")
 
 
+# What every session needs: the display, the buses and the window manager.
+DESKTOP = ("Xvfb", "dbus-launch", "dbus-send", "openbox", "xdotool",
+           "/usr/libexec/at-spi-bus-launcher")
+
+
+def need_orca():
+    """Skips unless a session with Orca can run: Orca runs under /usr/bin/python3."""
+    if not os.path.exists("/usr/bin/python3"):
+        skip("no /usr/bin/python3 for Orca")
+    need(*DESKTOP, "orca")
+
+
 def wait_for(what, test, deadline=DEADLINE):
     end = time.monotonic() + deadline
     while True:

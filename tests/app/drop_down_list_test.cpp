@@ -149,25 +149,36 @@ class KeyBridge : public QObject {
     int kept_;
 };
 
+// Three drives, the last chosen, the list shown with the keyboard focus.
+void ShowDriveList(app::DropDownList& list) {
+    list.AppendAll({"[-a-]", "[-c-]", "[-z-]"});
+    list.SelectIndex(2);
+    list.show();
+    list.activateWindow();
+    list.setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+}
+
+// Alt+Down through the window system, as a user types it; `popup` is the open list's window.
+void OpenByKey(app::DropDownList& list, QWindow*& popup) {
+    QTest::keyClick(list.window()->windowHandle(), Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.view()->isVisible(); }));
+    popup = list.view()->window()->windowHandle();
+}
+
 TEST(DropDownListTest, AKeyboardChoiceActivatesOnceWhenABridgeHandsTheKeysBack) {
     for (const int copies : {0, 1, 2}) {
         SCOPED_TRACE(copies == 0 ? "no bridge" : "Return handed back " + std::to_string(copies));
         app::DropDownList list;
-        list.AppendAll({"[-a-]", "[-c-]", "[-z-]"});
-        list.SelectIndex(2);
-        list.show();
-        list.activateWindow();
-        list.setFocus();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+        ASSERT_NO_FATAL_FAILURE(ShowDriveList(list));
         QSignalSpy activated(&list, &QComboBox::activated);
         std::unique_ptr<KeyBridge> bridge;
         if (copies > 0) {
             bridge = std::make_unique<KeyBridge>(copies);
         }
         // Alt+Down, Home, Return, each through the window system, as a user types them.
-        QTest::keyClick(list.window()->windowHandle(), Qt::Key_Down, Qt::AltModifier);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return list.view()->isVisible(); }));
-        QWindow* popup = list.view()->window()->windowHandle();
+        QWindow* popup = nullptr;
+        ASSERT_NO_FATAL_FAILURE(OpenByKey(list, popup));
         QTest::keyClick(popup, Qt::Key_Home);
         ASSERT_TRUE(QTest::qWaitFor([&] { return list.view()->currentIndex().row() == 0; }));
         QTest::keyClick(popup, Qt::Key_Return);
@@ -187,17 +198,11 @@ TEST(DropDownListTest, AKeyboardChoiceActivatesOnceWhenABridgeHandsTheKeysBack) 
 // the list stays open; Return then chooses once.
 TEST(DropDownListTest, AKeyTheReaderKeepsChoosesNothingInAnOpenList) {
     app::DropDownList list;
-    list.AppendAll({"[-a-]", "[-c-]", "[-z-]"});
-    list.SelectIndex(2);
-    list.show();
-    list.activateWindow();
-    list.setFocus();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+    ASSERT_NO_FATAL_FAILURE(ShowDriveList(list));
     QSignalSpy activated(&list, &QComboBox::activated);
     KeyBridge bridge(1, Qt::Key_Enter);
-    QTest::keyClick(list.window()->windowHandle(), Qt::Key_Down, Qt::AltModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list.view()->isVisible(); }));
-    QWindow* popup = list.view()->window()->windowHandle();
+    QWindow* popup = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenByKey(list, popup));
     QTest::keyClick(popup, Qt::Key_Enter, Qt::KeypadModifier);
     QTest::qWait(50);
     EXPECT_TRUE(list.view()->isVisible());
