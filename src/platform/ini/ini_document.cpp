@@ -8,6 +8,10 @@
 namespace platform::ini {
 namespace {
 
+// Look-ups answered by a walk along the sections before the lookup is built: a walk costs
+// about a seventh of building it.
+constexpr unsigned kWalkedFinds = 4;
+
 std::uint32_t NameHash(std::string_view name) {
     std::uint32_t h = 2166136261u;
     for (char c : name) {
@@ -59,7 +63,6 @@ IniDocument::IniDocument(std::string fileBytes) {
         bytes_.clear();
     }
     Index();
-    BuildLookup();
 }
 
 IniDocument::IniDocument(std::string text, FileEncoding encoding)
@@ -69,7 +72,6 @@ IniDocument::IniDocument(std::string text, FileEncoding encoding)
         bytes_.clear();
     }
     Index();
-    BuildLookup();
 }
 
 bool IniDocument::HoldsFile(std::string_view fileBytes) const {
@@ -89,14 +91,9 @@ void IniDocument::Index() {
                    : (firstEnd + 1 < text.size() && text[firstEnd + 1] == '\n') ? "\r\n"
                                                                                 : "\r";
     }
-    // Counted first, so that the index is allocated once at its size: growing it by doubling
-    // would touch three times the memory, and that costs more than the walk.
-    std::size_t count = 0;
-    ForEachHeaderLine(text, [&](std::size_t, std::string_view, HeaderSpan) {
-        ++count;
-        return true;
-    });
-    sections_.reserve(count);
+    // One walk, into room for a section every 64 bytes: room never touched costs no memory,
+    // and only a text of shorter sections grows the index as it goes.
+    sections_.reserve(text.size() / 64 + 8);
     // Key lines are left for BodyOf.
     ForEachHeaderLine(text, [&](std::size_t start, std::string_view line, HeaderSpan span) {
         const std::string_view name =
@@ -161,7 +158,7 @@ const IniDocument::Body& IniDocument::BodyOf(const Section& s) const {
     return bodies_.emplace(index, IndexBody(index)).first->second;
 }
 
-void IniDocument::BuildLookup() {
+void IniDocument::BuildLookup() const {
     std::size_t slots = 8;
     while (slots < sections_.size() * 2) {
         slots *= 2;
@@ -189,6 +186,20 @@ void IniDocument::BuildLookup() {
 
 std::string_view IniDocument::SectionName(const Section& s) const {
     return std::string_view(bytes_).substr(s.nameStart, s.nameEnd - s.nameStart);
+}
+
+// Only spaces stand before the "[" and only blanks between the name and the last "]", so the
+// header is found again from the name without another look along its line.
+std::string_view IniDocument::HeaderText(const Section& s) const {
+    std::size_t first = s.headerStart;
+    while (bytes_[first] == ' ') {
+        ++first;
+    }
+    std::size_t last = s.nameEnd;
+    while (IsBlank(bytes_[last])) {
+        ++last;
+    }
+    return std::string_view(bytes_).substr(first, last - first + 1);
 }
 
 std::string_view IniDocument::KeyName(const Key& k) const {
@@ -220,6 +231,20 @@ std::string_view IniDocument::KeyValue(const Key& k) const {
 const IniDocument::Section* IniDocument::FindSection(std::string_view name) const {
     name = TrimBlanks(name);
     const std::uint32_t hash = NameHash(name);
+    if (!lookupBuilt_.load(std::memory_order_acquire)) {
+        if (walkedFinds_.fetch_add(1, std::memory_order_relaxed) < kWalkedFinds) {
+            for (const Section& s : sections_) {
+                if (s.hash == hash && dos::AsciiEqualIgnoreCase(SectionName(s), name)) {
+                    return &s;
+                }
+            }
+            return nullptr;
+        }
+        std::call_once(lookupOnce_, [this] {
+            BuildLookup();
+            lookupBuilt_.store(true, std::memory_order_release);
+        });
+    }
     const std::size_t mask = lookup_.size() - 1;
     std::size_t slot = hash & mask;
     while (lookup_[slot] != 0) {
@@ -244,8 +269,10 @@ const IniDocument::Key* IniDocument::FindKey(const Section& s, std::string_view 
 
 std::size_t IniDocument::MemoryBytes() const {
     std::size_t total = sizeof(*this) + bytes_.capacity() + encoding_.trailer.capacity() +
-                        sections_.capacity() * sizeof(Section) +
-                        lookup_.capacity() * sizeof(std::uint32_t);
+                        sections_.capacity() * sizeof(Section);
+    if (lookupBuilt_.load(std::memory_order_acquire)) {
+        total += lookup_.capacity() * sizeof(std::uint32_t);
+    }
     std::lock_guard<std::mutex> guard(bodiesMutex_);
     for (const auto& [index, body] : bodies_) {
         total +=
