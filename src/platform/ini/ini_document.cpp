@@ -1,5 +1,6 @@
 #include "platform/ini/ini_document.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/ini/ini_text.h"
@@ -12,17 +13,30 @@ namespace {
 // about a seventh of building it.
 constexpr unsigned kWalkedFinds = 4;
 
+// Eight bytes of a name at a time, ASCII capitals made small without a test of each byte: a
+// byte of 'A' to 'Z' gets its 0x20 bit.
+std::uint64_t LowerWord(std::uint64_t w) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+    const std::uint64_t low7 = w & ~kHigh;
+    const std::uint64_t fromA = low7 + (0x80 - 'A') * kOnes;      // high bit: byte >= 'A'
+    const std::uint64_t pastZ = low7 + (0x80 - 'Z' - 1) * kOnes;  // high bit: byte > 'Z'
+    const std::uint64_t capitals = (fromA ^ pastZ) & ~w & kHigh;
+    return w | capitals >> 2;
+}
+
 std::uint32_t NameHash(std::string_view name) {
-    std::uint32_t h = 2166136261u;
-    for (char c : name) {
-        h ^= static_cast<unsigned char>(dos::AsciiLower(c));
-        h *= 16777619u;
+    std::uint64_t h = 0x9e3779b97f4a7c15ULL ^ name.size();
+    for (std::size_t at = 0; at < name.size(); at += 8) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, name.data() + at, std::min<std::size_t>(8, name.size() - at));
+        h = (h ^ LowerWord(w)) * 0xff51afd7ed558ccdULL;
+        h ^= h >> 32;
     }
-    // FNV's low bits alone spread names that differ in their last digit poorly.
-    h ^= h >> 16;
-    h *= 0x7feb352du;
-    h ^= h >> 15;
-    return h;
+    h ^= h >> 29;
+    h *= 0xc4ceb9fe1a85ec53ULL;
+    h ^= h >> 32;
+    return static_cast<std::uint32_t>(h);
 }
 
 std::size_t EqualsPos(std::string_view line) {

@@ -103,9 +103,11 @@ TEST(HeaderTextTest, RandomFilesGiveWhatTheHeaderTestFinds) {
 // Names asked for many times over, so that the later answers come from the lookup: each is
 // the first section of that name, without regard to case and blanks, or none.
 TEST(FindSectionTest, AnswersAlikeBeforeAndAfterTheLookupIsBuilt) {
-    const IniDocument doc{"[a]\r\n[B]\r\n[ b ]\r\n[c]\r\n[A]\r\n[d\0e]\r\n"s};
+    const IniDocument doc{
+        "[a]\r\n[B]\r\n[ b ]\r\n[c]\r\n[A]\r\n[d\0e]\r\n"
+        "[@AZ[`az{ Long Name Past Eight Letters]\r\n[\xC1]\r\n"s};
     const auto& sections = doc.Sections();
-    ASSERT_EQ(sections.size(), 6U);
+    ASSERT_EQ(sections.size(), 8U);
     struct Ask {
         std::string name;
         const IniDocument::Section* found;
