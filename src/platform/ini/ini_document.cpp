@@ -1,6 +1,6 @@
 #include "platform/ini/ini_document.h"
 
-#include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "platform/ini/ini_text.h"
@@ -25,13 +25,41 @@ std::uint64_t LowerWord(std::uint64_t w) {
     return w | capitals >> 2;
 }
 
+template <typename Word>
+std::uint64_t Load(const char* p) {
+    Word w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+// The last `n` (1 to 7) bytes of a name as one word, each in the place a whole word's load
+// gives it, from loads of fixed sizes only: a load of a word stored piecewise just before waits.
+std::uint64_t TailWord(const char* p, std::size_t n, std::size_t before) {
+    static_assert(std::endian::native == std::endian::little);
+    if (before >= 8 - n) {
+        return Load<std::uint64_t>(p + n - 8) >> (8 * (8 - n));  // bytes before it are the name's
+    }
+    if (n >= 4) {
+        return Load<std::uint32_t>(p) | Load<std::uint32_t>(p + n - 4) << (8 * (n - 4));
+    }
+    const auto byte = [p](std::size_t i) {
+        return std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+    };
+    return byte(0) | byte(n / 2) | byte(n - 1);
+}
+
 std::uint32_t NameHash(std::string_view name) {
     std::uint64_t h = 0x9e3779b97f4a7c15ULL ^ name.size();
-    for (std::size_t at = 0; at < name.size(); at += 8) {
-        std::uint64_t w = 0;
-        std::memcpy(&w, name.data() + at, std::min<std::size_t>(8, name.size() - at));
+    const auto mix = [&h](std::uint64_t w) {
         h = (h ^ LowerWord(w)) * 0xff51afd7ed558ccdULL;
         h ^= h >> 32;
+    };
+    std::size_t at = 0;
+    for (; at + 8 <= name.size(); at += 8) {
+        mix(Load<std::uint64_t>(name.data() + at));
+    }
+    if (at < name.size()) {
+        mix(TailWord(name.data() + at, name.size() - at, at));
     }
     h ^= h >> 29;
     h *= 0xc4ceb9fe1a85ec53ULL;

@@ -125,3 +125,35 @@ TEST(FindSectionTest, AnswersAlikeBeforeAndAfterTheLookupIsBuilt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Names of every length up to three words, found by their other case once the lookup is built:
+// the name's hash takes its last bytes apart from its whole words.
+TEST(FindSectionTest, FindsNamesOfEveryLengthWithoutRegardToCase) {
+    std::string file;
+    std::vector<std::string> names;
+    for (std::size_t n = 1; n <= 24; ++n) {
+        std::string name;
+        for (std::size_t i = 0; i < n; ++i) {
+            name += static_cast<char>((i % 2 == 0 ? 'A' : 'a') + (n + i) % 26);
+        }
+        names.push_back(name);
+        file += "[" + name + "]\r\nk=" + std::to_string(n) + "\r\n";
+    }
+    const IniDocument doc{std::move(file)};
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t n = 1; n <= names.size(); ++n) {
+            std::string other = names[n - 1];
+            for (char& c : other) {
+                c = static_cast<char>(c ^ 0x20);
+            }
+            const IniDocument::Section* s = doc.FindSection(other);
+            ASSERT_NE(s, nullptr) << other;
+            EXPECT_EQ(doc.SectionName(*s), names[n - 1]);
+            EXPECT_EQ(doc.FindSection(other + "x"), nullptr) << other;
+        }
+    }
+}
+
+}  // namespace
