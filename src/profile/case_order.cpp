@@ -111,7 +111,8 @@ void SortByCase(std::string_view text, std::vector<Span>& spans) {
     // first name; characters seen past the key's reach only make the digits wider.
     const std::string_view first = name(spans[0]);
     std::size_t common = first.size();
-    std::array<bool, 256> present{};
+    // Bytes are marked as they stand and folded once afterwards.
+    std::array<bool, 256> seen{};
     for (const Span& s : spans) {
         const std::string_view other = name(s);
         const std::size_t limit = std::min(common, other.size());
@@ -120,13 +121,17 @@ void SortByCase(std::string_view text, std::vector<Span>& spans) {
             ++i;
         }
         for (std::size_t j = i; j < common; ++j) {
-            present[Fold(first[j])] = true;
+            seen[static_cast<unsigned char>(first[j])] = true;
         }
         common = i;
         const std::size_t end = std::min(other.size(), common + kKeyChars);
         for (std::size_t j = common; j < end; ++j) {
-            present[Fold(other[j])] = true;
+            seen[static_cast<unsigned char>(other[j])] = true;
         }
+    }
+    std::array<bool, 256> present{};
+    for (std::size_t c = 0; c < seen.size(); ++c) {
+        present[Fold(static_cast<char>(c))] = present[Fold(static_cast<char>(c))] || seen[c];
     }
     std::array<std::uint64_t, 256> digit{};
     std::uint64_t symbols = 1;  // digit 0: the name has ended
@@ -134,6 +139,11 @@ void SortByCase(std::string_view text, std::vector<Span>& spans) {
         if (present[c]) {
             digit[c] = symbols++;
         }
+    }
+    // The digit of each byte as it stands, its fold taken.
+    std::array<std::uint64_t, 256> digitOf{};
+    for (std::size_t c = 0; c < digitOf.size(); ++c) {
+        digitOf[c] = digit[Fold(static_cast<char>(c))];
     }
     // Digits of whole bits, so that a key is made by shifts alone.
     // Names that are all the prefix have no digits of their own; one bit keeps the arithmetic.
@@ -147,7 +157,8 @@ void SortByCase(std::string_view text, std::vector<Span>& spans) {
         const std::string_view other = name(spans[i]);
         std::uint64_t key = 0;
         for (std::size_t j = common; j < common + chars; ++j) {
-            key = key << digitBits | (j < other.size() ? digit[Fold(other[j])] : 0);
+            key = key << digitBits |
+                  (j < other.size() ? digitOf[static_cast<unsigned char>(other[j])] : 0);
         }
         order[i] = key << indexBits | i;
     }
