@@ -4,10 +4,12 @@
 // and value split at 0x1F), and the blocks and short reads of a block reader. Checked: decoding
 // and encoding again gives every byte back; the block reader gives the decoded text in whole
 // lines wherever its blocks fall; every
-// section and key the index lists is found again by its name; an edit of writable names and
+// section and key the index lists is found again by its name, and each header's text is the
+// one the header test finds on its line; an edit of writable names and
 // value reads back in the new document, a deletion leaves nothing of that name, and an edit
 // that changes nothing was asked for what already stands.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +24,7 @@
 #include "platform/ini/ini_edit.h"
 #include "platform/ini/ini_encoding.h"
 #include "platform/ini/ini_text.h"
+#include "platform/ini/section_header.h"
 
 namespace {
 
@@ -42,7 +45,21 @@ std::optional<std::string> ValueOf(const ini::IniDocument& doc, std::string_view
     return k != nullptr ? std::optional<std::string>(doc.KeyValue(*k)) : std::nullopt;
 }
 
+// Each header's text as the index gives it is the one the header test finds on its line.
+void CheckHeaders(const ini::IniDocument& doc) {
+    const std::string_view text = std::string_view(doc.Bytes()).substr(0, doc.LogicalEnd());
+    for (const auto& s : doc.Sections()) {
+        const std::size_t end = std::min(text.find_first_of("\r\n", s.headerStart), text.size());
+        const std::string_view line = text.substr(s.headerStart, end - s.headerStart);
+        const auto span = ini::FindSectionHeader(line);
+        Check(span.has_value(), "a section's line is no header");
+        Check(doc.HeaderText(s) == line.substr(span->first, span->last - span->first + 1),
+              "a header's text differs from its line's");
+    }
+}
+
 void CheckIndex(const ini::IniDocument& doc) {
+    CheckHeaders(doc);
     int asked = 0;
     for (const auto& s : doc.Sections()) {
         if (++asked > 64) {

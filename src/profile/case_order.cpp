@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <memory>
 
 namespace profile {
 
@@ -69,10 +70,10 @@ void RadixSort(std::uint64_t* first, std::uint64_t* last, int shift) {
 }
 
 // The shift of the highest byte in which any number has a bit.
-int KeyShift(const std::vector<std::uint64_t>& numbers) {
+int KeyShift(const std::uint64_t* first, const std::uint64_t* last) {
     std::uint64_t any = 0;
-    for (const std::uint64_t v : numbers) {
-        any |= v;
+    for (const std::uint64_t* p = first; p != last; ++p) {
+        any |= *p;
     }
     const auto bits = static_cast<int>(std::bit_width(any));
     return bits == 0 ? 0 : (bits - 1) / 8 * 8;
@@ -110,7 +111,8 @@ void SortByCase(std::string_view text, std::vector<Span>& spans) {
     // first name; characters seen past the key's reach only make the digits wider.
     const std::string_view first = name(spans[0]);
     std::size_t common = first.size();
-    std::array<bool, 256> present{};
+    // Bytes are marked as they stand and folded once afterwards.
+    std::array<bool, 256> seen{};
     for (const Span& s : spans) {
         const std::string_view other = name(s);
         const std::size_t limit = std::min(common, other.size());
@@ -119,13 +121,17 @@ void SortByCase(std::string_view text, std::vector<Span>& spans) {
             ++i;
         }
         for (std::size_t j = i; j < common; ++j) {
-            present[Fold(first[j])] = true;
+            seen[static_cast<unsigned char>(first[j])] = true;
         }
         common = i;
         const std::size_t end = std::min(other.size(), common + kKeyChars);
         for (std::size_t j = common; j < end; ++j) {
-            present[Fold(other[j])] = true;
+            seen[static_cast<unsigned char>(other[j])] = true;
         }
+    }
+    std::array<bool, 256> present{};
+    for (std::size_t c = 0; c < seen.size(); ++c) {
+        present[Fold(static_cast<char>(c))] = present[Fold(static_cast<char>(c))] || seen[c];
     }
     std::array<std::uint64_t, 256> digit{};
     std::uint64_t symbols = 1;  // digit 0: the name has ended
@@ -134,22 +140,29 @@ void SortByCase(std::string_view text, std::vector<Span>& spans) {
             digit[c] = symbols++;
         }
     }
+    // The digit of each byte as it stands, its fold taken.
+    std::array<std::uint64_t, 256> digitOf{};
+    for (std::size_t c = 0; c < digitOf.size(); ++c) {
+        digitOf[c] = digit[Fold(static_cast<char>(c))];
+    }
     // Digits of whole bits, so that a key is made by shifts alone.
     // Names that are all the prefix have no digits of their own; one bit keeps the arithmetic.
     const auto digitBits = std::max(1U, static_cast<unsigned>(std::bit_width(symbols - 1)));
     const auto indexBits = static_cast<unsigned>(std::bit_width(n - 1));
     const std::size_t chars = std::min<std::size_t>(kKeyChars, (64 - indexBits) / digitBits);
 
-    std::vector<std::uint64_t> order(n);
+    // Each number is written before it is read: no zeroing first.
+    const auto order = std::make_unique_for_overwrite<std::uint64_t[]>(n);
     for (std::size_t i = 0; i < n; ++i) {
         const std::string_view other = name(spans[i]);
         std::uint64_t key = 0;
         for (std::size_t j = common; j < common + chars; ++j) {
-            key = key << digitBits | (j < other.size() ? digit[Fold(other[j])] : 0);
+            key = key << digitBits |
+                  (j < other.size() ? digitOf[static_cast<unsigned char>(other[j])] : 0);
         }
         order[i] = key << indexBits | i;
     }
-    RadixSort(order.data(), order.data() + n, KeyShift(order));
+    RadixSort(order.get(), order.get() + n, KeyShift(order.get(), order.get() + n));
 
     const std::uint64_t indexMask = (std::uint64_t{1} << indexBits) - 1;
     const std::size_t keyed = common + chars;
@@ -161,8 +174,7 @@ void SortByCase(std::string_view text, std::vector<Span>& spans) {
         // Names of one key have all ended before its last character (and are equal), or all
         // reach it and may go on past it.
         if (high - low > 1 && spans[order[low] & indexMask].size >= keyed) {
-            std::stable_sort(order.begin() + static_cast<std::ptrdiff_t>(low),
-                             order.begin() + static_cast<std::ptrdiff_t>(high),
+            std::stable_sort(order.get() + low, order.get() + high,
                              [&](std::uint64_t a, std::uint64_t b) {
                                  return CaseLess(name(spans[a & indexMask]).substr(keyed),
                                                  name(spans[b & indexMask]).substr(keyed));
@@ -173,9 +185,9 @@ void SortByCase(std::string_view text, std::vector<Span>& spans) {
 
     // Each place of the order takes the span it names: loads that do not wait for one another,
     // as a walk along the cycles of the order would. Then the spans take them back in order.
-    for (std::uint64_t& o : order) {
-        const Span& s = spans[o & indexMask];
-        o = std::uint64_t{s.start} << 32 | s.size;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Span& s = spans[order[i] & indexMask];
+        order[i] = std::uint64_t{s.start} << 32 | s.size;
     }
     for (std::size_t i = 0; i < n; ++i) {
         spans[i] =

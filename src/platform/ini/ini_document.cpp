@@ -1,5 +1,6 @@
 #include "platform/ini/ini_document.h"
 
+#include <bit>
 #include <cstring>
 
 #include "platform/ini/ini_text.h"
@@ -8,17 +9,62 @@
 namespace platform::ini {
 namespace {
 
-std::uint32_t NameHash(std::string_view name) {
-    std::uint32_t h = 2166136261u;
-    for (char c : name) {
-        h ^= static_cast<unsigned char>(dos::AsciiLower(c));
-        h *= 16777619u;
+// Look-ups answered by a walk along the sections before the lookup is built: a walk costs
+// about a seventh of building it.
+constexpr unsigned kWalkedFinds = 4;
+
+// Eight bytes of a name at a time, ASCII capitals made small without a test of each byte: a
+// byte of 'A' to 'Z' gets its 0x20 bit.
+std::uint64_t LowerWord(std::uint64_t w) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+    const std::uint64_t low7 = w & ~kHigh;
+    const std::uint64_t fromA = low7 + (0x80 - 'A') * kOnes;      // high bit: byte >= 'A'
+    const std::uint64_t pastZ = low7 + (0x80 - 'Z' - 1) * kOnes;  // high bit: byte > 'Z'
+    const std::uint64_t capitals = (fromA ^ pastZ) & ~w & kHigh;
+    return w | capitals >> 2;
+}
+
+template <typename Word>
+std::uint64_t Load(const char* p) {
+    Word w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+// The last `n` (1 to 7) bytes of a name as one word, each in the place a whole word's load
+// gives it, from loads of fixed sizes only: a load of a word stored piecewise just before waits.
+std::uint64_t TailWord(const char* p, std::size_t n, std::size_t before) {
+    static_assert(std::endian::native == std::endian::little);
+    if (before >= 8 - n) {
+        return Load<std::uint64_t>(p + n - 8) >> (8 * (8 - n));  // bytes before it are the name's
     }
-    // FNV's low bits alone spread names that differ in their last digit poorly.
-    h ^= h >> 16;
-    h *= 0x7feb352du;
-    h ^= h >> 15;
-    return h;
+    if (n >= 4) {
+        return Load<std::uint32_t>(p) | Load<std::uint32_t>(p + n - 4) << (8 * (n - 4));
+    }
+    const auto byte = [p](std::size_t i) {
+        return std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+    };
+    return byte(0) | byte(n / 2) | byte(n - 1);
+}
+
+std::uint32_t NameHash(std::string_view name) {
+    std::uint64_t h = 0x9e3779b97f4a7c15ULL ^ name.size();
+    const auto mix = [&h](std::uint64_t w) {
+        h = (h ^ LowerWord(w)) * 0xff51afd7ed558ccdULL;
+        h ^= h >> 32;
+    };
+    std::size_t at = 0;
+    for (; at + 8 <= name.size(); at += 8) {
+        mix(Load<std::uint64_t>(name.data() + at));
+    }
+    if (at < name.size()) {
+        mix(TailWord(name.data() + at, name.size() - at, at));
+    }
+    h ^= h >> 29;
+    h *= 0xc4ceb9fe1a85ec53ULL;
+    h ^= h >> 32;
+    return static_cast<std::uint32_t>(h);
 }
 
 std::size_t EqualsPos(std::string_view line) {
@@ -59,7 +105,6 @@ IniDocument::IniDocument(std::string fileBytes) {
         bytes_.clear();
     }
     Index();
-    BuildLookup();
 }
 
 IniDocument::IniDocument(std::string text, FileEncoding encoding)
@@ -69,7 +114,6 @@ IniDocument::IniDocument(std::string text, FileEncoding encoding)
         bytes_.clear();
     }
     Index();
-    BuildLookup();
 }
 
 bool IniDocument::HoldsFile(std::string_view fileBytes) const {
@@ -89,14 +133,9 @@ void IniDocument::Index() {
                    : (firstEnd + 1 < text.size() && text[firstEnd + 1] == '\n') ? "\r\n"
                                                                                 : "\r";
     }
-    // Counted first, so that the index is allocated once at its size: growing it by doubling
-    // would touch three times the memory, and that costs more than the walk.
-    std::size_t count = 0;
-    ForEachHeaderLine(text, [&](std::size_t, std::string_view, HeaderSpan) {
-        ++count;
-        return true;
-    });
-    sections_.reserve(count);
+    // One walk, into room for a section every 64 bytes: room never touched costs no memory,
+    // and only a text of shorter sections grows the index as it goes.
+    sections_.reserve(text.size() / 64 + 8);
     // Key lines are left for BodyOf.
     ForEachHeaderLine(text, [&](std::size_t start, std::string_view line, HeaderSpan span) {
         const std::string_view name =
@@ -161,7 +200,7 @@ const IniDocument::Body& IniDocument::BodyOf(const Section& s) const {
     return bodies_.emplace(index, IndexBody(index)).first->second;
 }
 
-void IniDocument::BuildLookup() {
+void IniDocument::BuildLookup() const {
     std::size_t slots = 8;
     while (slots < sections_.size() * 2) {
         slots *= 2;
@@ -189,6 +228,20 @@ void IniDocument::BuildLookup() {
 
 std::string_view IniDocument::SectionName(const Section& s) const {
     return std::string_view(bytes_).substr(s.nameStart, s.nameEnd - s.nameStart);
+}
+
+// Only spaces stand before the "[" and only blanks between the name and the last "]", so the
+// header is found again from the name without another look along its line.
+std::string_view IniDocument::HeaderText(const Section& s) const {
+    std::size_t first = s.headerStart;
+    while (bytes_[first] == ' ') {
+        ++first;
+    }
+    std::size_t last = s.nameEnd;
+    while (IsBlank(bytes_[last])) {
+        ++last;
+    }
+    return std::string_view(bytes_).substr(first, last - first + 1);
 }
 
 std::string_view IniDocument::KeyName(const Key& k) const {
@@ -220,6 +273,20 @@ std::string_view IniDocument::KeyValue(const Key& k) const {
 const IniDocument::Section* IniDocument::FindSection(std::string_view name) const {
     name = TrimBlanks(name);
     const std::uint32_t hash = NameHash(name);
+    if (!lookupBuilt_.load(std::memory_order_acquire)) {
+        if (walkedFinds_.fetch_add(1, std::memory_order_relaxed) < kWalkedFinds) {
+            for (const Section& s : sections_) {
+                if (s.hash == hash && dos::AsciiEqualIgnoreCase(SectionName(s), name)) {
+                    return &s;
+                }
+            }
+            return nullptr;
+        }
+        std::call_once(lookupOnce_, [this] {
+            BuildLookup();
+            lookupBuilt_.store(true, std::memory_order_release);
+        });
+    }
     const std::size_t mask = lookup_.size() - 1;
     std::size_t slot = hash & mask;
     while (lookup_[slot] != 0) {
@@ -244,8 +311,10 @@ const IniDocument::Key* IniDocument::FindKey(const Section& s, std::string_view 
 
 std::size_t IniDocument::MemoryBytes() const {
     std::size_t total = sizeof(*this) + bytes_.capacity() + encoding_.trailer.capacity() +
-                        sections_.capacity() * sizeof(Section) +
-                        lookup_.capacity() * sizeof(std::uint32_t);
+                        sections_.capacity() * sizeof(Section);
+    if (lookupBuilt_.load(std::memory_order_acquire)) {
+        total += lookup_.capacity() * sizeof(std::uint32_t);
+    }
     std::lock_guard<std::mutex> guard(bodiesMutex_);
     for (const auto& [index, body] : bodies_) {
         total +=

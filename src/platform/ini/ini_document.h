@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -78,6 +79,8 @@ class IniDocument {
     void ForEachKey(const Section& s, const std::function<void(const Key&)>& key) const;
 
     std::string_view SectionName(const Section& s) const;
+    // The header as the section lists show it: from its first "[" to its last "]".
+    std::string_view HeaderText(const Section& s) const;
     std::string_view KeyName(const Key& k) const;
     // The value as it stands, without blanks around it.
     std::string_view KeyValue(const Key& k) const;
@@ -95,7 +98,7 @@ class IniDocument {
 
   private:
     void Index();
-    void BuildLookup();
+    void BuildLookup() const;
     Body IndexBody(std::size_t section) const;
     template <typename OnKey>
     void WalkBody(std::size_t section, Body& body, OnKey&& onKey) const;
@@ -106,8 +109,13 @@ class IniDocument {
     std::size_t logicalEnd_ = 0;
     std::string_view lineEnd_ = "\r\n";
     std::vector<Section> sections_;
-    // Open addressing over the section names: section index + 1, 0 for a free slot.
-    std::vector<std::uint32_t> lookup_;
+    // Open addressing over the section names: section index + 1, 0 for a free slot. Built
+    // at the first look-up past the few a walk along the sections answers, so that a load,
+    // and an open that shows one section, do without it.
+    mutable std::vector<std::uint32_t> lookup_;
+    mutable std::once_flag lookupOnce_;
+    mutable std::atomic<bool> lookupBuilt_{false};
+    mutable std::atomic<unsigned> walkedFinds_{0};
     mutable std::mutex bodiesMutex_;
     mutable std::unordered_map<std::uint32_t, Body> bodies_;
 };

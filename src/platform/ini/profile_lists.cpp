@@ -1,5 +1,6 @@
 #include "platform/ini/profile_lists.h"
 
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -7,20 +8,8 @@
 #include "platform/ini/engine_state.h"
 #include "platform/ini/ini_document.h"
 #include "platform/ini/ini_text.h"
-#include "platform/ini/section_header.h"
 
 namespace platform::ini {
-namespace {
-
-// Where the line that holds `pos` ends, before its line end.
-std::size_t LineEnd(std::string_view text, std::size_t pos) {
-    while (pos < text.size() && text[pos] != '\r' && text[pos] != '\n') {
-        ++pos;
-    }
-    return pos;
-}
-
-}  // namespace
 
 std::optional<HeldHeaders> ProfileSectionHeaderSpans(const char* file) {
     try {
@@ -28,19 +17,14 @@ std::optional<HeldHeaders> ProfileSectionHeaderSpans(const char* file) {
         if (!doc || (doc->Bytes().empty() && doc->Encoding().IsUtf16())) {
             return std::nullopt;  // held, or a UTF-16 file too large once decoded
         }
-        // The document indexed its sections with the header test; each header line is tested
-        // again for the span, which the index does not keep.
-        const std::string_view text = std::string_view(doc->Bytes()).substr(0, doc->LogicalEnd());
         HeldHeaders held;
         held.headers.reserve(doc->Sections().size());
+        const char* const bytes = doc->Bytes().data();
         for (const IniDocument::Section& s : doc->Sections()) {
-            const std::string_view line =
-                text.substr(s.headerStart, LineEnd(text, s.nameEnd) - s.headerStart);
-            const auto span = FindSectionHeader(line);
-            if (span && span->addressable) {
-                held.headers.push_back(
-                    TextSpan{static_cast<std::uint32_t>(s.headerStart + span->first),
-                             static_cast<std::uint32_t>(span->last - span->first + 1)});
+            const std::string_view header = doc->HeaderText(s);
+            if (std::memchr(header.data(), '\0', header.size()) == nullptr) {
+                held.headers.push_back(TextSpan{static_cast<std::uint32_t>(header.data() - bytes),
+                                                static_cast<std::uint32_t>(header.size())});
             }
         }
         held.doc = std::move(doc);

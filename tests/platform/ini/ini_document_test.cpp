@@ -1,0 +1,159 @@
+// The document's index of its sections: each header's text as the lists show it, taken from
+// the index, is the one the header test finds on its line; and a section is found by its name
+// alike before and after the document builds its lookup of the names.
+
+#include "platform/ini/ini_document.h"
+
+#include <optional>
+#include <ostream>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/ini/ini_text.h"
+#include "platform/ini/section_header.h"
+#include "support/case_name.h"
+
+namespace {
+
+using namespace std::string_literals;
+using platform::ini::IniDocument;
+
+// The header test applied to each section's line on its own: the text from the first "[" to
+// the last "]".
+std::vector<std::string> HeadersByLine(const IniDocument& doc) {
+    const std::string_view text = std::string_view(doc.Bytes()).substr(0, doc.LogicalEnd());
+    std::vector<std::string> headers;
+    for (const IniDocument::Section& s : doc.Sections()) {
+        const std::size_t end = text.find_first_of("\r\n", s.headerStart);
+        const std::string_view line = text.substr(s.headerStart, end - s.headerStart);
+        const auto span = platform::ini::FindSectionHeader(line);
+        headers.emplace_back(span ? line.substr(span->first, span->last - span->first + 1)
+                                  : "not a header: " + std::string(line));
+    }
+    return headers;
+}
+
+std::vector<std::string> HeaderTexts(const IniDocument& doc) {
+    std::vector<std::string> headers;
+    for (const IniDocument::Section& s : doc.Sections()) {
+        headers.emplace_back(doc.HeaderText(s));
+    }
+    return headers;
+}
+
+struct HeaderCase {
+    const char* what;
+    std::string file;
+    std::vector<std::string> headers;
+};
+
+const HeaderCase kHeaderCases[] = {
+    {"plain", "[a]\r\nk=1\r\n[b]\r\n", {"[a]", "[b]"}},
+    {"spaces before the bracket", "   [a]\n", {"[a]"}},
+    {"blanks inside the brackets", "[ \t a b \t]\n", {"[ \t a b \t]"}},
+    {"a name of blanks only", "[  ]\n[\t]\n", {"[  ]", "[\t]"}},
+    {"text after the last bracket", "[a] ; note\n", {"[a]"}},
+    {"a later bracket ends the header", "[a] x ]\n[b]]\n", {"[a] x ]", "[b]]"}},
+    {"blanks before a later bracket", "[a]  ]  \n", {"[a]  ]"}},
+    {"a zero byte in the name", "[a\0b]\n"s, {"[a\0b]"s}},
+    {"the last line without a line end", "k=1\r[a]", {"[a]"}},
+    {"a header past 0x1A is none", "[a]\n\x1A[b]\n", {"[a]"}},
+    {"UTF-8 mark", "\xEF\xBB\xBF [a]\n", {"[a]"}},
+};
+
+void PrintTo(const HeaderCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class HeaderTextTest : public ::testing::TestWithParam<HeaderCase> {};
+
+TEST_P(HeaderTextTest, IsWhatTheHeaderTestFindsOnTheLine) {
+    const HeaderCase& c = GetParam();
+    const IniDocument doc{std::string(c.file)};
+    EXPECT_EQ(HeaderTexts(doc), c.headers);
+    EXPECT_EQ(HeaderTexts(doc), HeadersByLine(doc));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HeaderTextTest, ::testing::ValuesIn(kHeaderCases), NameFromWhat());
+
+// Lines of brackets, blanks, letters and line ends in any order.
+std::string RandomFile(std::mt19937& random) {
+    static const char kPieces[] = "[[]]  \t\tab=;\r\n\n\0";
+    std::uniform_int_distribution<std::size_t> piece(0, sizeof kPieces - 2);
+    std::uniform_int_distribution<int> length(0, 400);
+    std::string file;
+    for (int n = length(random); n > 0; --n) {
+        file += kPieces[piece(random)];
+    }
+    return file;
+}
+
+TEST(HeaderTextTest, RandomFilesGiveWhatTheHeaderTestFinds) {
+    std::mt19937 random(27);
+    for (int round = 0; round < 2000; ++round) {
+        const IniDocument doc{RandomFile(random)};
+        ASSERT_EQ(HeaderTexts(doc), HeadersByLine(doc)) << "round " << round;
+    }
+}
+
+// Names asked for many times over, so that the later answers come from the lookup: each is
+// the first section of that name, without regard to case and blanks, or none.
+TEST(FindSectionTest, AnswersAlikeBeforeAndAfterTheLookupIsBuilt) {
+    const IniDocument doc{
+        "[a]\r\n[B]\r\n[ b ]\r\n[c]\r\n[A]\r\n[d\0e]\r\n"
+        "[@AZ[`az{ Long Name Past Eight Letters]\r\n[\xC1]\r\n"s};
+    const auto& sections = doc.Sections();
+    ASSERT_EQ(sections.size(), 8U);
+    struct Ask {
+        std::string name;
+        const IniDocument::Section* found;
+    };
+    const std::vector<Ask> asks = {
+        {"a", &sections[0]},  {" A\t", &sections[0]}, {"b", &sections[1]},
+        {"B", &sections[1]},  {"c", &sections[3]},    {"d\0e"s, &sections[5]},
+        {"missing", nullptr}, {"", nullptr},          {"d", nullptr},
+    };
+    for (int round = 0; round < 4; ++round) {
+        for (const Ask& ask : asks) {
+            EXPECT_EQ(doc.FindSection(ask.name), ask.found) << ask.name << " round " << round;
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Names of every length up to three words, found by their other case once the lookup is built:
+// the name's hash takes its last bytes apart from its whole words.
+TEST(FindSectionTest, FindsNamesOfEveryLengthWithoutRegardToCase) {
+    std::string file;
+    std::vector<std::string> names;
+    for (std::size_t n = 1; n <= 24; ++n) {
+        std::string name;
+        for (std::size_t i = 0; i < n; ++i) {
+            name += static_cast<char>((i % 2 == 0 ? 'A' : 'a') + (n + i) % 26);
+        }
+        names.push_back(name);
+        file += "[" + name + "]\r\nk=" + std::to_string(n) + "\r\n";
+    }
+    const IniDocument doc{std::move(file)};
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t n = 1; n <= names.size(); ++n) {
+            std::string other = names[n - 1];
+            for (char& c : other) {
+                c = static_cast<char>(c ^ 0x20);
+            }
+            const IniDocument::Section* s = doc.FindSection(other);
+            ASSERT_NE(s, nullptr) << other;
+            EXPECT_EQ(doc.SectionName(*s), names[n - 1]);
+            EXPECT_EQ(doc.FindSection(other + "x"), nullptr) << other;
+        }
+    }
+}
+
+}  // namespace
