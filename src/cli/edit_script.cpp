@@ -1,5 +1,7 @@
 #include "cli/edit_script.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -8,18 +10,24 @@ namespace {
 
 using platform::ini::ProfileEdit;
 
-std::vector<std::string_view> SplitTabs(std::string_view line, std::size_t maxFields) {
-    std::vector<std::string_view> fields;
-    while (fields.size() + 1 < maxFields) {
+// Up to `maxFields` fields separated by tabs, the last the rest of the line.
+struct Fields {
+    std::array<std::string_view, 4> field;
+    std::size_t size = 0;
+};
+
+Fields SplitTabs(std::string_view line, std::size_t maxFields) {
+    Fields f;
+    while (f.size + 1 < maxFields) {
         const std::size_t tab = line.find('\t');
         if (tab == std::string_view::npos) {
             break;
         }
-        fields.push_back(line.substr(0, tab));
+        f.field[f.size++] = line.substr(0, tab);
         line.remove_prefix(tab + 1);
     }
-    fields.push_back(line);
-    return fields;
+    f.field[f.size++] = line;
+    return f;
 }
 
 // The start of a word from the input as a message may show it: at most kExcerpt bytes, every
@@ -45,9 +53,10 @@ std::string Excerpt(std::string_view word) {
 }
 
 bool ParseLine(std::string_view line, ProfileEdit& edit, std::string& why) {
-    const std::vector<std::string_view> f = SplitTabs(line, 4);
+    const Fields fields = SplitTabs(line, 4);
+    const auto& f = fields.field;
     if (f[0] == "set") {
-        if (f.size() != 4) {
+        if (fields.size != 4) {
             why = "set needs SECTION, KEY and VALUE separated by tabs";
             return false;
         }
@@ -56,11 +65,11 @@ bool ParseLine(std::string_view line, ProfileEdit& edit, std::string& why) {
         return true;
     }
     if (f[0] == "del") {
-        if (f.size() == 2) {
+        if (fields.size == 2) {
             edit = ProfileEdit{ProfileEdit::Kind::kDeleteSection, std::string(f[1]), {}, {}};
             return true;
         }
-        if (f.size() == 3) {
+        if (fields.size == 3) {
             edit = ProfileEdit{
                 ProfileEdit::Kind::kDeleteKey, std::string(f[1]), std::string(f[2]), {}};
             return true;
@@ -87,10 +96,30 @@ bool NextLine(std::istream& in, std::string& line, bool& ended) {
 }  // namespace
 
 EditScript ReadEditScript(std::istream& in) {
+    // The whole input at once, its lines taken as views into it: as NextLine would take them,
+    // without a copy and a stream call per line.
+    std::string input;
+    std::array<char, 1 << 16> chunk;
+    while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
+        input.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+    }
+    const std::string_view all(input);
+    const auto lineCount = static_cast<std::size_t>(std::count(all.begin(), all.end(), '\n')) + 1;
     EditScript script;
-    std::string line;
-    bool ended = false;
-    for (std::size_t number = 1; NextLine(in, line, ended); ++number) {
+    script.edits.reserve(lineCount);
+    script.lines.reserve(lineCount);
+    std::size_t start = 0;
+    for (std::size_t number = 1; start < all.size(); ++number) {
+        std::size_t end = all.find('\n', start);
+        const bool ended = end != std::string_view::npos;
+        if (!ended) {
+            end = all.size();
+        }
+        std::string_view line = all.substr(start, end - start);
+        start = ended ? end + 1 : all.size();
+        if (ended && !line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
         if (line.empty()) {
             continue;
         }

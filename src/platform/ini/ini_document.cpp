@@ -1,5 +1,6 @@
 #include "platform/ini/ini_document.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/ini/ini_text.h"
@@ -21,8 +22,20 @@ std::uint32_t NameHash(std::string_view name) {
     return h;
 }
 
+// The first '=' of the line. Key names are short: a loop over the first bytes finds most
+// without the cost of a call, memchr the rest.
 std::size_t EqualsPos(std::string_view line) {
-    const void* eq = std::memchr(line.data(), '=', line.size());
+    constexpr std::size_t kLooked = 24;
+    const std::size_t looked = std::min(line.size(), kLooked);
+    for (std::size_t i = 0; i < looked; ++i) {
+        if (line[i] == '=') {
+            return i;
+        }
+    }
+    if (looked == line.size()) {
+        return std::string_view::npos;
+    }
+    const void* eq = std::memchr(line.data() + looked, '=', line.size() - looked);
     return eq == nullptr ? std::string_view::npos
                          : static_cast<std::size_t>(static_cast<const char*>(eq) - line.data());
 }
