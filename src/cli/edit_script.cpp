@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cli {
 namespace {
@@ -96,40 +98,66 @@ bool NextLine(std::istream& in, std::string& line, bool& ended) {
 }  // namespace
 
 EditScript ReadEditScript(std::istream& in) {
-    // The whole input at once, its lines taken as views into it: as NextLine would take them,
-    // without a copy and a stream call per line.
-    std::string input;
-    std::array<char, 1 << 16> chunk;
-    while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
-        input.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+    // The whole input first, in blocks that are never copied again, so that the edits can be
+    // counted and their list allocated once; then its lines as NextLine would take them,
+    // without a stream call per line. A line that crosses blocks is put together.
+    constexpr std::size_t kBlock = std::size_t{1} << 16;
+    std::vector<std::string> blocks;
+    std::size_t lineCount = 1;
+    for (;;) {
+        std::string block;
+        block.resize(kBlock);
+        in.read(block.data(), static_cast<std::streamsize>(kBlock));
+        block.resize(static_cast<std::size_t>(in.gcount()));
+        if (block.empty()) {
+            break;
+        }
+        lineCount += static_cast<std::size_t>(std::count(block.begin(), block.end(), '\n'));
+        blocks.push_back(std::move(block));
     }
-    const std::string_view all(input);
-    const auto lineCount = static_cast<std::size_t>(std::count(all.begin(), all.end(), '\n')) + 1;
     EditScript script;
     script.edits.reserve(lineCount);
     script.lines.reserve(lineCount);
-    std::size_t start = 0;
-    for (std::size_t number = 1; start < all.size(); ++number) {
-        std::size_t end = all.find('\n', start);
-        const bool ended = end != std::string_view::npos;
-        if (!ended) {
-            end = all.size();
-        }
-        std::string_view line = all.substr(start, end - start);
-        start = ended ? end + 1 : all.size();
+    std::size_t number = 1;
+    // Takes one line; false when it stops the script.
+    const auto take = [&](std::string_view line, bool ended) {
         if (ended && !line.empty() && line.back() == '\r') {
             line.remove_suffix(1);
         }
-        if (line.empty()) {
-            continue;
+        if (!line.empty()) {
+            ProfileEdit edit;
+            if (!ParseLine(line, edit, script.why)) {
+                script.badLine = number;
+                return false;
+            }
+            script.edits.push_back(std::move(edit));
+            script.lines.push_back(number);
         }
-        ProfileEdit edit;
-        if (!ParseLine(line, edit, script.why)) {
-            script.badLine = number;
-            return script;
+        ++number;
+        return true;
+    };
+    std::string carried;  // the start of a line that an earlier block ended in
+    for (const std::string& block : blocks) {
+        std::string_view rest(block);
+        for (std::size_t end = rest.find('\n'); end != std::string_view::npos;
+             end = rest.find('\n')) {
+            bool ok = false;
+            if (carried.empty()) {
+                ok = take(rest.substr(0, end), true);
+            } else {
+                carried.append(rest.substr(0, end));
+                ok = take(carried, true);
+                carried.clear();
+            }
+            if (!ok) {
+                return script;
+            }
+            rest.remove_prefix(end + 1);
         }
-        script.edits.push_back(std::move(edit));
-        script.lines.push_back(number);
+        carried.append(rest);
+    }
+    if (!carried.empty()) {
+        take(carried, false);
     }
     return script;
 }

@@ -88,7 +88,10 @@ void AddLine(std::vector<AddedLine>& lines, AddedLines& added, AddedLine line) {
 void AppendLines(std::vector<std::string_view>& out, const std::vector<AddedLine>& lines,
                  const AddedLines& added, std::string_view eol) {
     for (std::uint32_t i = added.first; i != kNone; i = lines[i].next) {
-        out.insert(out.end(), {*lines[i].key, "=", *lines[i].value, eol});
+        out.push_back(*lines[i].key);
+        out.push_back("=");
+        out.push_back(*lines[i].value);
+        out.push_back(eol);
     }
 }
 
@@ -117,7 +120,13 @@ struct TouchedSection {
 class TouchedSections {
   public:
     explicit TouchedSections(const IniDocument& doc, std::size_t edits) : doc_(doc) {
+        // Room for what a batch of that size names in a file of small sections: memory not
+        // yet used costs nothing, where growing would copy and touch it twice.
         stateOf_.reserve(edits);
+        states_.reserve(edits);
+        keyNames_.reserve(kKeysPerEdit * edits);
+        keyValues_.reserve(kKeysPerEdit * edits);
+        keyGone_.reserve(kKeysPerEdit * edits);
     }
 
     TouchedSection& Of(std::uint32_t index) {
@@ -174,6 +183,7 @@ class TouchedSections {
     }
 
   private:
+    static constexpr std::size_t kKeysPerEdit = 16;
     using Named = std::pair<std::uint64_t, std::uint32_t>;  // hash of the name, line
     // Above this many key lines a section's names are sorted by hash; below, a walk over the
     // hashes costs less than the sort.

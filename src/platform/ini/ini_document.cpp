@@ -1,6 +1,8 @@
 #include "platform/ini/ini_document.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/ini/ini_text.h"
@@ -47,6 +49,30 @@ std::size_t LineEndFrom(std::string_view text, std::size_t pos) {
         ++pos;
     }
     return pos;
+}
+
+// LineEndFrom for the walk over a section's lines, eight bytes at a time: a key line costs a
+// few steps instead of one a byte.
+std::size_t KeyLineEndFrom(std::string_view text, std::size_t pos) {
+    if constexpr (std::endian::native != std::endian::little) {
+        return LineEndFrom(text, pos);  // the first byte of a word is its lowest only here
+    }
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+    while (pos + 8 <= text.size()) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + pos, sizeof word);
+        const std::uint64_t cr = word ^ (kOnes * '\r');
+        const std::uint64_t lf = word ^ (kOnes * '\n');
+        // A high bit for a zero byte of either; exact for the first such byte, which is all
+        // that is used.
+        const std::uint64_t found = ((cr - kOnes) & ~cr & kHighs) | ((lf - kOnes) & ~lf & kHighs);
+        if (found != 0) {
+            return pos + static_cast<std::size_t>(std::countr_zero(found) / 8);
+        }
+        pos += 8;
+    }
+    return LineEndFrom(text, pos);
 }
 
 // The start of the line after the one that ends at `end`.
@@ -135,7 +161,7 @@ void IniDocument::WalkBody(std::size_t index, Body& body, OnKey&& onKey) const {
     body.tailHasLineEnd = headerEnd < text.size();
     std::size_t lineStart = body.tailEnd;
     while (lineStart < stop) {
-        const std::size_t end = LineEndFrom(text, lineStart);
+        const std::size_t end = KeyLineEndFrom(text, lineStart);
         const std::size_t next = NextLineStart(text, end);
         const std::string_view content = text.substr(lineStart, end - lineStart);
         const std::string_view trimmed = TrimBlanks(content);
