@@ -179,8 +179,17 @@ void IniDocument::WalkBody(std::size_t index, Body& body, OnKey&& onKey) const {
 }
 
 IniDocument::Body IniDocument::IndexBody(std::size_t index) const {
+    // The lines gathered in a list kept for the next section, then copied at their count: one
+    // allocation a section rather than one per doubling, and no room held that is not used.
+    constexpr std::size_t kKeptKeys = 4096;
+    thread_local std::vector<Key> gathered;
+    gathered.clear();
     Body body;
-    WalkBody(index, body, [&](const Key& k) { body.keys.push_back(k); });
+    WalkBody(index, body, [&](const Key& k) { gathered.push_back(k); });
+    body.keys.assign(gathered.begin(), gathered.end());
+    if (gathered.capacity() > kKeptKeys) {
+        std::vector<Key>().swap(gathered);  // a large section's room is not kept
+    }
     return body;
 }
 
