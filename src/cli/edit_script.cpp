@@ -1,25 +1,35 @@
 #include "cli/edit_script.h"
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cli {
 namespace {
 
 using platform::ini::ProfileEdit;
 
-std::vector<std::string_view> SplitTabs(std::string_view line, std::size_t maxFields) {
-    std::vector<std::string_view> fields;
-    while (fields.size() + 1 < maxFields) {
+// Up to `maxFields` fields separated by tabs, the last the rest of the line.
+struct Fields {
+    std::array<std::string_view, 4> field;
+    std::size_t size = 0;
+};
+
+Fields SplitTabs(std::string_view line, std::size_t maxFields) {
+    Fields f;
+    while (f.size + 1 < maxFields) {
         const std::size_t tab = line.find('\t');
         if (tab == std::string_view::npos) {
             break;
         }
-        fields.push_back(line.substr(0, tab));
+        f.field[f.size++] = line.substr(0, tab);
         line.remove_prefix(tab + 1);
     }
-    fields.push_back(line);
-    return fields;
+    f.field[f.size++] = line;
+    return f;
 }
 
 // The start of a word from the input as a message may show it: at most kExcerpt bytes, every
@@ -45,9 +55,10 @@ std::string Excerpt(std::string_view word) {
 }
 
 bool ParseLine(std::string_view line, ProfileEdit& edit, std::string& why) {
-    const std::vector<std::string_view> f = SplitTabs(line, 4);
+    const Fields fields = SplitTabs(line, 4);
+    const auto& f = fields.field;
     if (f[0] == "set") {
-        if (f.size() != 4) {
+        if (fields.size != 4) {
             why = "set needs SECTION, KEY and VALUE separated by tabs";
             return false;
         }
@@ -56,11 +67,11 @@ bool ParseLine(std::string_view line, ProfileEdit& edit, std::string& why) {
         return true;
     }
     if (f[0] == "del") {
-        if (f.size() == 2) {
+        if (fields.size == 2) {
             edit = ProfileEdit{ProfileEdit::Kind::kDeleteSection, std::string(f[1]), {}, {}};
             return true;
         }
-        if (f.size() == 3) {
+        if (fields.size == 3) {
             edit = ProfileEdit{
                 ProfileEdit::Kind::kDeleteKey, std::string(f[1]), std::string(f[2]), {}};
             return true;
@@ -87,20 +98,66 @@ bool NextLine(std::istream& in, std::string& line, bool& ended) {
 }  // namespace
 
 EditScript ReadEditScript(std::istream& in) {
+    // The whole input first, in blocks that are never copied again, so that the edits can be
+    // counted and their list allocated once; then its lines as NextLine would take them,
+    // without a stream call per line. A line that crosses blocks is put together.
+    constexpr std::size_t kBlock = std::size_t{1} << 16;
+    std::vector<std::string> blocks;
+    std::size_t lineCount = 1;
+    for (;;) {
+        std::string block;
+        block.resize(kBlock);
+        in.read(block.data(), static_cast<std::streamsize>(kBlock));
+        block.resize(static_cast<std::size_t>(in.gcount()));
+        if (block.empty()) {
+            break;
+        }
+        lineCount += static_cast<std::size_t>(std::count(block.begin(), block.end(), '\n'));
+        blocks.push_back(std::move(block));
+    }
     EditScript script;
-    std::string line;
-    bool ended = false;
-    for (std::size_t number = 1; NextLine(in, line, ended); ++number) {
-        if (line.empty()) {
-            continue;
+    script.edits.reserve(lineCount);
+    script.lines.reserve(lineCount);
+    std::size_t number = 1;
+    // Takes one line; false when it stops the script.
+    const auto take = [&](std::string_view line, bool ended) {
+        if (ended && !line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
         }
-        ProfileEdit edit;
-        if (!ParseLine(line, edit, script.why)) {
-            script.badLine = number;
-            return script;
+        if (!line.empty()) {
+            ProfileEdit edit;
+            if (!ParseLine(line, edit, script.why)) {
+                script.badLine = number;
+                return false;
+            }
+            script.edits.push_back(std::move(edit));
+            script.lines.push_back(number);
         }
-        script.edits.push_back(std::move(edit));
-        script.lines.push_back(number);
+        ++number;
+        return true;
+    };
+    std::string carried;  // the start of a line that an earlier block ended in
+    for (const std::string& block : blocks) {
+        std::string_view rest(block);
+        for (std::size_t end = rest.find('\n'); end != std::string_view::npos;
+             end = rest.find('\n')) {
+            bool ok = false;
+            if (carried.empty()) {
+                ok = take(rest.substr(0, end), true);
+            } else {
+                carried.append(rest.substr(0, end));
+                ok = take(carried, true);
+                carried.clear();
+            }
+            if (!ok) {
+                return script;
+            }
+            rest.remove_prefix(end + 1);
+        }
+        carried.append(rest);
+    }
+    if (!carried.empty()) {
+        take(carried, false);
     }
     return script;
 }

@@ -43,6 +43,19 @@ TEST_F(CliTest, ApplyWritesNothingWhenAnyLineFails) {
     }
 }
 
+// Lines end at LF or CR LF, an empty line (CR LF alone too) is skipped, a value keeps its tabs,
+// and the last line needs no line end.
+TEST_F(CliTest, ApplyTakesEveryLineAsItEnds) {
+    Put("A.INI", "[a]\nx=1\n");
+    const CliRun r = RunCli({"apply", "A.INI"}, WithInput("set\ta\tx\t2\r\n"
+                                                          "\r\n"
+                                                          "\n"
+                                                          "set\ta\ty\tone\ttwo\r\n"
+                                                          "set\tb\tz\tlast"));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(Disk("A.INI"), "[a]\nx=2\ny=one\ttwo\n[b]\nz=last\n");
+}
+
 TEST_F(CliTest, ApplyMakesAMissingFileAndEmptyInputChangesNothing) {
     CliRun r = RunCli({"apply", "NEW.INI"}, WithInput("del\ts\tk\n"));
     EXPECT_EQ(r.exitCode, 0) << r.err;

@@ -30,48 +30,12 @@ std::string_view LineEndBefore(std::string_view text, std::size_t pos) {
     return {};
 }
 
-// A key line a set added: `key` as the edit gave it, so that the line reads back as written.
-struct AddedLine {
-    const std::string* key;
-    const std::string* value;
-};
-
-// The lines added after the last non-blank line of a section, in the order of the sets.
-struct AddedLines {
-    std::vector<AddedLine> lines;
-    AddedLine* Find(std::string_view name) {
-        for (AddedLine& l : lines) {
-            if (dos::AsciiEqualIgnoreCase(TrimBlanks(*l.key), name)) {
-                return &l;
-            }
-        }
-        return nullptr;
-    }
-};
-
-struct NewSection {
-    const std::string* section;
-    AddedLines added;
-};
-
-// A value replaced in a key line of the document.
-struct Replacement {
-    std::size_t from;
-    std::size_t to;
-    const std::string* value;
-};
-
-void AppendLines(std::vector<std::string_view>& out, const AddedLines& added,
-                 std::string_view eol) {
-    for (const AddedLine& l : added.lines) {
-        out.insert(out.end(), {*l.key, "=", *l.value, eol});
-    }
-}
+constexpr std::uint32_t kNone = UINT32_MAX;
 
 // A name as the profile functions compare it (without blanks around it, without regard to
-// ASCII case), hashed; `seed` chains a key's name to its section's.
-std::uint64_t FoldedHash(std::string_view name, std::uint64_t seed = 14695981039346656037ull) {
-    std::uint64_t h = seed;
+// ASCII case), hashed.
+std::uint64_t FoldedHash(std::string_view name) {
+    std::uint64_t h = 14695981039346656037ull;
     for (const char c : TrimBlanks(name)) {
         h ^= static_cast<unsigned char>(dos::AsciiLower(c));
         h *= 1099511628211ull;
@@ -79,39 +43,297 @@ std::uint64_t FoldedHash(std::string_view name, std::uint64_t seed = 14695981039
     return h ^ (h >> 29);
 }
 
+// A key of a section as a hash of both.
+std::uint64_t PairHash(std::uint64_t section, std::uint64_t key) {
+    return (section * 0x9E3779B97F4A7C15ull + 7) ^ key;
+}
+
+// A key line a set added: `key` as the edit gave it, so that the line reads back as written.
+// The lines of one section are a chain in the batch's list of added lines, in the order of the
+// sets.
+struct AddedLine {
+    const std::string* key;
+    const std::string* value;
+    std::uint64_t hash;  // of the key's name
+    std::uint32_t next = kNone;
+};
+
+struct AddedLines {
+    std::uint32_t first = kNone;
+    std::uint32_t last = kNone;
+};
+
+AddedLine* FindAdded(std::vector<AddedLine>& lines, const AddedLines& added, std::uint64_t hash,
+                     std::string_view name) {
+    for (std::uint32_t i = added.first; i != kNone; i = lines[i].next) {
+        AddedLine& l = lines[i];
+        if (l.hash == hash && dos::AsciiEqualIgnoreCase(TrimBlanks(*l.key), name)) {
+            return &l;
+        }
+    }
+    return nullptr;
+}
+
+void AddLine(std::vector<AddedLine>& lines, AddedLines& added, AddedLine line) {
+    const auto index = static_cast<std::uint32_t>(lines.size());
+    lines.push_back(line);
+    if (added.last == kNone) {
+        added.first = index;
+    } else {
+        lines[added.last].next = index;
+    }
+    added.last = index;
+}
+
+void AppendLines(std::vector<std::string_view>& out, const std::vector<AddedLine>& lines,
+                 const AddedLines& added, std::string_view eol) {
+    for (std::uint32_t i = added.first; i != kNone; i = lines[i].next) {
+        out.push_back(*lines[i].key);
+        out.push_back("=");
+        out.push_back(*lines[i].value);
+        out.push_back(eol);
+    }
+}
+
+struct NewSection {
+    const std::string* section;
+    AddedLines added;
+    std::uint32_t nextSameHash = kNone;  // another new section whose name has the same hash
+};
+
+// A section of the document that the batch's edits name: its key lines looked up by their
+// names' hashes, indexed once on the first edit that needs them, and what the edits do there.
+struct TouchedSection {
+    std::uint32_t index = 0;  // in the document's sections
+    const IniDocument::Body* body = nullptr;
+    // The key lines' places in the batch's shared lists (keyNames sorted by hash, then by line;
+    // keyValues and keyGone by line), kNone until indexed.
+    std::uint32_t keysFrom = kNone;
+    AddedLines added;
+    bool deleted = false;
+    bool tailRemoved = false;  // its last key line goes
+};
+
+// The document's sections as the batch sees them, and the key lines of those it names: one
+// index built as the edits need it, so that each edit costs one hash of each name and a look
+// in a few lines, however often its section is named.
+class TouchedSections {
+  public:
+    explicit TouchedSections(const IniDocument& doc, std::size_t edits) : doc_(doc) {
+        // Room for what a batch of that size names in a file of small sections: memory not
+        // yet used costs nothing, where growing would copy and touch it twice.
+        stateOf_.reserve(edits);
+        states_.reserve(edits);
+        keyNames_.reserve(kKeysPerEdit * edits);
+        keyValues_.reserve(kKeysPerEdit * edits);
+        keyGone_.reserve(kKeysPerEdit * edits);
+    }
+
+    TouchedSection& Of(std::uint32_t index) {
+        const auto [it, added] =
+            stateOf_.try_emplace(index, static_cast<std::uint32_t>(states_.size()));
+        if (added) {
+            states_.push_back(TouchedSection{});
+            states_.back().index = index;
+        }
+        return states_[it->second];
+    }
+
+    std::vector<TouchedSection>& All() { return states_; }
+
+    const IniDocument::Body& Body(TouchedSection& t) {
+        if (t.body == nullptr) {
+            t.body = &doc_.BodyOf(doc_.Sections()[t.index]);
+        }
+        return *t.body;
+    }
+
+    // The first key line of that name (its index in the body), or kNone.
+    std::uint32_t FindKey(TouchedSection& t, std::uint64_t hash, std::string_view name) {
+        std::uint32_t found = kNone;
+        ForEachOfHash(t, hash, [&](std::uint32_t k) {
+            if (dos::AsciiEqualIgnoreCase(doc_.KeyName(t.body->keys[k]), name)) {
+                found = k;
+                return false;
+            }
+            return true;
+        });
+        return found;
+    }
+
+    // Calls `line` with each key line of that name from `first` on, in file order.
+    template <typename OnLine>
+    void ForEachNamed(TouchedSection& t, std::uint64_t hash, std::string_view name,
+                      std::uint32_t first, OnLine&& line) {
+        ForEachOfHash(t, hash, [&](std::uint32_t k) {
+            const IniDocument::Key& key = t.body->keys[k];
+            if (k >= first && dos::AsciiEqualIgnoreCase(doc_.KeyName(key), name)) {
+                line(key);
+            }
+            return true;
+        });
+    }
+
+    // The value a set gave the key line, null when none did.
+    const std::string*& Value(const TouchedSection& t, std::uint32_t key) {
+        return keyValues_[t.keysFrom + key];
+    }
+    unsigned char& Gone(const TouchedSection& t, std::uint32_t key) {
+        return keyGone_[t.keysFrom + key];
+    }
+
+  private:
+    static constexpr std::size_t kKeysPerEdit = 16;
+    using Named = std::pair<std::uint64_t, std::uint32_t>;  // hash of the name, line
+    // Above this many key lines a section's names are sorted by hash; below, a walk over the
+    // hashes costs less than the sort.
+    static constexpr std::size_t kSortedFrom = 32;
+
+    // Calls `key` with each key line whose name has that hash, in file order, while it returns
+    // true.
+    template <typename OnKey>
+    void ForEachOfHash(TouchedSection& t, std::uint64_t hash, OnKey&& key) {
+        const auto& keys = Body(t).keys;
+        if (t.keysFrom == kNone) {
+            t.keysFrom = static_cast<std::uint32_t>(keyNames_.size());
+            for (std::size_t k = 0; k < keys.size(); ++k) {
+                keyNames_.emplace_back(FoldedHash(doc_.KeyName(keys[k])),
+                                       static_cast<std::uint32_t>(k));
+            }
+            if (keys.size() > kSortedFrom) {
+                std::sort(keyNames_.begin() + t.keysFrom, keyNames_.end());
+            }
+            keyValues_.resize(keyNames_.size(), nullptr);
+            keyGone_.resize(keyNames_.size(), 0);
+        }
+        const auto begin = keyNames_.cbegin() + t.keysFrom;
+        const auto end = begin + static_cast<std::ptrdiff_t>(keys.size());
+        if (keys.size() <= kSortedFrom) {
+            for (auto it = begin; it != end; ++it) {
+                if (it->first == hash && !key(it->second)) {
+                    return;
+                }
+            }
+            return;
+        }
+        for (auto it = std::lower_bound(begin, end, Named{hash, 0}); it != end && it->first == hash;
+             ++it) {
+            if (!key(it->second)) {
+                return;
+            }
+        }
+    }
+
+    const IniDocument& doc_;
+    std::unordered_map<std::uint32_t, std::uint32_t> stateOf_;  // by the section's index
+    std::vector<TouchedSection> states_;
+    std::vector<Named> keyNames_;
+    std::vector<const std::string*> keyValues_;
+    std::vector<unsigned char> keyGone_;
+};
+
+// A set of 64-bit hashes of at most `count` members, in open addressing: a look costs one
+// probe or a few, where a sorted list's binary search costs a mispredicted branch per step.
+class HashSet {
+  public:
+    explicit HashSet(std::size_t count) {
+        std::size_t slots = 16;
+        while (slots < 2 * count) {
+            slots *= 2;
+        }
+        slots_.assign(slots, 0);
+    }
+    void Insert(std::uint64_t h) {
+        h = Stored(h);
+        std::size_t slot = Slot(h);
+        while (slots_[slot] != 0 && slots_[slot] != h) {
+            slot = (slot + 1) & (slots_.size() - 1);
+        }
+        slots_[slot] = h;
+    }
+    bool Contains(std::uint64_t h) const {
+        h = Stored(h);
+        for (std::size_t slot = Slot(h); slots_[slot] != 0;
+             slot = (slot + 1) & (slots_.size() - 1)) {
+            if (slots_[slot] == h) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+  private:
+    static std::uint64_t Stored(std::uint64_t h) { return h == 0 ? 1 : h; }  // 0: a free slot
+    std::size_t Slot(std::uint64_t h) const {
+        return static_cast<std::size_t>((h * 0x9E3779B97F4A7C15ull) >> 32) & (slots_.size() - 1);
+    }
+    std::vector<std::uint64_t> slots_;
+};
+
+// What the batch takes of each edit before it makes any: the first section of its name in the
+// document (kNone when there is none), and its names' hashes.
+struct ResolvedEdit {
+    std::uint32_t section = kNone;
+    std::uint64_t sectionHash = 0;  // of a section the document lacks
+    std::uint64_t keyHash = 0;      // sets and deletes of a key
+
+    // One section the same for every edit that names it: the document's by its place, another
+    // by its name's hash.
+    std::uint64_t SectionId() const {
+        return section != kNone ? section : (sectionHash | (1ull << 63));
+    }
+};
+
+std::vector<ResolvedEdit> Resolve(const IniDocument& doc, std::span<const ProfileEdit> edits) {
+    std::vector<ResolvedEdit> resolved(edits.size());
+    for (std::size_t i = 0; i < edits.size(); ++i) {
+        const ProfileEdit& e = edits[i];
+        ResolvedEdit& r = resolved[i];
+        if (const IniDocument::Section* s = doc.FindSection(e.section)) {
+            r.section = static_cast<std::uint32_t>(s - doc.Sections().data());
+        } else {
+            r.sectionHash = FoldedHash(e.section);
+        }
+        if (e.kind != ProfileEdit::Kind::kDeleteSection) {
+            r.keyHash = FoldedHash(e.key);
+        }
+    }
+    return resolved;
+}
+
 // Whether the edits stay apart, so that each finds in the document as read what it would find
 // one by one: a deleted section is named by no other edit, and no key is both set and deleted.
 // Where they meet (a key deleted, then set again), the order decides, and the edits are made
-// one by one. Names are told apart by their hashes: two names of one hash only send a batch
-// the slower way.
-bool EditsStayApart(std::span<const ProfileEdit> edits) {
-    // The deletes' hashes, sorted, and every other edit looked up among them: no allocation per
-    // edit, and a batch of sets alone looks up nothing.
-    std::vector<std::uint64_t> deletedSections;
-    std::vector<std::uint64_t> deletedKeys;
-    const auto keyHash = [](const ProfileEdit& e) {
-        return FoldedHash(e.key, FoldedHash(e.section) * 31 + 7);
-    };
+// one by one. Sections the document lacks and keys are told apart by their names' hashes: two
+// names of one hash only send a batch the slower way.
+bool EditsStayApart(std::span<const ProfileEdit> edits, std::span<const ResolvedEdit> resolved) {
+    // The deletes' ids in a set of their own, and every other edit looked up among them: one
+    // look in memory an edit, and a batch of sets alone looks up nothing.
+    std::size_t deletes = 0;
     for (const ProfileEdit& e : edits) {
-        if (e.kind == ProfileEdit::Kind::kDeleteSection) {
-            deletedSections.push_back(FoldedHash(e.section));
-        } else if (e.kind == ProfileEdit::Kind::kDeleteKey) {
-            deletedKeys.push_back(keyHash(e));
-        }
+        deletes += e.kind != ProfileEdit::Kind::kSet ? 1 : 0;
     }
-    if (deletedSections.empty() && deletedKeys.empty()) {
+    if (deletes == 0) {
         return true;
     }
-    std::sort(deletedSections.begin(), deletedSections.end());
-    std::sort(deletedKeys.begin(), deletedKeys.end());
-    for (const ProfileEdit& e : edits) {
+    HashSet deletedSections(deletes);
+    HashSet deletedKeys(deletes);
+    for (std::size_t i = 0; i < edits.size(); ++i) {
+        if (edits[i].kind == ProfileEdit::Kind::kDeleteSection) {
+            deletedSections.Insert(resolved[i].SectionId());
+        } else if (edits[i].kind == ProfileEdit::Kind::kDeleteKey) {
+            deletedKeys.Insert(PairHash(resolved[i].SectionId(), resolved[i].keyHash));
+        }
+    }
+    for (std::size_t i = 0; i < edits.size(); ++i) {
+        const ProfileEdit& e = edits[i];
         if (e.kind == ProfileEdit::Kind::kDeleteSection) {
             continue;
         }
-        if (std::binary_search(deletedSections.begin(), deletedSections.end(),
-                               FoldedHash(e.section)) ||
+        const ResolvedEdit& r = resolved[i];
+        if (deletedSections.Contains(r.SectionId()) ||
             (e.kind == ProfileEdit::Kind::kSet &&
-             std::binary_search(deletedKeys.begin(), deletedKeys.end(), keyHash(e)))) {
+             deletedKeys.Contains(PairHash(r.SectionId(), r.keyHash)))) {
             return false;
         }
     }
@@ -136,7 +358,8 @@ struct Removal {
 
 OnePassResult ApplyEditsInOnePass(const IniDocument& doc, std::span<const ProfileEdit> edits) {
     OnePassResult result;
-    if (!EditsStayApart(edits)) {
+    const std::vector<ResolvedEdit> resolved = Resolve(doc, edits);
+    if (!EditsStayApart(edits, resolved)) {
         return result;
     }
     if (doc.Encoding().IsUtf16()) {
@@ -155,14 +378,14 @@ OnePassResult ApplyEditsInOnePass(const IniDocument& doc, std::span<const Profil
     // would find one by one in the document as read, or among the lines the sets before it
     // added; where a delete would move what a set finds (the last lines of a section that
     // gets a key, the end of the text where a section goes), the edits are made one by one.
-    std::unordered_map<std::uint32_t, Replacement> replaced;  // by the key line's start
-    std::unordered_map<std::uint32_t, AddedLines> addedTo;    // by the section's index
+    TouchedSections touched(doc, edits.size());
+    std::vector<AddedLine> addedLines;
+    addedLines.reserve(edits.size());
+    // Key lines whose value a set replaces, by their section and line.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> replaced;
     std::vector<NewSection> newSections;
+    std::unordered_map<std::uint64_t, std::uint32_t> newByHash;  // the last of each hash
     std::vector<Removal> removals;
-    // Deletes already made, by the first section of their name and the first line of their key.
-    std::unordered_set<std::uint32_t> deletedSections;
-    std::unordered_set<std::uint32_t> deletedKeys;
-    std::unordered_set<std::uint32_t> tailsRemoved;  // sections whose last key line goes
     // The sections whose name has the hash of a deleted section's, made at the first delete of
     // a section.
     std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> sameHash;
@@ -173,20 +396,25 @@ OnePassResult ApplyEditsInOnePass(const IniDocument& doc, std::span<const Profil
         removals.push_back(Removal{from, to});
         size -= static_cast<long long>(to - from);
     };
-    for (const ProfileEdit& e : edits) {
+    for (std::size_t i = 0; i < edits.size(); ++i) {
+        const ProfileEdit& e = edits[i];
+        const ResolvedEdit& r = resolved[i];
         if (e.kind == ProfileEdit::Kind::kDeleteSection) {
-            const IniDocument::Section* first = doc.FindSection(e.section);
-            if (first == nullptr || !deletedSections.insert(first->headerStart).second) {
-                continue;  // none of that name, or gone already
+            if (r.section == kNone) {
+                continue;  // none of that name
             }
+            TouchedSection& t = touched.Of(r.section);
+            if (t.deleted) {
+                continue;  // gone already
+            }
+            t.deleted = true;
+            const IniDocument::Section& first = doc.Sections()[r.section];
             if (!sameHashMade) {
                 // One walk over the sections for the names of every delete of a section.
-                for (const ProfileEdit& d : edits) {
-                    const IniDocument::Section* named = d.kind == ProfileEdit::Kind::kDeleteSection
-                                                            ? doc.FindSection(d.section)
-                                                            : nullptr;
-                    if (named != nullptr) {
-                        sameHash.try_emplace(named->hash);
+                for (std::size_t j = 0; j < edits.size(); ++j) {
+                    if (edits[j].kind == ProfileEdit::Kind::kDeleteSection &&
+                        resolved[j].section != kNone) {
+                        sameHash.try_emplace(doc.Sections()[resolved[j].section].hash);
                     }
                 }
                 for (const IniDocument::Section& s : doc.Sections()) {
@@ -198,30 +426,27 @@ OnePassResult ApplyEditsInOnePass(const IniDocument& doc, std::span<const Profil
                 sameHashMade = true;
             }
             // Every section of the name, the first and those of the same name after it.
-            for (const std::uint32_t index : sameHash[first->hash]) {
+            for (const std::uint32_t index : sameHash[first.hash]) {
                 const IniDocument::Section& s = doc.Sections()[index];
-                if (dos::AsciiEqualIgnoreCase(doc.SectionName(s), doc.SectionName(*first))) {
+                if (dos::AsciiEqualIgnoreCase(doc.SectionName(s), doc.SectionName(first))) {
                     remove(s.headerStart, doc.BodyOf(s).tailEnd);
                 }
             }
             continue;
         }
+        const std::string_view keyName = TrimBlanks(e.key);
         if (e.kind == ProfileEdit::Kind::kDeleteKey) {
-            const IniDocument::Section* s = doc.FindSection(e.section);
-            if (s == nullptr) {
+            if (r.section == kNone) {
                 continue;
             }
-            const auto index = static_cast<std::uint32_t>(s - doc.Sections().data());
-            const std::string_view name = TrimBlanks(e.key);
-            const IniDocument::Key* first = doc.FindKey(*s, name);
-            if (first == nullptr || !deletedKeys.insert(first->lineStart).second) {
+            TouchedSection& t = touched.Of(r.section);
+            const std::uint32_t first = touched.FindKey(t, r.keyHash, keyName);
+            if (first == kNone || touched.Gone(t, first) != 0) {
                 continue;  // none of that name, or gone already
             }
-            const IniDocument::Body& body = doc.BodyOf(*s);
-            for (const IniDocument::Key& line : body.keys) {
-                if (&line < first || !dos::AsciiEqualIgnoreCase(doc.KeyName(line), name)) {
-                    continue;
-                }
+            touched.Gone(t, first) = 1;
+            const std::uint32_t tailEnd = touched.Body(t).tailEnd;
+            touched.ForEachNamed(t, r.keyHash, keyName, first, [&](const IniDocument::Key& line) {
                 std::size_t next = line.lineEnd;
                 if (next < text.size()) {
                     next += (text[next] == '\r' && next + 1 < text.size() && text[next + 1] == '\n')
@@ -229,49 +454,55 @@ OnePassResult ApplyEditsInOnePass(const IniDocument& doc, std::span<const Profil
                                 : 1;
                 }
                 remove(line.lineStart, next);
-                if (next == body.tailEnd) {
-                    tailsRemoved.insert(index);
+                if (next == tailEnd) {
+                    t.tailRemoved = true;
                 }
-            }
+            });
             continue;
         }
-        const std::string_view sectionName = TrimBlanks(e.section);
-        const std::string_view keyName = TrimBlanks(e.key);
         const long long lineSize =
             static_cast<long long>(e.key.size()) + 1 + static_cast<long long>(e.value.size());
-        if (const IniDocument::Section* s = doc.FindSection(sectionName)) {
-            if (const IniDocument::Key* k = doc.FindKey(*s, keyName)) {
-                Replacement& r = replaced[k->lineStart];
-                const std::size_t oldSize =
-                    r.value != nullptr ? r.value->size() : doc.KeyValue(*k).size();
-                r = Replacement{doc.ValueStart(*k), doc.ValueEnd(*k), &e.value};
-                size += static_cast<long long>(e.value.size()) - static_cast<long long>(oldSize);
-            } else {
-                AddedLines& added = addedTo[static_cast<std::uint32_t>(s - doc.Sections().data())];
-                if (AddedLine* l = added.Find(keyName)) {
-                    size += static_cast<long long>(e.value.size()) -
-                            static_cast<long long>(l->value->size());
-                    l->value = &e.value;
-                } else {
-                    added.lines.push_back(AddedLine{&e.key, &e.value});
-                    size += lineSize + 2 * eolSize;
+        if (r.section != kNone) {
+            TouchedSection& t = touched.Of(r.section);
+            if (const std::uint32_t k = touched.FindKey(t, r.keyHash, keyName); k != kNone) {
+                const std::string*& value = touched.Value(t, k);
+                if (value == nullptr) {
+                    replaced.emplace_back(static_cast<std::uint32_t>(&t - touched.All().data()), k);
                 }
-            }
-        } else {
-            auto found = std::find_if(newSections.begin(), newSections.end(), [&](const auto& n) {
-                return dos::AsciiEqualIgnoreCase(TrimBlanks(*n.section), sectionName);
-            });
-            if (found == newSections.end()) {
-                newSections.push_back(NewSection{&e.section, {}});
-                found = newSections.end() - 1;
-                size += static_cast<long long>(e.section.size()) + 2 + 2 * eolSize;
-            }
-            if (AddedLine* l = found->added.Find(keyName)) {
+                const std::size_t oldSize =
+                    value != nullptr ? value->size() : doc.KeyValue(t.body->keys[k]).size();
+                value = &e.value;
+                size += static_cast<long long>(e.value.size()) - static_cast<long long>(oldSize);
+            } else if (AddedLine* l = FindAdded(addedLines, t.added, r.keyHash, keyName)) {
                 size += static_cast<long long>(e.value.size()) -
                         static_cast<long long>(l->value->size());
                 l->value = &e.value;
             } else {
-                found->added.lines.push_back(AddedLine{&e.key, &e.value});
+                AddLine(addedLines, t.added, AddedLine{&e.key, &e.value, r.keyHash});
+                size += lineSize + 2 * eolSize;
+            }
+        } else {
+            const std::string_view sectionName = TrimBlanks(e.section);
+            const auto head = newByHash.find(r.sectionHash);
+            std::uint32_t found = head != newByHash.end() ? head->second : kNone;
+            while (found != kNone && !dos::AsciiEqualIgnoreCase(
+                                         TrimBlanks(*newSections[found].section), sectionName)) {
+                found = newSections[found].nextSameHash;
+            }
+            if (found == kNone) {
+                found = static_cast<std::uint32_t>(newSections.size());
+                newSections.push_back(
+                    NewSection{&e.section, {}, head != newByHash.end() ? head->second : kNone});
+                newByHash[r.sectionHash] = found;
+                size += static_cast<long long>(e.section.size()) + 2 + 2 * eolSize;
+            }
+            NewSection& n = newSections[found];
+            if (AddedLine* l = FindAdded(addedLines, n.added, r.keyHash, keyName)) {
+                size += static_cast<long long>(e.value.size()) -
+                        static_cast<long long>(l->value->size());
+                l->value = &e.value;
+            } else {
+                AddLine(addedLines, n.added, AddedLine{&e.key, &e.value, r.keyHash});
                 size += lineSize + eolSize;
             }
         }
@@ -300,9 +531,13 @@ OnePassResult ApplyEditsInOnePass(const IniDocument& doc, std::span<const Profil
             return result;
         }
     }
-    for (const auto& [index, added] : addedTo) {
-        if (tailsRemoved.count(index) != 0) {
-            return result;  // the section's new keys go after another line one by one
+    bool linesAdded = false;
+    for (const TouchedSection& t : touched.All()) {
+        if (t.added.first != kNone) {
+            linesAdded = true;
+            if (t.tailRemoved) {
+                return result;  // the section's new keys go after another line one by one
+            }
         }
     }
 
@@ -312,23 +547,27 @@ OnePassResult ApplyEditsInOnePass(const IniDocument& doc, std::span<const Profil
         std::size_t from;
         std::size_t to;
         int order;  // at one place, a value before lines after it, and both before a removal
-        const Replacement* replacement;
-        std::uint32_t section;
+        const std::string* value;
+        const TouchedSection* section;
     };
     constexpr int kValue = 0;
     constexpr int kLines = 1;
     constexpr int kRemoval = 2;
     std::vector<Piece> pieces;
-    pieces.reserve(replaced.size() + addedTo.size() + joined.size());
-    for (const auto& [start, r] : replaced) {
-        pieces.push_back(Piece{r.from, r.to, kValue, &r, 0});
+    pieces.reserve(replaced.size() + touched.All().size() + joined.size());
+    for (const auto& [state, key] : replaced) {
+        const TouchedSection& t = touched.All()[state];
+        const IniDocument::Key& k = t.body->keys[key];
+        pieces.push_back(
+            Piece{doc.ValueStart(k), doc.ValueEnd(k), kValue, touched.Value(t, key), nullptr});
     }
-    for (const auto& [index, added] : addedTo) {
-        const IniDocument::Body& body = doc.BodyOf(doc.Sections()[index]);
-        pieces.push_back(Piece{body.tailEnd, body.tailEnd, kLines, nullptr, index});
+    for (const TouchedSection& t : touched.All()) {
+        if (t.added.first != kNone) {
+            pieces.push_back(Piece{t.body->tailEnd, t.body->tailEnd, kLines, nullptr, &t});
+        }
     }
     for (const Removal& r : joined) {
-        pieces.push_back(Piece{r.from, r.to, kRemoval, nullptr, 0});
+        pieces.push_back(Piece{r.from, r.to, kRemoval, nullptr, nullptr});
     }
     std::sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) {
         return a.from != b.from ? a.from < b.from : a.order < b.order;
@@ -338,7 +577,7 @@ OnePassResult ApplyEditsInOnePass(const IniDocument& doc, std::span<const Profil
     out.reserve(2 * pieces.size() + 4 * (edits.size() + newSections.size()) + 3);
     const std::string_view all(bytes);
     std::size_t pos = 0;
-    bool changed = !addedTo.empty() || !newSections.empty() || !joined.empty();
+    bool changed = linesAdded || !newSections.empty() || !joined.empty();
     // Whether a line end was put at the end of a text whose last line had none: the lines
     // after it take it as the line before theirs.
     bool endGotLineEnd = false;
@@ -351,18 +590,18 @@ OnePassResult ApplyEditsInOnePass(const IniDocument& doc, std::span<const Profil
         if (p.order == kRemoval) {
             continue;
         }
-        if (p.replacement != nullptr) {
-            changed = changed || all.substr(p.from, p.to - p.from) != *p.replacement->value;
-            out.push_back(*p.replacement->value);
+        if (p.value != nullptr) {
+            changed = changed || all.substr(p.from, p.to - p.from) != *p.value;
+            out.push_back(*p.value);
             continue;
         }
-        const IniDocument::Body& body = doc.BodyOf(doc.Sections()[p.section]);
+        const IniDocument::Body& body = *p.section->body;
         if (body.tailHasLineEnd) {
-            AppendLines(out, addedTo[p.section], LineEndBefore(text, body.tailEnd));
+            AppendLines(out, addedLines, p.section->added, LineEndBefore(text, body.tailEnd));
         } else {
             out.push_back(doc.LineEnd());
             endGotLineEnd = true;
-            AppendLines(out, addedTo[p.section], doc.LineEnd());
+            AppendLines(out, addedLines, p.section->added, doc.LineEnd());
         }
     }
     out.push_back(all.substr(pos, text.size() - pos));
@@ -376,7 +615,7 @@ OnePassResult ApplyEditsInOnePass(const IniDocument& doc, std::span<const Profil
         }
         for (const NewSection& n : newSections) {
             out.insert(out.end(), {"[", *n.section, "]", eol});
-            AppendLines(out, n.added, eol);
+            AppendLines(out, addedLines, n.added, eol);
         }
     }
     out.push_back(all.substr(text.size()));

@@ -1,6 +1,8 @@
 #include "platform/ini/ini_document.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/ini/ini_text.h"
@@ -34,8 +36,9 @@ std::uint64_t Load(const char* p) {
 
 // The last `n` (1 to 7) bytes of a name as one word, each in the place a whole word's load
 // gives it, from loads of fixed sizes only: a load of a word stored piecewise just before waits.
+// The places are a little-endian machine's; elsewhere the word is still made of the name's bytes
+// alone, so equal names still hash alike, only less evenly spread.
 std::uint64_t TailWord(const char* p, std::size_t n, std::size_t before) {
-    static_assert(std::endian::native == std::endian::little);
     if (before >= 8 - n) {
         return Load<std::uint64_t>(p + n - 8) >> (8 * (8 - n));  // bytes before it are the name's
     }
@@ -67,8 +70,20 @@ std::uint32_t NameHash(std::string_view name) {
     return static_cast<std::uint32_t>(h);
 }
 
+// The first '=' of the line. Key names are short: a loop over the first bytes finds most
+// without the cost of a call, memchr the rest.
 std::size_t EqualsPos(std::string_view line) {
-    const void* eq = std::memchr(line.data(), '=', line.size());
+    constexpr std::size_t kLooked = 24;
+    const std::size_t looked = std::min(line.size(), kLooked);
+    for (std::size_t i = 0; i < looked; ++i) {
+        if (line[i] == '=') {
+            return i;
+        }
+    }
+    if (looked == line.size()) {
+        return std::string_view::npos;
+    }
+    const void* eq = std::memchr(line.data() + looked, '=', line.size() - looked);
     return eq == nullptr ? std::string_view::npos
                          : static_cast<std::size_t>(static_cast<const char*>(eq) - line.data());
 }
@@ -80,6 +95,30 @@ std::size_t LineEndFrom(std::string_view text, std::size_t pos) {
         ++pos;
     }
     return pos;
+}
+
+// LineEndFrom for the walk over a section's lines, eight bytes at a time: a key line costs a
+// few steps instead of one a byte.
+std::size_t KeyLineEndFrom(std::string_view text, std::size_t pos) {
+    if constexpr (std::endian::native != std::endian::little) {
+        return LineEndFrom(text, pos);  // the first byte of a word is its lowest only here
+    }
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+    while (pos + 8 <= text.size()) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + pos, sizeof word);
+        const std::uint64_t cr = word ^ (kOnes * '\r');
+        const std::uint64_t lf = word ^ (kOnes * '\n');
+        // A high bit for a zero byte of either; exact for the first such byte, which is all
+        // that is used.
+        const std::uint64_t found = ((cr - kOnes) & ~cr & kHighs) | ((lf - kOnes) & ~lf & kHighs);
+        if (found != 0) {
+            return pos + static_cast<std::size_t>(std::countr_zero(found) / 8);
+        }
+        pos += 8;
+    }
+    return LineEndFrom(text, pos);
 }
 
 // The start of the line after the one that ends at `end`.
@@ -161,7 +200,7 @@ void IniDocument::WalkBody(std::size_t index, Body& body, OnKey&& onKey) const {
     body.tailHasLineEnd = headerEnd < text.size();
     std::size_t lineStart = body.tailEnd;
     while (lineStart < stop) {
-        const std::size_t end = LineEndFrom(text, lineStart);
+        const std::size_t end = KeyLineEndFrom(text, lineStart);
         const std::size_t next = NextLineStart(text, end);
         const std::string_view content = text.substr(lineStart, end - lineStart);
         const std::string_view trimmed = TrimBlanks(content);
@@ -179,8 +218,17 @@ void IniDocument::WalkBody(std::size_t index, Body& body, OnKey&& onKey) const {
 }
 
 IniDocument::Body IniDocument::IndexBody(std::size_t index) const {
+    // The lines gathered in a list kept for the next section, then copied at their count: one
+    // allocation a section rather than one per doubling, and no room held that is not used.
+    constexpr std::size_t kKeptKeys = 4096;
+    thread_local std::vector<Key> gathered;
+    gathered.clear();
     Body body;
-    WalkBody(index, body, [&](const Key& k) { body.keys.push_back(k); });
+    WalkBody(index, body, [&](const Key& k) { gathered.push_back(k); });
+    body.keys.assign(gathered.begin(), gathered.end());
+    if (gathered.capacity() > kKeptKeys) {
+        std::vector<Key>().swap(gathered);  // a large section's room is not kept
+    }
     return body;
 }
 

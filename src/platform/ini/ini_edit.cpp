@@ -1,5 +1,6 @@
 #include "platform/ini/ini_edit.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -9,8 +10,12 @@
 namespace platform::ini {
 namespace {
 
+// A loop rather than find_first_of, which calls memchr on its set for every byte: a batch checks
+// three names an edit.
 bool BreaksLine(std::string_view text) {
-    return text.find_first_of(std::string_view("\r\n\x1A\0", 4)) != std::string_view::npos;
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        return c == '\r' || c == '\n' || c == kEndOfFile || c == '\0';
+    });
 }
 
 using Ranges = std::vector<std::pair<std::size_t, std::size_t>>;
