@@ -10,11 +10,16 @@
 #include <vector>
 
 #include "platform/dos/ascii_case.h"
+#include "platform/ini/batch_apart.h"
 #include "platform/ini/ini_encoding.h"
 #include "platform/ini/ini_text.h"
 
 namespace platform::ini {
 namespace {
+
+using batch::FoldedHash;
+using batch::kNone;
+using batch::ResolvedEdit;
 
 // The line end just before `pos`; empty at the start of the text or after a line without one.
 std::string_view LineEndBefore(std::string_view text, std::size_t pos) {
@@ -28,24 +33,6 @@ std::string_view LineEndBefore(std::string_view text, std::size_t pos) {
         return pos >= 2 && text[pos - 2] == '\r' ? std::string_view("\r\n") : "\n";
     }
     return {};
-}
-
-constexpr std::uint32_t kNone = UINT32_MAX;
-
-// A name as the profile functions compare it (without blanks around it, without regard to
-// ASCII case), hashed.
-std::uint64_t FoldedHash(std::string_view name) {
-    std::uint64_t h = 14695981039346656037ull;
-    for (const char c : TrimBlanks(name)) {
-        h ^= static_cast<unsigned char>(dos::AsciiLower(c));
-        h *= 1099511628211ull;
-    }
-    return h ^ (h >> 29);
-}
-
-// A key of a section as a hash of both.
-std::uint64_t PairHash(std::uint64_t section, std::uint64_t key) {
-    return (section * 0x9E3779B97F4A7C15ull + 7) ^ key;
 }
 
 // A key line a set added: `key` as the edit gave it, so that the line reads back as written.
@@ -232,114 +219,6 @@ class TouchedSections {
     std::vector<unsigned char> keyGone_;
 };
 
-// A set of 64-bit hashes of at most `count` members, in open addressing: a look costs one
-// probe or a few, where a sorted list's binary search costs a mispredicted branch per step.
-class HashSet {
-  public:
-    explicit HashSet(std::size_t count) {
-        std::size_t slots = 16;
-        while (slots < 2 * count) {
-            slots *= 2;
-        }
-        slots_.assign(slots, 0);
-    }
-    void Insert(std::uint64_t h) {
-        h = Stored(h);
-        std::size_t slot = Slot(h);
-        while (slots_[slot] != 0 && slots_[slot] != h) {
-            slot = (slot + 1) & (slots_.size() - 1);
-        }
-        slots_[slot] = h;
-    }
-    bool Contains(std::uint64_t h) const {
-        h = Stored(h);
-        for (std::size_t slot = Slot(h); slots_[slot] != 0;
-             slot = (slot + 1) & (slots_.size() - 1)) {
-            if (slots_[slot] == h) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-  private:
-    static std::uint64_t Stored(std::uint64_t h) { return h == 0 ? 1 : h; }  // 0: a free slot
-    std::size_t Slot(std::uint64_t h) const {
-        return static_cast<std::size_t>((h * 0x9E3779B97F4A7C15ull) >> 32) & (slots_.size() - 1);
-    }
-    std::vector<std::uint64_t> slots_;
-};
-
-// What the batch takes of each edit before it makes any: the first section of its name in the
-// document (kNone when there is none), and its names' hashes.
-struct ResolvedEdit {
-    std::uint32_t section = kNone;
-    std::uint64_t sectionHash = 0;  // of a section the document lacks
-    std::uint64_t keyHash = 0;      // sets and deletes of a key
-
-    // One section the same for every edit that names it: the document's by its place, another
-    // by its name's hash.
-    std::uint64_t SectionId() const {
-        return section != kNone ? section : (sectionHash | (1ull << 63));
-    }
-};
-
-std::vector<ResolvedEdit> Resolve(const IniDocument& doc, std::span<const ProfileEdit> edits) {
-    std::vector<ResolvedEdit> resolved(edits.size());
-    for (std::size_t i = 0; i < edits.size(); ++i) {
-        const ProfileEdit& e = edits[i];
-        ResolvedEdit& r = resolved[i];
-        if (const IniDocument::Section* s = doc.FindSection(e.section)) {
-            r.section = static_cast<std::uint32_t>(s - doc.Sections().data());
-        } else {
-            r.sectionHash = FoldedHash(e.section);
-        }
-        if (e.kind != ProfileEdit::Kind::kDeleteSection) {
-            r.keyHash = FoldedHash(e.key);
-        }
-    }
-    return resolved;
-}
-
-// Whether the edits stay apart, so that each finds in the document as read what it would find
-// one by one: a deleted section is named by no other edit, and no key is both set and deleted.
-// Where they meet (a key deleted, then set again), the order decides, and the edits are made
-// one by one. Sections the document lacks and keys are told apart by their names' hashes: two
-// names of one hash only send a batch the slower way.
-bool EditsStayApart(std::span<const ProfileEdit> edits, std::span<const ResolvedEdit> resolved) {
-    // The deletes' ids in a set of their own, and every other edit looked up among them: one
-    // look in memory an edit, and a batch of sets alone looks up nothing.
-    std::size_t deletes = 0;
-    for (const ProfileEdit& e : edits) {
-        deletes += e.kind != ProfileEdit::Kind::kSet ? 1 : 0;
-    }
-    if (deletes == 0) {
-        return true;
-    }
-    HashSet deletedSections(deletes);
-    HashSet deletedKeys(deletes);
-    for (std::size_t i = 0; i < edits.size(); ++i) {
-        if (edits[i].kind == ProfileEdit::Kind::kDeleteSection) {
-            deletedSections.Insert(resolved[i].SectionId());
-        } else if (edits[i].kind == ProfileEdit::Kind::kDeleteKey) {
-            deletedKeys.Insert(PairHash(resolved[i].SectionId(), resolved[i].keyHash));
-        }
-    }
-    for (std::size_t i = 0; i < edits.size(); ++i) {
-        const ProfileEdit& e = edits[i];
-        if (e.kind == ProfileEdit::Kind::kDeleteSection) {
-            continue;
-        }
-        const ResolvedEdit& r = resolved[i];
-        if (deletedSections.Contains(r.SectionId()) ||
-            (e.kind == ProfileEdit::Kind::kSet &&
-             deletedKeys.Contains(PairHash(r.SectionId(), r.keyHash)))) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // Whether a set's names and value can be spelt in a UTF-16 file. Every piece of a new text
 // meets the text around it at an ASCII byte, so the text can be spelt when each piece can.
 bool Spellable(const FileEncoding& encoding, const ProfileEdit& e) {
@@ -358,8 +237,8 @@ struct Removal {
 
 OnePassResult ApplyEditsInOnePass(const IniDocument& doc, std::span<const ProfileEdit> edits) {
     OnePassResult result;
-    const std::vector<ResolvedEdit> resolved = Resolve(doc, edits);
-    if (!EditsStayApart(edits, resolved)) {
+    const std::vector<ResolvedEdit> resolved = batch::Resolve(doc, edits);
+    if (!batch::EditsStayApart(edits, resolved)) {
         return result;
     }
     if (doc.Encoding().IsUtf16()) {
