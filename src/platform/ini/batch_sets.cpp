@@ -21,20 +21,6 @@ using batch::FoldedHash;
 using batch::kNone;
 using batch::ResolvedEdit;
 
-// The line end just before `pos`; empty at the start of the text or after a line without one.
-std::string_view LineEndBefore(std::string_view text, std::size_t pos) {
-    if (pos == 0) {
-        return {};
-    }
-    if (text[pos - 1] == '\r') {
-        return "\r";
-    }
-    if (text[pos - 1] == '\n') {
-        return pos >= 2 && text[pos - 2] == '\r' ? std::string_view("\r\n") : "\n";
-    }
-    return {};
-}
-
 // A key line a set added: `key` as the edit gave it, so that the line reads back as written.
 // The lines of one section are a chain in the batch's list of added lines, in the order of the
 // sets.

@@ -20,21 +20,6 @@ bool BreaksLine(std::string_view text) {
 
 using Ranges = std::vector<std::pair<std::size_t, std::size_t>>;
 
-// The line end just before `pos` (the one of the line that ends there); empty at the start of
-// the text or after a line without one.
-std::string_view LineEndBefore(std::string_view text, std::size_t pos) {
-    if (pos == 0) {
-        return {};
-    }
-    if (text[pos - 1] == '\r') {
-        return "\r";
-    }
-    if (text[pos - 1] == '\n') {
-        return pos >= 2 && text[pos - 2] == '\r' ? std::string_view("\r\n") : "\n";
-    }
-    return {};
-}
-
 // The ranges of whole lines to remove, made such that no line end of the text before them
 // joins one after them: where a CR ends the line before and an LF follows, the two would read as
 // one CR LF, so the removal takes that CR instead of the removed lines' last line end, which

@@ -67,6 +67,21 @@ inline std::string_view LogicalText(std::string_view bytes) {
     return bytes.substr(0, static_cast<std::size_t>(static_cast<const char*>(eof) - bytes.data()));
 }
 
+// The line end just before `pos` (the one of the line that ends there); empty at the start of
+// the text or after a line without one.
+inline std::string_view LineEndBefore(std::string_view text, std::size_t pos) {
+    if (pos == 0) {
+        return {};
+    }
+    if (text[pos - 1] == '\r') {
+        return "\r";
+    }
+    if (text[pos - 1] == '\n') {
+        return pos >= 2 && text[pos - 2] == '\r' ? std::string_view("\r\n") : "\n";
+    }
+    return {};
+}
+
 // Walks the lines of a text: a line ends at CR, at LF or at CR LF. A last line without a line
 // end is a line too; an empty text has no lines.
 class LineWalker {
