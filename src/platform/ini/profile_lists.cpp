@@ -11,24 +11,44 @@
 
 namespace platform::ini {
 
+namespace {
+
+// The headers of one copy of the file; nullopt for a UTF-16 file too large once decoded, whose
+// copy holds no text.
+std::optional<HeldHeaders> HeadersOf(std::shared_ptr<const IniDocument> doc) {
+    if (doc->Bytes().empty() && doc->Encoding().IsUtf16()) {
+        return std::nullopt;
+    }
+    HeldHeaders held;
+    held.headers.reserve(doc->Sections().size());
+    const char* const bytes = doc->Bytes().data();
+    for (const IniDocument::Section& s : doc->Sections()) {
+        const std::string_view header = doc->HeaderText(s);
+        if (std::memchr(header.data(), '\0', header.size()) == nullptr) {
+            held.headers.push_back(TextSpan{static_cast<std::uint32_t>(header.data() - bytes),
+                                            static_cast<std::uint32_t>(header.size())});
+        }
+    }
+    held.doc = std::move(doc);
+    return held;
+}
+
+std::vector<std::string> HeaderTexts(const HeldHeaders& held) {
+    const std::string_view text = held.doc->Bytes();
+    std::vector<std::string> headers;
+    headers.reserve(held.headers.size());
+    for (const TextSpan& span : held.headers) {
+        headers.emplace_back(text.substr(span.start, span.size));
+    }
+    return headers;
+}
+
+}  // namespace
+
 std::optional<HeldHeaders> ProfileSectionHeaderSpans(const char* file) {
     try {
         std::shared_ptr<const IniDocument> doc = LoadDocument(file);
-        if (!doc || (doc->Bytes().empty() && doc->Encoding().IsUtf16())) {
-            return std::nullopt;  // held, or a UTF-16 file too large once decoded
-        }
-        HeldHeaders held;
-        held.headers.reserve(doc->Sections().size());
-        const char* const bytes = doc->Bytes().data();
-        for (const IniDocument::Section& s : doc->Sections()) {
-            const std::string_view header = doc->HeaderText(s);
-            if (std::memchr(header.data(), '\0', header.size()) == nullptr) {
-                held.headers.push_back(TextSpan{static_cast<std::uint32_t>(header.data() - bytes),
-                                                static_cast<std::uint32_t>(header.size())});
-            }
-        }
-        held.doc = std::move(doc);
-        return held;
+        return doc ? HeadersOf(std::move(doc)) : std::nullopt;  // null: held by another writer
     } catch (...) {
         return std::nullopt;
     }
@@ -40,13 +60,7 @@ std::optional<std::vector<std::string>> ProfileSectionHeaders(const char* file) 
         if (!held) {
             return std::nullopt;
         }
-        const std::string_view text = held->doc->Bytes();
-        std::vector<std::string> headers;
-        headers.reserve(held->headers.size());
-        for (const TextSpan& span : held->headers) {
-            headers.emplace_back(text.substr(span.start, span.size));
-        }
-        return headers;
+        return HeaderTexts(*held);
     } catch (...) {
         return std::nullopt;
     }
@@ -54,7 +68,7 @@ std::optional<std::vector<std::string>> ProfileSectionHeaders(const char* file) 
 
 bool RefreshSectionHeaders(const char* file, HeaderListing& listing) {
     try {
-        const std::shared_ptr<const IniDocument> doc = LoadDocument(file);
+        std::shared_ptr<const IniDocument> doc = LoadDocument(file);
         // Owners compared, not addresses: the weak pointer keeps the control block of a copy
         // let go, so no other copy can stand where it stood.
         const std::weak_ptr<const void> source = doc;
@@ -62,14 +76,12 @@ bool RefreshSectionHeaders(const char* file, HeaderListing& listing) {
             !source.owner_before(listing.source)) {
             return true;
         }
-        // Taken from the copy as it is now: one newer than `doc`, should the file change in
-        // between, is no other than the next call finds.
-        auto headers = doc ? ProfileSectionHeaders(file) : std::nullopt;
-        if (!headers) {
+        auto held = doc ? HeadersOf(std::move(doc)) : std::nullopt;
+        if (!held) {
             listing = HeaderListing{};
             return false;
         }
-        listing.headers = std::move(*headers);
+        listing.headers = HeaderTexts(*held);
         listing.source = source;
         return true;
     } catch (...) {
