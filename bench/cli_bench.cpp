@@ -5,7 +5,6 @@
 // one `set` of the same file; and a `set` of a 10-byte file beside 0, 10,000 and 100,000
 // other files in its directory, named as on disk and in another case. Every figure is the
 // median of its iterations ("ms"); "x_cp", "x_wc" and "x_set" divide it by its floor.
-// Cases of a minute or more run only with QUINTL_BENCH_HEAVY=1.
 
 #include <stdlib.h>
 
@@ -382,16 +381,6 @@ BENCHMARK(BM_Version)->Unit(benchmark::kMillisecond)->UseManualTime();
 }  // namespace
 
 int main(int argc, char** argv) {
-    // What apply costs today makes these tens of seconds to minutes each.
-    if (bench::HeavyCases()) {
-        benchmark::RegisterBenchmark("BM_ApplyBatch", BM_ApplyBatch)
-            ->ArgNames({"MB", "edits", "deletes"})
-            ->Args({11, 10'000, 0})
-            ->Args({64, 1000, 0})
-            ->Unit(benchmark::kMillisecond)
-            ->UseManualTime()
-            ->Iterations(1);
-    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

@@ -124,10 +124,4 @@ inline void ReportAgainstFloor(benchmark::State& state, const std::vector<double
     state.counters["x_" + floorName] = floorMs > 0 ? median / floorMs : 0;
 }
 
-// Cases of a minute or more run only with QUINTL_BENCH_HEAVY=1 in the environment.
-inline bool HeavyCases() {
-    const char* heavy = std::getenv("QUINTL_BENCH_HEAVY");
-    return heavy != nullptr && std::string(heavy) == "1";
-}
-
 }  // namespace bench
