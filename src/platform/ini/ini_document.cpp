@@ -238,6 +238,12 @@ void IniDocument::ForEachKey(const Section& s, const std::function<void(const Ke
     WalkBody(index, tail, key);
 }
 
+void IniDocument::IndexBodyInto(const Section& s, Body& body) const {
+    body.keys.clear();
+    WalkBody(static_cast<std::size_t>(&s - sections_.data()), body,
+             [&body](const Key& k) { body.keys.push_back(k); });
+}
+
 const IniDocument::Body& IniDocument::BodyOf(const Section& s) const {
     const auto index = static_cast<std::uint32_t>(&s - sections_.data());
     std::lock_guard<std::mutex> guard(bodiesMutex_);

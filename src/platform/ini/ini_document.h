@@ -77,6 +77,9 @@ class IniDocument {
     // keeping an index: for one walk over every section, which through BodyOf would keep the
     // index of all of them.
     void ForEachKey(const Section& s, const std::function<void(const Key&)>& key) const;
+    // The section's lines indexed into `body` (its room reused), as BodyOf gives them, without
+    // keeping them: for one pass over many sections that needs each only once.
+    void IndexBodyInto(const Section& s, Body& body) const;
 
     std::string_view SectionName(const Section& s) const;
     // The header as the section lists show it: from its first "[" to its last "]".

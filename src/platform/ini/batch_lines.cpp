@@ -1,0 +1,99 @@
+#include "platform/ini/batch_lines.h"
+
+#include "platform/ini/ini_text.h"
+
+namespace platform::ini::batch {
+
+AddedLines::AddedLines(std::span<const ProfileEdit> edits) {
+    for (const ProfileEdit& e : edits) {
+        sets_ += e.kind == ProfileEdit::Kind::kSet ? 1 : 0;
+    }
+}
+
+std::size_t AddedLines::Slot(std::uint64_t owner, std::uint64_t hash) const {
+    const std::uint64_t h = (owner * 0x9E3779B97F4A7C15ull) ^ hash;
+    return static_cast<std::size_t>((h * 0xFF51AFD7ED558CCDull) >> 32) & (slots_.size() - 1);
+}
+
+AddedLine* AddedLines::Find(std::uint64_t owner, std::uint64_t hash, std::string_view name) {
+    if (slots_.empty()) {
+        return nullptr;
+    }
+    for (std::size_t slot = Slot(owner, hash); slots_[slot] != 0;
+         slot = (slot + 1) & (slots_.size() - 1)) {
+        const AddedLine& last = lines_[slots_[slot] - 1];
+        if (last.owner != owner || last.hash != hash) {
+            continue;  // a slot holds the lines of one owner and hash
+        }
+        for (std::uint32_t i = slots_[slot] - 1; i != kNone; i = lines_[i].sameSlot) {
+            if (dos::AsciiEqualIgnoreCase(TrimBlanks(*lines_[i].key), name)) {
+                return &lines_[i];
+            }
+        }
+        return nullptr;
+    }
+    return nullptr;
+}
+
+void AddedLines::Add(Chain& chain, AddedLine line) {
+    if (slots_.empty()) {
+        std::size_t slots = 16;
+        while (slots < 2 * sets_) {
+            slots *= 2;
+        }
+        slots_.assign(slots, 0);
+        lines_.reserve(sets_);
+    }
+    const auto index = static_cast<std::uint32_t>(lines_.size());
+    std::size_t slot = Slot(line.owner, line.hash);
+    while (slots_[slot] != 0) {
+        const AddedLine& other = lines_[slots_[slot] - 1];
+        if (other.owner == line.owner && other.hash == line.hash) {
+            line.sameSlot = slots_[slot] - 1;
+            break;
+        }
+        slot = (slot + 1) & (slots_.size() - 1);
+    }
+    slots_[slot] = index + 1;
+    lines_.push_back(line);
+    if (chain.last == kNone) {
+        chain.first = index;
+    } else {
+        lines_[chain.last].next = index;
+    }
+    chain.last = index;
+}
+
+void AddedLines::Append(std::vector<std::string_view>& out, const Chain& chain,
+                        std::string_view eol) const {
+    for (std::uint32_t i = chain.first; i != kNone; i = lines_[i].next) {
+        out.insert(out.end(), {*lines_[i].key, "=", *lines_[i].value, eol});
+    }
+}
+
+void SectionLines::Index(const IniDocument::Section& s) {
+    doc_.IndexBodyInto(s, body_);
+    named_.clear();
+    for (std::uint32_t k = 0; k < body_.keys.size(); ++k) {
+        named_.emplace_back(FoldedHash(doc_.KeyName(body_.keys[k])), k);
+    }
+    if (named_.size() > kSortedFrom) {
+        std::sort(named_.begin(), named_.end());
+    }
+    values_.assign(body_.keys.size(), nullptr);
+    gone_.assign(body_.keys.size(), 0);
+}
+
+std::uint32_t SectionLines::Find(std::uint64_t hash, std::string_view name) const {
+    std::uint32_t found = kNone;
+    ForEachOfHash(hash, [&](std::uint32_t k) {
+        if (dos::AsciiEqualIgnoreCase(doc_.KeyName(body_.keys[k]), name)) {
+            found = k;
+            return false;
+        }
+        return true;
+    });
+    return found;
+}
+
+}  // namespace platform::ini::batch

@@ -1,0 +1,125 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/dos/ascii_case.h"
+#include "platform/ini/batch_apart.h"
+#include "platform/ini/ini_document.h"
+#include "platform/ini/profile_batch.h"
+
+// The lines the one-pass batch (batch_sets.h) works on: the key lines of the section it is at,
+// and the key lines its sets add. Internal to the engine.
+namespace platform::ini::batch {
+
+// A key line a set added: `key` as the edit gave it, so that the line reads back as written.
+struct AddedLine {
+    const std::string* key;
+    const std::string* value;
+    std::uint64_t owner;             // the section it goes to
+    std::uint64_t hash;              // of the key's name
+    std::uint32_t next = kNone;      // the next line of its section, in the order of the sets
+    std::uint32_t sameSlot = kNone;  // an earlier line of the same slot in the index
+};
+
+// The key lines a batch's sets add, each section's a chain in the order of the sets, found by
+// their section and name in one look however many a section gets.
+class AddedLines {
+  public:
+    struct Chain {
+        std::uint32_t first = kNone;
+        std::uint32_t last = kNone;
+    };
+
+    // Room for as many lines as `edits` has sets, allocated at the first line.
+    explicit AddedLines(std::span<const ProfileEdit> edits);
+
+    // The owner of the lines of a section the document lacks, told apart from the document's
+    // own sections (their places).
+    static std::uint64_t NewOwner(std::uint32_t newSection) {
+        return (std::uint64_t{1} << 32) | newSection;
+    }
+
+    // The line of that name `owner` got, or null.
+    AddedLine* Find(std::uint64_t owner, std::uint64_t hash, std::string_view name);
+    // `line` added at the end of `chain`.
+    void Add(Chain& chain, AddedLine line);
+    // The chain's lines as pieces of text, each ended by `eol`.
+    void Append(std::vector<std::string_view>& out, const Chain& chain, std::string_view eol) const;
+
+  private:
+    std::size_t Slot(std::uint64_t owner, std::uint64_t hash) const;
+
+    std::size_t sets_ = 0;
+    std::vector<AddedLine> lines_;
+    // Open addressing: the last line of a slot's owner and hash + 1, 0 for a free slot.
+    std::vector<std::uint32_t> slots_;
+};
+
+// The key lines of one section of the document, indexed for the edits of that section and
+// then for the next section's, in the same room.
+class SectionLines {
+  public:
+    explicit SectionLines(const IniDocument& doc) : doc_(doc) {}
+
+    void Index(const IniDocument::Section& s);
+    const IniDocument::Body& Body() const { return body_; }
+
+    // The first key line of that name (its index in the body), or kNone.
+    std::uint32_t Find(std::uint64_t hash, std::string_view name) const;
+    // Calls `line` with each key line of that name, in file order.
+    template <typename OnLine>
+    void ForEachNamed(std::uint64_t hash, std::string_view name, OnLine&& line) const {
+        ForEachOfHash(hash, [&](std::uint32_t k) {
+            if (dos::AsciiEqualIgnoreCase(doc_.KeyName(body_.keys[k]), name)) {
+                line(k);
+            }
+            return true;
+        });
+    }
+
+    // The value a set gave the key line, null when none did.
+    const std::string*& Value(std::uint32_t key) { return values_[key]; }
+    // Whether a delete removes the key line.
+    unsigned char& Gone(std::uint32_t key) { return gone_[key]; }
+
+  private:
+    // Above this many key lines a section's names are sorted by hash; below, a walk over the
+    // hashes costs less than the sort.
+    static constexpr std::size_t kSortedFrom = 32;
+
+    // Calls `key` with each key line whose name has that hash, in file order, while it returns
+    // true.
+    template <typename OnKey>
+    void ForEachOfHash(std::uint64_t hash, OnKey&& key) const {
+        if (named_.size() <= kSortedFrom) {
+            for (const auto& [h, k] : named_) {
+                if (h == hash && !key(k)) {
+                    return;
+                }
+            }
+            return;
+        }
+        for (auto it = std::lower_bound(named_.cbegin(), named_.cend(), Named{hash, 0});
+             it != named_.cend() && it->first == hash; ++it) {
+            if (!key(it->second)) {
+                return;
+            }
+        }
+    }
+
+    using Named = std::pair<std::uint64_t, std::uint32_t>;  // hash of the name, line
+
+    const IniDocument& doc_;
+    IniDocument::Body body_;
+    std::vector<Named> named_;  // in file order, or sorted by hash then line
+    std::vector<const std::string*> values_;
+    std::vector<unsigned char> gone_;
+};
+
+}  // namespace platform::ini::batch
