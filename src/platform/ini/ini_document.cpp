@@ -324,6 +324,10 @@ std::string_view IniDocument::KeyValue(const Key& k) const {
     return TrimBlanks(line.substr(EqualsPos(line) + 1));
 }
 
+std::uint32_t IniDocument::HashOfName(std::string_view name) {
+    return NameHash(name);
+}
+
 const IniDocument::Section* IniDocument::FindSection(std::string_view name) const {
     name = TrimBlanks(name);
     const std::uint32_t hash = NameHash(name);

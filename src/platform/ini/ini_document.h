@@ -93,6 +93,8 @@ class IniDocument {
 
     // The first section of that name (blanks around `name` and ASCII case do not count).
     const Section* FindSection(std::string_view name) const;
+    // The hash a section of that name holds (Section::hash); `name` without blanks around it.
+    static std::uint32_t HashOfName(std::string_view name);
     // The first key line of that name within the section.
     const Key* FindKey(const Section& s, std::string_view name) const;
 
