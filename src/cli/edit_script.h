@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <istream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 namespace cli {
 
 struct EditScript {
+    // The input the edits name, in blocks that stay where they are when the script moves.
+    std::vector<std::unique_ptr<char[]>> text;
     std::vector<platform::ini::ProfileEdit> edits;
     std::vector<std::size_t> lines;  // the input line number of each edit
     std::size_t badLine = 0;         // the first line that could not be taken (0: none)

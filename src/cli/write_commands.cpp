@@ -47,7 +47,7 @@ ExitCode RunSet(const Arguments& args, const TargetFile& file, Streams io) {
         }
     }
     const std::vector<ProfileEdit> edits{
-        ProfileEdit{ProfileEdit::Kind::kSet, args.operands[1], args.operands[2], std::move(value)}};
+        ProfileEdit{ProfileEdit::Kind::kSet, args.operands[1], args.operands[2], value}};
     return Write(args, file, edits, nullptr, io);
 }
 

@@ -19,8 +19,8 @@ namespace platform::ini::batch {
 
 // A key line a set added: `key` as the edit gave it, so that the line reads back as written.
 struct AddedLine {
-    const std::string* key;
-    const std::string* value;
+    const std::string_view* key;
+    const std::string_view* value;
     std::uint64_t owner;             // the section it goes to
     std::uint64_t hash;              // of the key's name
     std::uint32_t next = kNone;      // the next line of its section, in the order of the sets
@@ -84,7 +84,7 @@ class SectionLines {
     }
 
     // The value a set gave the key line, null when none did.
-    const std::string*& Value(std::uint32_t key) { return values_[key]; }
+    const std::string_view*& Value(std::uint32_t key) { return values_[key]; }
     // Whether a delete removes the key line.
     unsigned char& Gone(std::uint32_t key) { return gone_[key]; }
 
@@ -118,7 +118,7 @@ class SectionLines {
     const IniDocument& doc_;
     IniDocument::Body body_;
     std::vector<Named> named_;  // in file order, or sorted by hash then line
-    std::vector<const std::string*> values_;
+    std::vector<const std::string_view*> values_;
     std::vector<unsigned char> gone_;
 };
 

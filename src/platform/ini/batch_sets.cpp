@@ -96,7 +96,7 @@ class PieceList {
     std::vector<std::string_view>& Out() { return out_; }
 
     // The text from `from` to `to` replaced by `value`.
-    bool Value(std::size_t from, std::size_t to, const std::string& value) {
+    bool Value(std::size_t from, std::size_t to, std::string_view value) {
         if (!Put(from, to)) {
             return false;
         }
@@ -173,7 +173,7 @@ class PieceList {
 };
 
 struct NewSection {
-    const std::string* section;
+    const std::string_view* section;
     AddedLines::Chain added;
     std::uint32_t nextSameHash = kNone;  // another new section whose name has the same hash
 };
@@ -356,7 +356,7 @@ class OnePass {
                         static_cast<long long>(NextLineStart(text_, key.lineEnd) - key.lineStart);
                 });
             } else if (k != kNone) {
-                const std::string*& value = lines_.Value(k);
+                const std::string_view*& value = lines_.Value(k);
                 const std::size_t oldSize =
                     value != nullptr ? value->size() : doc_.KeyValue(body.keys[k]).size();
                 value = &e.value;
@@ -376,7 +376,7 @@ class OnePass {
                 if (!pieces.Remove(key.lineStart, next)) {
                     return false;
                 }
-            } else if (const std::string* value = lines_.Value(k)) {
+            } else if (const std::string_view* value = lines_.Value(k)) {
                 if (!pieces.Value(doc_.ValueStart(key), doc_.ValueEnd(key), *value)) {
                     return false;
                 }
