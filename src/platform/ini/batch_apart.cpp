@@ -52,13 +52,7 @@ class HashSet {
 // The batch's section names, each once, with the first section of each name in the document.
 class NameTable {
   public:
-    explicit NameTable(std::size_t count) {
-        std::size_t slots = 16;
-        while (slots < 2 * count) {
-            slots *= 2;
-        }
-        slots_.assign(slots, 0);
-    }
+    NameTable() : slots_(kFirstSlots, 0) {}
     std::uint32_t Size() const { return static_cast<std::uint32_t>(names_.size()); }
     std::string_view Name(std::uint32_t n) const { return names_[n].name; }
     std::uint32_t Section(std::uint32_t n) const { return names_[n].section; }
@@ -76,6 +70,9 @@ class NameTable {
         }
         names_.push_back(Entry{name, hash, kNone});
         slots_[slot] = Size();
+        if (2 * names_.size() > slots_.size()) {
+            Grow();
+        }
         return Size() - 1;
     }
     // The place of a name of that hash, or kNone.
@@ -91,11 +88,27 @@ class NameTable {
     }
 
   private:
+    // Grown with the names a batch has, not sized by its edits: a table that stays small stays
+    // in the cache.
+    static constexpr std::size_t kFirstSlots = 64;
+
     struct Entry {
         std::string_view name;
         std::uint32_t hash;
         std::uint32_t section;
     };
+
+    void Grow() {
+        slots_.assign(2 * slots_.size(), 0);
+        for (std::uint32_t n = 0; n < Size(); ++n) {
+            std::size_t slot = names_[n].hash & (slots_.size() - 1);
+            while (slots_[slot] != 0) {
+                slot = (slot + 1) & (slots_.size() - 1);
+            }
+            slots_[slot] = n + 1;
+        }
+    }
+
     std::vector<Entry> names_;
     std::vector<std::uint32_t> slots_;  // a name's place + 1, 0 for a free slot
 };
@@ -106,12 +119,7 @@ constexpr std::uint32_t kLookedUpNames = 4;
 }  // namespace
 
 std::uint64_t FoldedHash(std::string_view name) {
-    std::uint64_t h = 14695981039346656037ull;
-    for (const char c : TrimBlanks(name)) {
-        h ^= static_cast<unsigned char>(dos::AsciiLower(c));
-        h *= 1099511628211ull;
-    }
-    return h ^ (h >> 29);
+    return IniDocument::HashOfName(TrimBlanks(name));
 }
 
 std::vector<ResolvedEdit> Resolve(const IniDocument& doc, std::span<const ProfileEdit> edits) {
@@ -119,7 +127,7 @@ std::vector<ResolvedEdit> Resolve(const IniDocument& doc, std::span<const Profil
     // The sections the edits name, each name once, then found in the document: a few by its
     // look-up, more in one walk over its sections, which costs what building its look-up
     // would, and looks each up among the batch's names alone.
-    NameTable names(edits.size());
+    NameTable names;
     std::vector<std::uint32_t> nameOf(edits.size());
     for (std::size_t i = 0; i < edits.size(); ++i) {
         nameOf[i] = names.Insert(TrimBlanks(edits[i].section));

@@ -64,11 +64,37 @@ void AddedLines::Add(Chain& chain, AddedLine line) {
     chain.last = index;
 }
 
-void AddedLines::Append(std::vector<std::string_view>& out, const Chain& chain,
-                        std::string_view eol) const {
-    for (std::uint32_t i = chain.first; i != kNone; i = lines_[i].next) {
-        out.insert(out.end(), {*lines_[i].key, "=", *lines_[i].value, eol});
+char* AddedLines::Room(std::size_t bytes) {
+    if (bytes > room_) {
+        const std::size_t size = std::max(kTextBlock, bytes);
+        text_.push_back(std::make_unique_for_overwrite<char[]>(size));
+        free_ = text_.back().get();
+        room_ = size;
     }
+    char* at = free_;
+    free_ += bytes;
+    room_ -= bytes;
+    return at;
+}
+
+void AddedLines::Append(std::vector<std::string_view>& out, const Chain& chain,
+                        std::string_view eol) {
+    std::size_t bytes = 0;
+    for (std::uint32_t i = chain.first; i != kNone; i = lines_[i].next) {
+        bytes += lines_[i].key->size() + 1 + lines_[i].value->size() + eol.size();
+    }
+    if (bytes == 0) {
+        return;
+    }
+    char* const start = Room(bytes);
+    char* at = start;
+    for (std::uint32_t i = chain.first; i != kNone; i = lines_[i].next) {
+        at = std::copy(lines_[i].key->begin(), lines_[i].key->end(), at);
+        *at++ = '=';
+        at = std::copy(lines_[i].value->begin(), lines_[i].value->end(), at);
+        at = std::copy(eol.begin(), eol.end(), at);
+    }
+    out.emplace_back(start, bytes);
 }
 
 void SectionLines::Index(const IniDocument::Section& s) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -49,14 +50,24 @@ class AddedLines {
     AddedLine* Find(std::uint64_t owner, std::uint64_t hash, std::string_view name);
     // `line` added at the end of `chain`.
     void Add(Chain& chain, AddedLine line);
-    // The chain's lines as pieces of text, each ended by `eol`.
-    void Append(std::vector<std::string_view>& out, const Chain& chain, std::string_view eol) const;
+    // The chain's lines, each ended by `eol`, as one piece of text that stays valid as long as
+    // this list: one piece rather than four a line.
+    void Append(std::vector<std::string_view>& out, const Chain& chain, std::string_view eol);
+    // The text Append wrote, to be kept as long as its pieces are used.
+    std::vector<std::unique_ptr<char[]>> TakeText() { return std::move(text_); }
 
   private:
+    // The blocks the lines' text is written into: memory not yet written costs nothing.
+    static constexpr std::size_t kTextBlock = std::size_t{1} << 20;
+
     std::size_t Slot(std::uint64_t owner, std::uint64_t hash) const;
+    char* Room(std::size_t bytes);
 
     std::size_t sets_ = 0;
     std::vector<AddedLine> lines_;
+    std::vector<std::unique_ptr<char[]>> text_;  // never moved, so that pieces stay valid
+    char* free_ = nullptr;
+    std::size_t room_ = 0;
     // Open addressing: the last line of a slot's owner and hash + 1, 0 for a free slot.
     std::vector<std::uint32_t> slots_;
 };

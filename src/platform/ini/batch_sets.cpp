@@ -205,12 +205,13 @@ class OnePass {
         MakeNewSections();
         FindSectionRemovals();
         PieceList pieces(all_, text_, !newSections_.empty(), result.pieces);
-        result.pieces.reserve(2 * edits_.size() + 4 * newSections_.size() + 4);
+        result.pieces.reserve(2 * edits_.size() + 5 * newSections_.size() + 8);
         if (!EditDocumentSections(pieces) || !pieces.Finish() || !StaysWithinTheLimit()) {
             return OnePassResult{};
         }
         AppendNewSections(result.pieces);
         result.pieces.push_back(all_.substr(text_.size()));
+        result.text = added_.TakeText();
         result.made = true;
         result.changed = pieces.Changed() || !newSections_.empty();
         if (!result.changed) {
@@ -410,7 +411,7 @@ class OnePass {
         return true;
     }
 
-    void AppendNewSections(std::vector<std::string_view>& out) const {
+    void AppendNewSections(std::vector<std::string_view>& out) {
         if (newSections_.empty()) {
             return;
         }
