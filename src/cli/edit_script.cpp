@@ -117,7 +117,6 @@ EditScript ReadEditScript(std::istream& in) {
         script.text.push_back(std::move(block));
     }
     script.edits.reserve(lineCount);
-    script.lines.reserve(lineCount);
     std::size_t number = 1;
     // Takes one line; false when it stops the script.
     const auto take = [&](std::string_view line, bool ended) {
@@ -131,7 +130,8 @@ EditScript ReadEditScript(std::istream& in) {
                 return false;
             }
             script.edits.push_back(edit);
-            script.lines.push_back(number);
+        } else {
+            script.emptyLines.push_back(script.edits.size());
         }
         ++number;
         return true;
@@ -168,6 +168,11 @@ EditScript ReadEditScript(std::istream& in) {
         take(joined(carried), false);
     }
     return script;
+}
+
+std::size_t EditScript::LineOf(std::size_t edit) const {
+    const auto before = std::upper_bound(emptyLines.begin(), emptyLines.end(), edit);
+    return edit + 1 + static_cast<std::size_t>(before - emptyLines.begin());
 }
 
 bool ReadOneLine(std::istream& in, std::string& line, std::string& why) {

@@ -118,7 +118,7 @@ constexpr std::uint32_t kLookedUpNames = 4;
 
 }  // namespace
 
-std::uint64_t FoldedHash(std::string_view name) {
+std::uint32_t FoldedHash(std::string_view name) {
     return IniDocument::HashOfName(TrimBlanks(name));
 }
 
@@ -128,9 +128,8 @@ std::vector<ResolvedEdit> Resolve(const IniDocument& doc, std::span<const Profil
     // look-up, more in one walk over its sections, which costs what building its look-up
     // would, and looks each up among the batch's names alone.
     NameTable names;
-    std::vector<std::uint32_t> nameOf(edits.size());
     for (std::size_t i = 0; i < edits.size(); ++i) {
-        nameOf[i] = names.Insert(TrimBlanks(edits[i].section));
+        resolved[i].section = names.Insert(TrimBlanks(edits[i].section));  // its name until found
     }
     if (names.Size() <= kLookedUpNames) {
         for (std::uint32_t n = 0; n < names.Size(); ++n) {
@@ -152,7 +151,7 @@ std::vector<ResolvedEdit> Resolve(const IniDocument& doc, std::span<const Profil
     for (std::size_t i = 0; i < edits.size(); ++i) {
         const ProfileEdit& e = edits[i];
         ResolvedEdit& r = resolved[i];
-        r.section = names.Section(nameOf[i]);
+        r.section = names.Section(r.section);
         if (r.section == kNone) {
             r.sectionHash = FoldedHash(e.section);
         }

@@ -10,12 +10,12 @@ AddedLines::AddedLines(std::span<const ProfileEdit> edits) {
     }
 }
 
-std::size_t AddedLines::Slot(std::uint64_t owner, std::uint64_t hash) const {
+std::size_t AddedLines::Slot(std::uint32_t owner, std::uint32_t hash) const {
     const std::uint64_t h = (owner * 0x9E3779B97F4A7C15ull) ^ hash;
     return static_cast<std::size_t>((h * 0xFF51AFD7ED558CCDull) >> 32) & (slots_.size() - 1);
 }
 
-AddedLine* AddedLines::Find(std::uint64_t owner, std::uint64_t hash, std::string_view name) {
+AddedLine* AddedLines::Find(std::uint32_t owner, std::uint32_t hash, std::string_view name) {
     if (slots_.empty()) {
         return nullptr;
     }
@@ -110,7 +110,7 @@ void SectionLines::Index(const IniDocument::Section& s) {
     gone_.assign(body_.keys.size(), 0);
 }
 
-std::uint32_t SectionLines::Find(std::uint64_t hash, std::string_view name) const {
+std::uint32_t SectionLines::Find(std::uint32_t hash, std::string_view name) const {
     std::uint32_t found = kNone;
     ForEachOfHash(hash, [&](std::uint32_t k) {
         if (dos::AsciiEqualIgnoreCase(doc_.KeyName(body_.keys[k]), name)) {

@@ -22,8 +22,8 @@ namespace platform::ini::batch {
 struct AddedLine {
     const std::string_view* key;
     const std::string_view* value;
-    std::uint64_t owner;             // the section it goes to
-    std::uint64_t hash;              // of the key's name
+    std::uint32_t owner;             // the section it goes to
+    std::uint32_t hash;              // of the key's name
     std::uint32_t next = kNone;      // the next line of its section, in the order of the sets
     std::uint32_t sameSlot = kNone;  // an earlier line of the same slot in the index
 };
@@ -41,13 +41,11 @@ class AddedLines {
     explicit AddedLines(std::span<const ProfileEdit> edits);
 
     // The owner of the lines of a section the document lacks, told apart from the document's
-    // own sections (their places).
-    static std::uint64_t NewOwner(std::uint32_t newSection) {
-        return (std::uint64_t{1} << 32) | newSection;
-    }
+    // own sections (their places, below 2^31: a section takes three bytes at least).
+    static std::uint32_t NewOwner(std::uint32_t newSection) { return (1u << 31) | newSection; }
 
     // The line of that name `owner` got, or null.
-    AddedLine* Find(std::uint64_t owner, std::uint64_t hash, std::string_view name);
+    AddedLine* Find(std::uint32_t owner, std::uint32_t hash, std::string_view name);
     // `line` added at the end of `chain`.
     void Add(Chain& chain, AddedLine line);
     // The chain's lines, each ended by `eol`, as one piece of text that stays valid as long as
@@ -60,7 +58,7 @@ class AddedLines {
     // The blocks the lines' text is written into: memory not yet written costs nothing.
     static constexpr std::size_t kTextBlock = std::size_t{1} << 20;
 
-    std::size_t Slot(std::uint64_t owner, std::uint64_t hash) const;
+    std::size_t Slot(std::uint32_t owner, std::uint32_t hash) const;
     char* Room(std::size_t bytes);
 
     std::size_t sets_ = 0;
@@ -82,10 +80,10 @@ class SectionLines {
     const IniDocument::Body& Body() const { return body_; }
 
     // The first key line of that name (its index in the body), or kNone.
-    std::uint32_t Find(std::uint64_t hash, std::string_view name) const;
+    std::uint32_t Find(std::uint32_t hash, std::string_view name) const;
     // Calls `line` with each key line of that name, in file order.
     template <typename OnLine>
-    void ForEachNamed(std::uint64_t hash, std::string_view name, OnLine&& line) const {
+    void ForEachNamed(std::uint32_t hash, std::string_view name, OnLine&& line) const {
         ForEachOfHash(hash, [&](std::uint32_t k) {
             if (dos::AsciiEqualIgnoreCase(doc_.KeyName(body_.keys[k]), name)) {
                 line(k);
@@ -107,7 +105,7 @@ class SectionLines {
     // Calls `key` with each key line whose name has that hash, in file order, while it returns
     // true.
     template <typename OnKey>
-    void ForEachOfHash(std::uint64_t hash, OnKey&& key) const {
+    void ForEachOfHash(std::uint32_t hash, OnKey&& key) const {
         if (named_.size() <= kSortedFrom) {
             for (const auto& [h, k] : named_) {
                 if (h == hash && !key(k)) {
@@ -124,7 +122,7 @@ class SectionLines {
         }
     }
 
-    using Named = std::pair<std::uint64_t, std::uint32_t>;  // hash of the name, line
+    using Named = std::pair<std::uint32_t, std::uint32_t>;  // hash of the name, line
 
     const IniDocument& doc_;
     IniDocument::Body body_;

@@ -251,10 +251,10 @@ class OnePass {
     }
 
     // A set among the lines a section got: the size it adds.
-    long long Set(std::uint64_t owner, AddedLines::Chain& chain, std::size_t edit,
+    long long Set(std::uint32_t owner, AddedLines::Chain& chain, std::size_t edit,
                   long long eolSize) {
         const ProfileEdit& e = edits_[edit];
-        const std::uint64_t hash = resolved_[edit].keyHash;
+        const std::uint32_t hash = resolved_[edit].keyHash;
         if (batch::AddedLine* l = added_.Find(owner, hash, TrimBlanks(e.key))) {
             const auto size =
                 static_cast<long long>(e.value.size()) - static_cast<long long>(l->value->size());
@@ -343,7 +343,7 @@ class OnePass {
         const IniDocument::Body& body = lines_.Body();
         for (const std::uint32_t i : edits) {
             const ProfileEdit& e = edits_[i];
-            const std::uint64_t hash = resolved_[i].keyHash;
+            const std::uint32_t hash = resolved_[i].keyHash;
             const std::string_view keyName = TrimBlanks(e.key);
             const std::uint32_t k = lines_.Find(hash, keyName);
             if (e.kind == Kind::kDeleteKey) {
