@@ -322,7 +322,7 @@ class OnePass {
                     return false;
                 }
             }
-            if (!EditSection(section, std::span(order).subspan(from, to - from), pieces)) {
+            if (!EditSection(section, order, from, to, pieces)) {
                 return false;
             }
             from = to;
@@ -335,13 +335,31 @@ class OnePass {
         return true;
     }
 
-    // The edits of one section of the document, in their order, then its new pieces.
-    bool EditSection(std::uint32_t section, std::span<const std::uint32_t> edits,
-                     PieceList& pieces) {
+    // The edits are taken in file order and their records and text lie in the order of the
+    // script: those a few edits ahead are asked for early, so that the memory's latency is not
+    // waited for at each edit.
+    void FetchAhead(const std::vector<std::uint32_t>& order, std::size_t at) const {
+        constexpr std::size_t kAhead = 8;
+        if (at + 2 * kAhead < order.size()) {
+            __builtin_prefetch(&edits_[order[at + 2 * kAhead]]);
+        }
+        if (at + kAhead < order.size()) {
+            const ProfileEdit& e = edits_[order[at + kAhead]];
+            __builtin_prefetch(e.key.data());
+            __builtin_prefetch(e.value.data());
+        }
+    }
+
+    // The edits order[from, to) of one section of the document, in their order, then its new
+    // pieces.
+    bool EditSection(std::uint32_t section, const std::vector<std::uint32_t>& order,
+                     std::size_t from, std::size_t to, PieceList& pieces) {
         lines_.Index(doc_.Sections()[section]);
         AddedLines::Chain added;
         const IniDocument::Body& body = lines_.Body();
-        for (const std::uint32_t i : edits) {
+        for (std::size_t at = from; at < to; ++at) {
+            FetchAhead(order, at);
+            const std::uint32_t i = order[at];
             const ProfileEdit& e = edits_[i];
             const std::uint32_t hash = resolved_[i].keyHash;
             const std::string_view keyName = TrimBlanks(e.key);
