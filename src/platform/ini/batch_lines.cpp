@@ -97,20 +97,55 @@ void AddedLines::Append(std::vector<std::string_view>& out, const Chain& chain,
     out.emplace_back(start, bytes);
 }
 
-void SectionLines::Index(const IniDocument::Section& s) {
-    doc_.IndexBodyInto(s, body_);
+void SectionLines::Start(const IniDocument::Section& s) {
+    walk_.emplace(doc_, s);
+    whole_ = false;
+    body_.keys.clear();
     named_.clear();
-    for (std::uint32_t k = 0; k < body_.keys.size(); ++k) {
-        named_.emplace_back(FoldedHash(doc_.KeyName(body_.keys[k])), k);
-    }
-    if (named_.size() > kSortedFrom) {
-        std::sort(named_.begin(), named_.end());
-    }
-    values_.assign(body_.keys.size(), nullptr);
-    gone_.assign(body_.keys.size(), 0);
+    values_.clear();
+    gone_.clear();
 }
 
-std::uint32_t SectionLines::Find(std::uint32_t hash, std::string_view name) const {
+bool SectionLines::WalkOne() {
+    IniDocument::Key key{};
+    if (!walk_->Next(key)) {
+        body_.tailEnd = walk_->TailEnd();
+        body_.tailHasLineEnd = walk_->TailHasLineEnd();
+        whole_ = true;
+        if (named_.size() > kSortedFrom) {
+            std::sort(named_.begin(), named_.end());
+        }
+        return false;
+    }
+    body_.keys.push_back(key);
+    named_.emplace_back(FoldedHash(doc_.KeyName(key)),
+                        static_cast<std::uint32_t>(body_.keys.size() - 1));
+    values_.push_back(nullptr);
+    gone_.push_back(0);
+    return true;
+}
+
+void SectionLines::WalkAll() {
+    while (!whole_ && WalkOne()) {
+    }
+}
+
+std::uint32_t SectionLines::Find(std::uint32_t hash, std::string_view name) {
+    if (!whole_) {
+        // The lines walked so far are in file order, and few.
+        for (std::uint32_t k = 0; k < named_.size(); ++k) {
+            if (Named(k, hash, name)) {
+                return k;
+            }
+        }
+        while (named_.size() <= kSortedFrom && WalkOne()) {
+            const auto k = static_cast<std::uint32_t>(named_.size() - 1);
+            if (Named(k, hash, name)) {
+                return k;
+            }
+        }
+        WalkAll();
+    }
     std::uint32_t found = kNone;
     ForEachOfHash(hash, [&](std::uint32_t k) {
         if (dos::AsciiEqualIgnoreCase(doc_.KeyName(body_.keys[k]), name)) {

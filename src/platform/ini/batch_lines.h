@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -71,19 +72,25 @@ class AddedLines {
 };
 
 // The key lines of one section of the document, indexed for the edits of that section and
-// then for the next section's, in the same room.
+// then for the next section's, in the same room. The lines are walked as the edits need them:
+// a set of a key near the top of a section reads no further. Past a few lines, the rest is
+// walked at once and sorted by their names' hashes.
 class SectionLines {
   public:
     explicit SectionLines(const IniDocument& doc) : doc_(doc) {}
 
-    void Index(const IniDocument::Section& s);
+    void Start(const IniDocument::Section& s);
+    // The key lines walked so far; its tail is the section's once Whole().
     const IniDocument::Body& Body() const { return body_; }
+    bool Whole() const { return whole_; }
 
-    // The first key line of that name (its index in the body), or kNone.
-    std::uint32_t Find(std::uint32_t hash, std::string_view name) const;
+    // The first key line of that name (its index in the body), or kNone, when every line has
+    // been walked.
+    std::uint32_t Find(std::uint32_t hash, std::string_view name);
     // Calls `line` with each key line of that name, in file order.
     template <typename OnLine>
-    void ForEachNamed(std::uint32_t hash, std::string_view name, OnLine&& line) const {
+    void ForEachNamed(std::uint32_t hash, std::string_view name, OnLine&& line) {
+        WalkAll();
         ForEachOfHash(hash, [&](std::uint32_t k) {
             if (dos::AsciiEqualIgnoreCase(doc_.KeyName(body_.keys[k]), name)) {
                 line(k);
@@ -102,8 +109,16 @@ class SectionLines {
     // hashes costs less than the sort.
     static constexpr std::size_t kSortedFrom = 32;
 
+    // The next line taken into the index; false at the end.
+    bool WalkOne();
+    void WalkAll();
+    bool Named(std::uint32_t k, std::uint32_t hash, std::string_view name) const {
+        return named_[k].first == hash &&
+               dos::AsciiEqualIgnoreCase(doc_.KeyName(body_.keys[k]), name);
+    }
+
     // Calls `key` with each key line whose name has that hash, in file order, while it returns
-    // true.
+    // true. Every line has been walked.
     template <typename OnKey>
     void ForEachOfHash(std::uint32_t hash, OnKey&& key) const {
         if (named_.size() <= kSortedFrom) {
@@ -114,7 +129,7 @@ class SectionLines {
             }
             return;
         }
-        for (auto it = std::lower_bound(named_.cbegin(), named_.cend(), Named{hash, 0});
+        for (auto it = std::lower_bound(named_.cbegin(), named_.cend(), NamedLine{hash, 0});
              it != named_.cend() && it->first == hash; ++it) {
             if (!key(it->second)) {
                 return;
@@ -122,11 +137,13 @@ class SectionLines {
         }
     }
 
-    using Named = std::pair<std::uint32_t, std::uint32_t>;  // hash of the name, line
+    using NamedLine = std::pair<std::uint32_t, std::uint32_t>;  // hash of the name, line
 
     const IniDocument& doc_;
+    std::optional<IniDocument::KeyLineWalk> walk_;
+    bool whole_ = false;
     IniDocument::Body body_;
-    std::vector<Named> named_;  // in file order, or sorted by hash then line
+    std::vector<NamedLine> named_;  // in file order, or once whole past kSortedFrom by hash
     std::vector<const std::string_view*> values_;
     std::vector<unsigned char> gone_;
 };

@@ -354,7 +354,7 @@ class OnePass {
     // pieces.
     bool EditSection(std::uint32_t section, const std::vector<std::uint32_t>& order,
                      std::size_t from, std::size_t to, PieceList& pieces) {
-        lines_.Index(doc_.Sections()[section]);
+        lines_.Start(doc_.Sections()[section]);
         AddedLines::Chain added;
         const IniDocument::Body& body = lines_.Body();
         for (std::size_t at = from; at < to; ++at) {
@@ -404,7 +404,8 @@ class OnePass {
         if (added.first == kNone) {
             return true;
         }
-        if (!pieces.Insert(body.tailEnd)) {
+        // A set adds a line only after every line was looked at, so the tail is known.
+        if (!lines_.Whole() || !pieces.Insert(body.tailEnd)) {
             return false;
         }
         if (body.tailHasLineEnd) {

@@ -81,6 +81,25 @@ class IniDocument {
     // keeping them: for one pass over many sections that needs each only once.
     void IndexBodyInto(const Section& s, Body& body) const;
 
+    // The key lines of a section one at a time, in file order, as BodyOf lists them: for a
+    // look that can stop at the line it needs. Valid as long as the document.
+    class KeyLineWalk {
+      public:
+        KeyLineWalk(const IniDocument& doc, const Section& s);
+        // The next key line; false after the last, when TailEnd and TailHasLineEnd are those of
+        // the section's Body.
+        bool Next(Key& key);
+        std::uint32_t TailEnd() const { return tailEnd_; }
+        bool TailHasLineEnd() const { return tailHasLineEnd_; }
+
+      private:
+        std::string_view text_;
+        std::size_t lineStart_;
+        std::size_t stop_;
+        std::uint32_t tailEnd_;
+        bool tailHasLineEnd_;
+    };
+
     std::string_view SectionName(const Section& s) const;
     // The header as the section lists show it: from its first "[" to its last "]".
     std::string_view HeaderText(const Section& s) const;
