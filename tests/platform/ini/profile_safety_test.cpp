@@ -414,6 +414,50 @@ TEST_F(ProfileFileTest, ABatchOfSetsAndDeletesGivesTheBytesOfTheEditsOneByOne) {
     EXPECT_GT(refused, 0) << "no batch met a value a UTF-16 file cannot spell";
 }
 
+// Random files of long sections, whose key lines a batch walks only as far as it needs and
+// past a few sorts by their names, with names that come twice and in other case: the batch
+// against the same edits one by one.
+TEST_F(ProfileFileTest, ABatchInLongSectionsGivesTheBytesOfTheEditsOneByOne) {
+    std::mt19937 random(4711);
+    const auto name = [&random] {
+        std::string n = "k" + std::to_string(random() % 30);
+        if (random() % 5 == 0) {
+            n[0] = 'K';
+        }
+        return n;
+    };
+    for (int round = 0; round < 100; ++round) {
+        std::string file;
+        for (const char* header : {"[s]", "[t]", "[u]"}) {
+            file += std::string(header) + "\r\n";
+            for (unsigned n = random() % 60; n > 0; --n) {
+                file += random() % 9 == 0 ? ";c\r\n" : name() + "=" + std::to_string(n) + "\r\n";
+            }
+        }
+        std::vector<std::string> texts;  // the edits name their text
+        texts.reserve(3 * 12);
+        std::vector<ProfileEdit> edits;
+        for (unsigned n = 1 + random() % 12; n > 0; --n) {
+            const std::string& section = texts.emplace_back(std::string(1, "stu"[random() % 3]));
+            const std::string& key = texts.emplace_back(name());
+            const std::string& value = texts.emplace_back(std::to_string(random() % 100));
+            if (random() % 4 == 0) {
+                edits.push_back({ProfileEdit::Kind::kDeleteKey, section, key, {}});
+            } else {
+                edits.push_back({ProfileEdit::Kind::kSet, section, key, value});
+            }
+        }
+        Put("BATCH.INI", file);
+        Put("SINGLE.INI", file);
+        ASSERT_EQ(platform::ini::ApplyProfileEdits(Dos("BATCH.INI"), edits).status,
+                  ProfileStatus::kOk);
+        for (const ProfileEdit& e : edits) {
+            ASSERT_TRUE(MakeOne(e, Dos("SINGLE.INI")));
+        }
+        ASSERT_EQ(Disk("BATCH.INI"), Disk("SINGLE.INI")) << "round " << round;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, BatchBytesTest, ::testing::ValuesIn(kBatchCases),
                          [](const auto& c) { return std::string(c.param.name); });
 
