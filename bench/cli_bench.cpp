@@ -265,8 +265,9 @@ void BM_ApplyBatch(benchmark::State& state) {
         if (mixed) {
             CopyToDisk(f.host, copy);
         }
-        sets.push_back(
-            bench::TimedRunMs({QUINTL_INI_EXE, "set", target, f.last, "Key0", flip ? "A" : "B"}));
+        // A value the copy never holds, so that its set writes too.
+        const char* value = mixed ? "in a copy" : flip ? "A" : "B";
+        sets.push_back(bench::TimedRunMs({QUINTL_INI_EXE, "set", target, f.last, "Key0", value}));
         if (mixed) {
             CopyToDisk(f.host, copy);
         }
