@@ -15,8 +15,15 @@ std::size_t AddedLines::Slot(std::uint32_t owner, std::uint32_t hash) const {
     return static_cast<std::size_t>((h * 0xFF51AFD7ED558CCDull) >> 32) & (slots_.size() - 1);
 }
 
-AddedLine* AddedLines::Find(std::uint32_t owner, std::uint32_t hash, std::string_view name) {
-    if (slots_.empty()) {
+AddedLine* AddedLines::Find(const Chain& chain, std::uint32_t owner, std::uint32_t hash,
+                            std::string_view name) {
+    if (chain.count <= kWalked) {
+        for (std::uint32_t i = chain.first; i != kNone; i = lines_[i].next) {
+            if (lines_[i].hash == hash &&
+                dos::AsciiEqualIgnoreCase(TrimBlanks(*lines_[i].key), name)) {
+                return &lines_[i];
+            }
+        }
         return nullptr;
     }
     for (std::size_t slot = Slot(owner, hash); slots_[slot] != 0;
@@ -35,26 +42,32 @@ AddedLine* AddedLines::Find(std::uint32_t owner, std::uint32_t hash, std::string
     return nullptr;
 }
 
-void AddedLines::Add(Chain& chain, AddedLine line) {
+void AddedLines::Index(std::uint32_t line) {
     if (slots_.empty()) {
         std::size_t slots = 16;
         while (slots < 2 * sets_) {
             slots *= 2;
         }
         slots_.assign(slots, 0);
-        lines_.reserve(sets_);
     }
-    const auto index = static_cast<std::uint32_t>(lines_.size());
-    std::size_t slot = Slot(line.owner, line.hash);
+    AddedLine& l = lines_[line];
+    std::size_t slot = Slot(l.owner, l.hash);
     while (slots_[slot] != 0) {
         const AddedLine& other = lines_[slots_[slot] - 1];
-        if (other.owner == line.owner && other.hash == line.hash) {
-            line.sameSlot = slots_[slot] - 1;
+        if (other.owner == l.owner && other.hash == l.hash) {
+            l.sameSlot = slots_[slot] - 1;
             break;
         }
         slot = (slot + 1) & (slots_.size() - 1);
     }
-    slots_[slot] = index + 1;
+    slots_[slot] = line + 1;
+}
+
+void AddedLines::Add(Chain& chain, AddedLine line) {
+    if (lines_.empty()) {
+        lines_.reserve(sets_);  // room not yet used costs nothing
+    }
+    const auto index = static_cast<std::uint32_t>(lines_.size());
     lines_.push_back(line);
     if (chain.last == kNone) {
         chain.first = index;
@@ -62,6 +75,14 @@ void AddedLines::Add(Chain& chain, AddedLine line) {
         lines_[chain.last].next = index;
     }
     chain.last = index;
+    ++chain.count;
+    if (chain.count == kWalked + 1) {
+        for (std::uint32_t i = chain.first; i != kNone; i = lines_[i].next) {
+            Index(i);  // the chain grew past a walk
+        }
+    } else if (chain.count > kWalked + 1) {
+        Index(index);
+    }
 }
 
 char* AddedLines::Room(std::size_t bytes) {

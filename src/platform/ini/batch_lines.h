@@ -30,12 +30,13 @@ struct AddedLine {
 };
 
 // The key lines a batch's sets add, each section's a chain in the order of the sets, found by
-// their section and name in one look however many a section gets.
+// their section and name: along a short chain, in one look in an index past a few lines.
 class AddedLines {
   public:
     struct Chain {
         std::uint32_t first = kNone;
         std::uint32_t last = kNone;
+        std::uint32_t count = 0;
     };
 
     // Room for as many lines as `edits` has sets, allocated at the first line.
@@ -45,8 +46,9 @@ class AddedLines {
     // own sections (their places, below 2^31: a section takes three bytes at least).
     static std::uint32_t NewOwner(std::uint32_t newSection) { return (1u << 31) | newSection; }
 
-    // The line of that name `owner` got, or null.
-    AddedLine* Find(std::uint32_t owner, std::uint32_t hash, std::string_view name);
+    // The line of that name `owner` got in `chain`, or null.
+    AddedLine* Find(const Chain& chain, std::uint32_t owner, std::uint32_t hash,
+                    std::string_view name);
     // `line` added at the end of `chain`.
     void Add(Chain& chain, AddedLine line);
     // The chain's lines, each ended by `eol`, as one piece of text that stays valid as long as
@@ -58,8 +60,11 @@ class AddedLines {
   private:
     // The blocks the lines' text is written into: memory not yet written costs nothing.
     static constexpr std::size_t kTextBlock = std::size_t{1} << 20;
+    // Up to this many lines a chain is walked: most sections get few.
+    static constexpr std::uint32_t kWalked = 8;
 
     std::size_t Slot(std::uint32_t owner, std::uint32_t hash) const;
+    void Index(std::uint32_t line);
     char* Room(std::size_t bytes);
 
     std::size_t sets_ = 0;

@@ -255,7 +255,7 @@ class OnePass {
                   long long eolSize) {
         const ProfileEdit& e = edits_[edit];
         const std::uint32_t hash = resolved_[edit].keyHash;
-        if (batch::AddedLine* l = added_.Find(owner, hash, TrimBlanks(e.key))) {
+        if (batch::AddedLine* l = added_.Find(chain, owner, hash, TrimBlanks(e.key))) {
             const auto size =
                 static_cast<long long>(e.value.size()) - static_cast<long long>(l->value->size());
             l->value = &e.value;
