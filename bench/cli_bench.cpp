@@ -6,7 +6,9 @@
 // other files in its directory, named as on disk and in another case. Every figure is the
 // median of its iterations ("ms"); "x_cp", "x_wc" and "x_set" divide it by its floor.
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -228,36 +230,60 @@ std::string MixedBatchFile(const BenchFile& f, int edits, const std::string& val
     return path.string();
 }
 
+// A copy of `from` on the disk, as a file a user edits is: a copy still only in memory costs
+// less to replace, since the blocks it would free were never allocated.
+void CopyToDisk(const fs::path& from, const fs::path& to) {
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+    const int fd = ::open(to.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
 // A batch of range(1) edits on the file of range(0) MB, beside one set of the same file.
 // range(2) 1 mixes deletes in (MixedBatchFile); each run then starts from a copy of the
 // generated file made before it is timed, so that every run deletes what its batch names.
+// Each batch is preceded by a set of the same file in the same state (a fresh copy too where the
+// batch gets one), and "x_set" divides the median of the batches by that of those sets: both
+// met the same load of the machine. "x_set_floor" divides it by the median of seven sets of the
+// generated file measured once.
 void BM_ApplyBatch(benchmark::State& state) {
     const BenchFile& f = File(static_cast<int>(state.range(0)));
     const int edits = static_cast<int>(state.range(1));
+    const bool mixed = state.range(2) != 0;
+    const fs::path copy = Root() / "files" / ("MIXED" + f.host.filename().string());
+    const std::string batches[] = {
+        mixed ? MixedBatchFile(f, edits, "batch A") : BatchFile(f, edits, "batch A"),
+        mixed ? MixedBatchFile(f, edits, "batch A") : BatchFile(f, edits, "batch B")};
+    const std::string target = mixed ? copy.string() : f.host.string();
     std::vector<double> times;
-    if (state.range(2) != 0) {
-        const fs::path copy = Root() / "files" / ("MIXED" + f.host.filename().string());
-        const std::string batch = MixedBatchFile(f, edits, "batch A");
-        for (auto _ : state) {
-            fs::copy_file(f.host, copy, fs::copy_options::overwrite_existing);
-            const double ms = bench::TimedRunMs({QUINTL_INI_EXE, "apply", copy.string()}, batch);
-            if (ms < 0) {
-                state.SkipWithError("the child failed");
-                return;
-            }
-            state.SetIterationTime(ms / 1e3);
-            times.push_back(ms);
+    std::vector<double> sets;
+    bool flip = false;
+    for (auto _ : state) {
+        flip = !flip;
+        if (mixed) {
+            CopyToDisk(f.host, copy);
         }
-    } else {
-        const std::vector<std::string> apply{QUINTL_INI_EXE, "apply", f.host.string()};
-        times = RunAlternating(state, apply, apply, BatchFile(f, edits, "batch A"),
-                               BatchFile(f, edits, "batch B"));
+        // A value the copy never holds, so that its set writes too.
+        const char* value = mixed ? "in a copy" : flip ? "A" : "B";
+        sets.push_back(bench::TimedRunMs({QUINTL_INI_EXE, "set", target, f.last, "Key0", value}));
+        if (mixed) {
+            CopyToDisk(f.host, copy);
+        }
+        const double ms =
+            bench::TimedRunMs({QUINTL_INI_EXE, "apply", target}, batches[flip ? 0 : 1]);
+        if (ms < 0 || sets.back() < 0) {
+            state.SkipWithError("the child failed");
+            return;
+        }
+        state.SetIterationTime(ms / 1e3);
+        times.push_back(ms);
     }
-    if (!times.empty()) {
-        bench::ReportAgainstFloor(state, times, "set", SetFloorMs(f));
-        state.counters["edits"] = edits;
-        state.counters["ms_per_edit"] = bench::Median(times) / edits;
-    }
+    bench::ReportAgainstFloor(state, times, "set", bench::Median(sets));
+    state.counters["x_set_floor"] = bench::Median(times) / SetFloorMs(f);
+    state.counters["edits"] = edits;
+    state.counters["ms_per_edit"] = bench::Median(times) / edits;
 }
 BENCHMARK(BM_ApplyBatch)
     ->ArgNames({"MB", "edits", "deletes"})
@@ -271,7 +297,7 @@ BENCHMARK(BM_ApplyBatch)
     ->Args({64, 10'000, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->Iterations(2);
+    ->Iterations(9);
 
 // A directory of `neighbours` empty files and one 10-byte file, TINY.INI, made on first use.
 fs::path TinyFileBeside(int neighbours) {

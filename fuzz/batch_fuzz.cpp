@@ -91,10 +91,12 @@ std::vector<std::string_view> Fields(std::string_view input) {
 
 bool OneByOne(const std::vector<ProfileEdit>& edits, const std::string& file) {
     for (const ProfileEdit& e : edits) {
-        const char* key = e.kind == ProfileEdit::Kind::kDeleteSection ? nullptr : e.key.c_str();
-        const char* value = e.kind == ProfileEdit::Kind::kSet ? e.value.c_str() : nullptr;
-        if (!platform::ini::WritePrivateProfileString(e.section.c_str(), key, value,
-                                                      file.c_str())) {
+        const std::string section(e.section);
+        const std::string keyText(e.key);
+        const std::string valueText(e.value);
+        const char* key = e.kind == ProfileEdit::Kind::kDeleteSection ? nullptr : keyText.c_str();
+        const char* value = e.kind == ProfileEdit::Kind::kSet ? valueText.c_str() : nullptr;
+        if (!platform::ini::WritePrivateProfileString(section.c_str(), key, value, file.c_str())) {
             return false;
         }
     }
@@ -103,7 +105,9 @@ bool OneByOne(const std::vector<ProfileEdit>& edits, const std::string& file) {
 
 std::string Read(const ProfileEdit& e, const std::string& file) {
     char buffer[1024];
-    const int n = platform::ini::GetPrivateProfileString(e.section.c_str(), e.key.c_str(), "\x01",
+    const std::string section(e.section);
+    const std::string key(e.key);
+    const int n = platform::ini::GetPrivateProfileString(section.c_str(), key.c_str(), "\x01",
                                                          buffer, sizeof buffer, file.c_str());
     return std::string(buffer, static_cast<std::size_t>(n));
 }
@@ -124,8 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         edits.push_back(ProfileEdit{kind == 's'   ? ProfileEdit::Kind::kSet
                                     : kind == 'k' ? ProfileEdit::Kind::kDeleteKey
                                                   : ProfileEdit::Kind::kDeleteSection,
-                                    std::string(f[i + 1]), std::string(f[i + 2]),
-                                    std::string(f[i + 3])});
+                                    f[i + 1], f[i + 2], f[i + 3]});
     }
     if (edits.empty()) {
         return 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,18 +63,16 @@ bool ParseLine(std::string_view line, ProfileEdit& edit, std::string& why) {
             why = "set needs SECTION, KEY and VALUE separated by tabs";
             return false;
         }
-        edit = ProfileEdit{ProfileEdit::Kind::kSet, std::string(f[1]), std::string(f[2]),
-                           std::string(f[3])};
+        edit = ProfileEdit{ProfileEdit::Kind::kSet, f[1], f[2], f[3]};
         return true;
     }
     if (f[0] == "del") {
         if (fields.size == 2) {
-            edit = ProfileEdit{ProfileEdit::Kind::kDeleteSection, std::string(f[1]), {}, {}};
+            edit = ProfileEdit{ProfileEdit::Kind::kDeleteSection, f[1], {}, {}};
             return true;
         }
         if (fields.size == 3) {
-            edit = ProfileEdit{
-                ProfileEdit::Kind::kDeleteKey, std::string(f[1]), std::string(f[2]), {}};
+            edit = ProfileEdit{ProfileEdit::Kind::kDeleteKey, f[1], f[2], {}};
             return true;
         }
         why = "del takes SECTION and an optional KEY separated by tabs";
@@ -98,26 +97,26 @@ bool NextLine(std::istream& in, std::string& line, bool& ended) {
 }  // namespace
 
 EditScript ReadEditScript(std::istream& in) {
-    // The whole input first, in blocks that are never copied again, so that the edits can be
-    // counted and their list allocated once; then its lines as NextLine would take them,
-    // without a stream call per line. A line that crosses blocks is put together.
+    // The whole input first, in blocks that are never copied again and that the edits name, so
+    // that the edits can be counted and their list allocated once; then its lines as NextLine
+    // would take them, without a stream call per line. A line that crosses blocks is put
+    // together in a block of its own.
     constexpr std::size_t kBlock = std::size_t{1} << 16;
-    std::vector<std::string> blocks;
+    EditScript script;
+    std::vector<std::string_view> blocks;
     std::size_t lineCount = 1;
     for (;;) {
-        std::string block;
-        block.resize(kBlock);
-        in.read(block.data(), static_cast<std::streamsize>(kBlock));
-        block.resize(static_cast<std::size_t>(in.gcount()));
-        if (block.empty()) {
+        auto block = std::make_unique_for_overwrite<char[]>(kBlock);
+        in.read(block.get(), static_cast<std::streamsize>(kBlock));
+        const auto size = static_cast<std::size_t>(in.gcount());
+        if (size == 0) {
             break;
         }
-        lineCount += static_cast<std::size_t>(std::count(block.begin(), block.end(), '\n'));
-        blocks.push_back(std::move(block));
+        blocks.emplace_back(block.get(), size);
+        lineCount += static_cast<std::size_t>(std::count(block.get(), block.get() + size, '\n'));
+        script.text.push_back(std::move(block));
     }
-    EditScript script;
     script.edits.reserve(lineCount);
-    script.lines.reserve(lineCount);
     std::size_t number = 1;
     // Takes one line; false when it stops the script.
     const auto take = [&](std::string_view line, bool ended) {
@@ -130,15 +129,24 @@ EditScript ReadEditScript(std::istream& in) {
                 script.badLine = number;
                 return false;
             }
-            script.edits.push_back(std::move(edit));
-            script.lines.push_back(number);
+            script.edits.push_back(edit);
+        } else {
+            script.emptyLines.push_back(script.edits.size());
         }
         ++number;
         return true;
     };
+    // A line that the blocks before this one began, kept where the edits can name it.
+    const auto joined = [&script](const std::string& carried) {
+        auto line = std::make_unique_for_overwrite<char[]>(carried.size());
+        std::copy(carried.begin(), carried.end(), line.get());
+        const std::string_view view(line.get(), carried.size());
+        script.text.push_back(std::move(line));
+        return view;
+    };
     std::string carried;  // the start of a line that an earlier block ended in
-    for (const std::string& block : blocks) {
-        std::string_view rest(block);
+    for (const std::string_view block : blocks) {
+        std::string_view rest = block;
         for (std::size_t end = rest.find('\n'); end != std::string_view::npos;
              end = rest.find('\n')) {
             bool ok = false;
@@ -146,7 +154,7 @@ EditScript ReadEditScript(std::istream& in) {
                 ok = take(rest.substr(0, end), true);
             } else {
                 carried.append(rest.substr(0, end));
-                ok = take(carried, true);
+                ok = take(joined(carried), true);
                 carried.clear();
             }
             if (!ok) {
@@ -157,9 +165,14 @@ EditScript ReadEditScript(std::istream& in) {
         carried.append(rest);
     }
     if (!carried.empty()) {
-        take(carried, false);
+        take(joined(carried), false);
     }
     return script;
+}
+
+std::size_t EditScript::LineOf(std::size_t edit) const {
+    const auto before = std::upper_bound(emptyLines.begin(), emptyLines.end(), edit);
+    return edit + 1 + static_cast<std::size_t>(before - emptyLines.begin());
 }
 
 bool ReadOneLine(std::istream& in, std::string& line, std::string& why) {

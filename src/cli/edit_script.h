@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <istream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,17 @@
 namespace cli {
 
 struct EditScript {
+    // The input the edits name, in blocks that stay where they are when the script moves.
+    std::vector<std::unique_ptr<char[]>> text;
     std::vector<platform::ini::ProfileEdit> edits;
-    std::vector<std::size_t> lines;  // the input line number of each edit
-    std::size_t badLine = 0;         // the first line that could not be taken (0: none)
+    // Before which edit each empty line stood: few, where a line number an edit would cost
+    // memory for every edit.
+    std::vector<std::size_t> emptyLines;
+    std::size_t badLine = 0;  // the first line that could not be taken (0: none)
     std::string why;
+
+    // The input line number of the edit.
+    std::size_t LineOf(std::size_t edit) const;
 };
 
 EditScript ReadEditScript(std::istream& in);

@@ -13,10 +13,10 @@ namespace {
 using platform::ini::ProfileEdit;
 using platform::ini::ProfileStatus;
 
-// Makes the edits as one write and tells what came of it; `lines` (when given) are the input
-// lines of the edits, for naming the one refused.
+// Makes the edits as one write and tells what came of it; `script` (when given) is where the
+// edits were read, for naming the line of the one refused.
 ExitCode Write(const Arguments& args, const TargetFile& file, const std::vector<ProfileEdit>& edits,
-               const std::vector<std::size_t>* lines, Streams io) {
+               const EditScript* script, Streams io) {
     const std::string& name = args.operands[0];
     const platform::ini::BatchResult r = platform::ini::ApplyProfileEdits(file.dos, edits);
     if (r.status == ProfileStatus::kRefused && r.refused < edits.size()) {
@@ -25,7 +25,7 @@ ExitCode Write(const Arguments& args, const TargetFile& file, const std::vector<
             why = "name or value would not read back as written";
         }
         const std::string where =
-            lines != nullptr ? ": line " + std::to_string((*lines)[r.refused]) : "";
+            script != nullptr ? ": line " + std::to_string(script->LineOf(r.refused)) : "";
         ReportError(io.err, name + where + ": " + why + ", nothing written");
         return ExitCode::kRefused;
     }
@@ -47,7 +47,7 @@ ExitCode RunSet(const Arguments& args, const TargetFile& file, Streams io) {
         }
     }
     const std::vector<ProfileEdit> edits{
-        ProfileEdit{ProfileEdit::Kind::kSet, args.operands[1], args.operands[2], std::move(value)}};
+        ProfileEdit{ProfileEdit::Kind::kSet, args.operands[1], args.operands[2], value}};
     return Write(args, file, edits, nullptr, io);
 }
 
@@ -69,7 +69,7 @@ ExitCode RunApply(const Arguments& args, const TargetFile& file, Streams io) {
                                 script.why + ", nothing written");
         return ExitCode::kBadInput;
     }
-    return Write(args, file, script.edits, &script.lines, io);
+    return Write(args, file, script.edits, &script, io);
 }
 
 }  // namespace cli

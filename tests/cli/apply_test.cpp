@@ -56,6 +56,45 @@ TEST_F(CliTest, ApplyTakesEveryLineAsItEnds) {
     EXPECT_EQ(Disk("A.INI"), "[a]\nx=2\ny=one\ttwo\n[b]\nz=last\n");
 }
 
+// A script of many blocks of input, with a short line across the end of the first, and more
+// new lines than the room the batch first takes for their text, in two sections: every edit
+// reaches the file as it was written, a key set twice with its last value in the place of its
+// first.
+TEST_F(CliTest, ApplyTakesALongScriptWhole) {
+    constexpr std::size_t kInputBlock = std::size_t{1} << 16;
+    constexpr std::size_t kSectionText = std::size_t{800} << 10;
+    std::string script;
+    std::string expected[2] = {"[s]\r\n", "[t]\r\n"};
+    std::size_t keys = 0;
+    const auto set = [&](int section, std::size_t valueSize) {
+        const std::string key = "k" + std::to_string(keys++);
+        const std::string value = std::to_string(keys) + std::string(valueSize, 'v');
+        script += std::string("set\t") + "st"[section] + "\t" + key + "\t" + value + "\n";
+        expected[section] += key + "=" + value + "\r\n";
+    };
+    // Up to 5 bytes before the end of the first block, then a line of 10 bytes across it.
+    while (script.size() + 600 < kInputBlock) {
+        set(0, 500);
+    }
+    const std::string next = "set\ts\tk" + std::to_string(keys) + "\t" + std::to_string(keys + 1);
+    set(0, kInputBlock - 5 - script.size() - next.size() - 1);
+    ASSERT_EQ(script.size(), kInputBlock - 5);
+    script += "set\ts\tq\tz\n";
+    expected[0] += "q=z\r\n";
+    for (const int section : {0, 1}) {
+        while (expected[section].size() < kSectionText) {
+            set(section, 500);
+        }
+    }
+    script += "set\ts\tk5\tagain\n";
+    const std::size_t k5 = expected[0].find("k5=");
+    expected[0].replace(k5 + 3, expected[0].find('\r', k5) - k5 - 3, "again");
+
+    const CliRun r = RunCli({"apply", "NEW.INI"}, WithInput(script));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(Disk("NEW.INI") == expected[0] + expected[1]) << "other bytes";
+}
+
 TEST_F(CliTest, ApplyMakesAMissingFileAndEmptyInputChangesNothing) {
     CliRun r = RunCli({"apply", "NEW.INI"}, WithInput("del\ts\tk\n"));
     EXPECT_EQ(r.exitCode, 0) << r.err;

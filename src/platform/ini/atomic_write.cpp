@@ -53,14 +53,14 @@ class Fd {
 };
 
 // The pieces one after another, a bounded number of them and of their bytes per call. Small
-// pieces (a batch's added lines come as a key, "=", a value and a line end) are copied together
-// first, since the kernel's cost of a piece outweighs its copy. The disk is asked to begin
+// pieces (a batch's values and the short runs of text between them) are copied together first,
+// since the kernel's cost of a piece outweighs its copy. The disk is asked to begin
 // writing each part of a large file as soon as the part is written, so that the fsync before
 // the rename waits for the last part rather than the whole file.
 bool WriteAllPieces(int fd, std::span<const std::string_view> pieces) {
     constexpr std::size_t kBatch = 512;                       // below IOV_MAX
     constexpr std::size_t kPart = std::size_t{2} << 20;       // bytes per call at most
-    constexpr std::size_t kSmall = 256;                       // a piece copied together with others
+    constexpr std::size_t kSmall = 4096;                      // a piece copied together with others
     constexpr std::size_t kGathered = std::size_t{64} << 10;  // room for them per call
     std::string gathered;
     gathered.reserve(kGathered);  // never grows: the pieces point into it

@@ -18,14 +18,14 @@ inline constexpr std::uint32_t kNone = UINT32_MAX;
 
 // A name as the profile functions compare it (without blanks around it, without regard to
 // ASCII case), hashed.
-std::uint64_t FoldedHash(std::string_view name);
+std::uint32_t FoldedHash(std::string_view name);
 
 // What the batch takes of each edit before it makes any: the first section of its name in the
 // document (kNone when there is none), and its names' hashes.
 struct ResolvedEdit {
     std::uint32_t section = kNone;
-    std::uint64_t sectionHash = 0;  // of a section the document lacks
-    std::uint64_t keyHash = 0;      // sets and deletes of a key
+    std::uint32_t sectionHash = 0;  // of a section the document lacks
+    std::uint32_t keyHash = 0;      // sets and deletes of a key
 
     // One section the same for every edit that names it: the document's by its place, another
     // by its name's hash.

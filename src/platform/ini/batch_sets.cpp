@@ -1,215 +1,36 @@
 #include "platform/ini/batch_sets.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "platform/dos/ascii_case.h"
 #include "platform/ini/batch_apart.h"
+#include "platform/ini/batch_lines.h"
 #include "platform/ini/ini_encoding.h"
 #include "platform/ini/ini_text.h"
 
 namespace platform::ini {
 namespace {
 
+using batch::AddedLines;
 using batch::FoldedHash;
 using batch::kNone;
 using batch::ResolvedEdit;
-
-// A key line a set added: `key` as the edit gave it, so that the line reads back as written.
-// The lines of one section are a chain in the batch's list of added lines, in the order of the
-// sets.
-struct AddedLine {
-    const std::string* key;
-    const std::string* value;
-    std::uint64_t hash;  // of the key's name
-    std::uint32_t next = kNone;
-};
-
-struct AddedLines {
-    std::uint32_t first = kNone;
-    std::uint32_t last = kNone;
-};
-
-AddedLine* FindAdded(std::vector<AddedLine>& lines, const AddedLines& added, std::uint64_t hash,
-                     std::string_view name) {
-    for (std::uint32_t i = added.first; i != kNone; i = lines[i].next) {
-        AddedLine& l = lines[i];
-        if (l.hash == hash && dos::AsciiEqualIgnoreCase(TrimBlanks(*l.key), name)) {
-            return &l;
-        }
-    }
-    return nullptr;
-}
-
-void AddLine(std::vector<AddedLine>& lines, AddedLines& added, AddedLine line) {
-    const auto index = static_cast<std::uint32_t>(lines.size());
-    lines.push_back(line);
-    if (added.last == kNone) {
-        added.first = index;
-    } else {
-        lines[added.last].next = index;
-    }
-    added.last = index;
-}
-
-void AppendLines(std::vector<std::string_view>& out, const std::vector<AddedLine>& lines,
-                 const AddedLines& added, std::string_view eol) {
-    for (std::uint32_t i = added.first; i != kNone; i = lines[i].next) {
-        out.push_back(*lines[i].key);
-        out.push_back("=");
-        out.push_back(*lines[i].value);
-        out.push_back(eol);
-    }
-}
-
-struct NewSection {
-    const std::string* section;
-    AddedLines added;
-    std::uint32_t nextSameHash = kNone;  // another new section whose name has the same hash
-};
-
-// A section of the document that the batch's edits name: its key lines looked up by their
-// names' hashes, indexed once on the first edit that needs them, and what the edits do there.
-struct TouchedSection {
-    std::uint32_t index = 0;  // in the document's sections
-    const IniDocument::Body* body = nullptr;
-    // The key lines' places in the batch's shared lists (keyNames sorted by hash, then by line;
-    // keyValues and keyGone by line), kNone until indexed.
-    std::uint32_t keysFrom = kNone;
-    AddedLines added;
-    bool deleted = false;
-    bool tailRemoved = false;  // its last key line goes
-};
-
-// The document's sections as the batch sees them, and the key lines of those it names: one
-// index built as the edits need it, so that each edit costs one hash of each name and a look
-// in a few lines, however often its section is named.
-class TouchedSections {
-  public:
-    explicit TouchedSections(const IniDocument& doc, std::size_t edits) : doc_(doc) {
-        // Room for what a batch of that size names in a file of small sections: memory not
-        // yet used costs nothing, where growing would copy and touch it twice.
-        stateOf_.reserve(edits);
-        states_.reserve(edits);
-        keyNames_.reserve(kKeysPerEdit * edits);
-        keyValues_.reserve(kKeysPerEdit * edits);
-        keyGone_.reserve(kKeysPerEdit * edits);
-    }
-
-    TouchedSection& Of(std::uint32_t index) {
-        const auto [it, added] =
-            stateOf_.try_emplace(index, static_cast<std::uint32_t>(states_.size()));
-        if (added) {
-            states_.push_back(TouchedSection{});
-            states_.back().index = index;
-        }
-        return states_[it->second];
-    }
-
-    std::vector<TouchedSection>& All() { return states_; }
-
-    const IniDocument::Body& Body(TouchedSection& t) {
-        if (t.body == nullptr) {
-            t.body = &doc_.BodyOf(doc_.Sections()[t.index]);
-        }
-        return *t.body;
-    }
-
-    // The first key line of that name (its index in the body), or kNone.
-    std::uint32_t FindKey(TouchedSection& t, std::uint64_t hash, std::string_view name) {
-        std::uint32_t found = kNone;
-        ForEachOfHash(t, hash, [&](std::uint32_t k) {
-            if (dos::AsciiEqualIgnoreCase(doc_.KeyName(t.body->keys[k]), name)) {
-                found = k;
-                return false;
-            }
-            return true;
-        });
-        return found;
-    }
-
-    // Calls `line` with each key line of that name from `first` on, in file order.
-    template <typename OnLine>
-    void ForEachNamed(TouchedSection& t, std::uint64_t hash, std::string_view name,
-                      std::uint32_t first, OnLine&& line) {
-        ForEachOfHash(t, hash, [&](std::uint32_t k) {
-            const IniDocument::Key& key = t.body->keys[k];
-            if (k >= first && dos::AsciiEqualIgnoreCase(doc_.KeyName(key), name)) {
-                line(key);
-            }
-            return true;
-        });
-    }
-
-    // The value a set gave the key line, null when none did.
-    const std::string*& Value(const TouchedSection& t, std::uint32_t key) {
-        return keyValues_[t.keysFrom + key];
-    }
-    unsigned char& Gone(const TouchedSection& t, std::uint32_t key) {
-        return keyGone_[t.keysFrom + key];
-    }
-
-  private:
-    static constexpr std::size_t kKeysPerEdit = 16;
-    using Named = std::pair<std::uint64_t, std::uint32_t>;  // hash of the name, line
-    // Above this many key lines a section's names are sorted by hash; below, a walk over the
-    // hashes costs less than the sort.
-    static constexpr std::size_t kSortedFrom = 32;
-
-    // Calls `key` with each key line whose name has that hash, in file order, while it returns
-    // true.
-    template <typename OnKey>
-    void ForEachOfHash(TouchedSection& t, std::uint64_t hash, OnKey&& key) {
-        const auto& keys = Body(t).keys;
-        if (t.keysFrom == kNone) {
-            t.keysFrom = static_cast<std::uint32_t>(keyNames_.size());
-            for (std::size_t k = 0; k < keys.size(); ++k) {
-                keyNames_.emplace_back(FoldedHash(doc_.KeyName(keys[k])),
-                                       static_cast<std::uint32_t>(k));
-            }
-            if (keys.size() > kSortedFrom) {
-                std::sort(keyNames_.begin() + t.keysFrom, keyNames_.end());
-            }
-            keyValues_.resize(keyNames_.size(), nullptr);
-            keyGone_.resize(keyNames_.size(), 0);
-        }
-        const auto begin = keyNames_.cbegin() + t.keysFrom;
-        const auto end = begin + static_cast<std::ptrdiff_t>(keys.size());
-        if (keys.size() <= kSortedFrom) {
-            for (auto it = begin; it != end; ++it) {
-                if (it->first == hash && !key(it->second)) {
-                    return;
-                }
-            }
-            return;
-        }
-        for (auto it = std::lower_bound(begin, end, Named{hash, 0}); it != end && it->first == hash;
-             ++it) {
-            if (!key(it->second)) {
-                return;
-            }
-        }
-    }
-
-    const IniDocument& doc_;
-    std::unordered_map<std::uint32_t, std::uint32_t> stateOf_;  // by the section's index
-    std::vector<TouchedSection> states_;
-    std::vector<Named> keyNames_;
-    std::vector<const std::string*> keyValues_;
-    std::vector<unsigned char> keyGone_;
-};
+using batch::SectionLines;
+using Kind = ProfileEdit::Kind;
 
 // Whether a set's names and value can be spelt in a UTF-16 file. Every piece of a new text
 // meets the text around it at an ASCII byte, so the text can be spelt when each piece can.
 bool Spellable(const FileEncoding& encoding, const ProfileEdit& e) {
     const FileEncoding bare{encoding.kind, {}};
-    return e.kind != ProfileEdit::Kind::kSet ||
+    return e.kind != Kind::kSet ||
            (EncodeFile(bare, e.section) && EncodeFile(bare, e.key) && EncodeFile(bare, e.value));
 }
 
@@ -219,277 +40,443 @@ struct Removal {
     std::size_t to;
 };
 
-}  // namespace
+// Where the line that ends at `lineEnd` (before its line end) is followed by the next.
+std::size_t NextLineStart(std::string_view text, std::size_t lineEnd) {
+    if (lineEnd >= text.size()) {
+        return lineEnd;
+    }
+    return lineEnd +
+           (text[lineEnd] == '\r' && lineEnd + 1 < text.size() && text[lineEnd + 1] == '\n' ? 2
+                                                                                            : 1);
+}
 
-OnePassResult ApplyEditsInOnePass(const IniDocument& doc, std::span<const ProfileEdit> edits) {
-    OnePassResult result;
-    const std::vector<ResolvedEdit> resolved = batch::Resolve(doc, edits);
-    if (!batch::EditsStayApart(edits, resolved)) {
+// The edits of the document's own sections, section deletes aside, grouped by section in file
+// order and each group in the edits' order: a stable radix sort on the section's place.
+std::vector<std::uint32_t> InFileOrder(std::span<const ProfileEdit> edits,
+                                       std::span<const ResolvedEdit> resolved,
+                                       std::size_t sections) {
+    std::vector<std::uint32_t> order;
+    order.reserve(edits.size());
+    for (std::size_t i = 0; i < edits.size(); ++i) {
+        if (resolved[i].section != kNone && edits[i].kind != Kind::kDeleteSection) {
+            order.push_back(static_cast<std::uint32_t>(i));
+        }
+    }
+    constexpr unsigned kDigitBits = 11;
+    constexpr std::uint32_t kDigitMask = (1u << kDigitBits) - 1;
+    std::vector<std::uint32_t> sorted(order.size());
+    const auto bits = static_cast<unsigned>(std::bit_width(sections));
+    for (unsigned shift = 0; shift < bits; shift += kDigitBits) {
+        std::array<std::uint32_t, kDigitMask + 1> start{};
+        for (const std::uint32_t i : order) {
+            ++start[(resolved[i].section >> shift) & kDigitMask];
+        }
+        std::uint32_t sum = 0;
+        for (std::uint32_t& count : start) {
+            sum += std::exchange(count, sum);
+        }
+        for (const std::uint32_t i : order) {
+            sorted[start[(resolved[i].section >> shift) & kDigitMask]++] = i;
+        }
+        order.swap(sorted);
+    }
+    return order;
+}
+
+// The new text as pieces in file order: the bytes between the places the edits change, and
+// what goes there. A call returns false once the pass cannot be made; its pieces are then
+// dropped.
+class PieceList {
+  public:
+    PieceList(std::string_view all, std::string_view text, bool sectionsFollow,
+              std::vector<std::string_view>& out)
+        : all_(all), text_(text), sectionsFollow_(sectionsFollow), out_(out) {}
+
+    bool Changed() const { return changed_; }
+    std::vector<std::string_view>& Out() { return out_; }
+
+    // The text from `from` to `to` replaced by `value`.
+    bool Value(std::size_t from, std::size_t to, std::string_view value) {
+        if (!Put(from, to)) {
+            return false;
+        }
+        changed_ = changed_ || all_.substr(from, to - from) != value;
+        out_.push_back(value);
+        return true;
+    }
+    // The text up to `at`, where the caller's lines go next.
+    bool Insert(std::size_t at) {
+        changed_ = true;
+        return Put(at, at);
+    }
+    // Removals next to each other are one, as a delete joins them.
+    bool Remove(std::size_t from, std::size_t to) {
+        changed_ = true;
+        if (pending_ && pendingTo_ == from) {
+            pendingTo_ = to;
+            return true;
+        }
+        if (!MakePending()) {
+            return false;
+        }
+        pending_ = true;
+        pendingFrom_ = from;
+        pendingTo_ = to;
+        return true;
+    }
+    // The text up to the end of the contents.
+    bool Finish() {
+        if (!MakePending()) {
+            return false;
+        }
+        out_.push_back(all_.substr(pos_, text_.size() - pos_));
+        return true;
+    }
+
+  private:
+    bool Put(std::size_t from, std::size_t to) { return MakePending() && Gap(from, to); }
+    bool Gap(std::size_t from, std::size_t to) {
+        if (from < pos_) {
+            return false;  // within an earlier piece: cannot be, but never written twice
+        }
+        out_.push_back(all_.substr(pos_, from - pos_));
+        pos_ = to;
+        return true;
+    }
+    // Made one by one, a removal between a line ending in CR and one beginning with LF takes
+    // that CR instead of its own last line end, and one from the start of the text may change
+    // its first line end or its mark: those, and a removal at the end where a new section
+    // goes, are made one by one.
+    bool MakePending() {
+        if (!pending_) {
+            return true;
+        }
+        pending_ = false;
+        if (pendingFrom_ == 0 ||
+            (text_[pendingFrom_ - 1] == '\r' && pendingTo_ < text_.size() &&
+             text_[pendingTo_] == '\n') ||
+            (pendingTo_ == text_.size() && sectionsFollow_)) {
+            return false;
+        }
+        return Gap(pendingFrom_, pendingTo_);
+    }
+
+    std::string_view all_;
+    std::string_view text_;
+    bool sectionsFollow_;
+    std::vector<std::string_view>& out_;
+    std::size_t pos_ = 0;
+    bool changed_ = false;
+    bool pending_ = false;
+    std::size_t pendingFrom_ = 0;
+    std::size_t pendingTo_ = 0;
+};
+
+struct NewSection {
+    const std::string_view* section;
+    AddedLines::Chain added;
+    std::uint32_t nextSameHash = kNone;  // another new section whose name has the same hash
+};
+
+// One pass of a batch. A set changes only what it sets: a key's value, a key line after the
+// last non-blank line of the first section of its name, or a section at the end. A delete
+// removes whole lines. None turns a line into a header or a key line into another, so each edit
+// finds what it would find one by one in the document as read, or among the lines the sets
+// before it added; where a delete would move what a set finds (the last lines of a section that
+// gets a key, the end of the text where a section goes), the edits are made one by one.
+//
+// The edits of each section of the document are made together, section by section in file
+// order, so that each section's lines are indexed once and the new text comes out in order.
+class OnePass {
+  public:
+    OnePass(const IniDocument& doc, std::span<const ProfileEdit> edits,
+            std::span<const ResolvedEdit> resolved)
+        : doc_(doc),
+          edits_(edits),
+          resolved_(resolved),
+          all_(doc.Bytes()),
+          text_(all_.substr(0, doc.LogicalEnd())),
+          delta_(edits.size(), 0),
+          added_(edits),
+          lines_(doc) {}
+
+    OnePassResult Make() {
+        OnePassResult result;
+        MakeNewSections();
+        FindSectionRemovals();
+        PieceList pieces(all_, text_, !newSections_.empty(), result.pieces);
+        result.pieces.reserve(2 * edits_.size() + 5 * newSections_.size() + 8);
+        if (!EditDocumentSections(pieces) || !pieces.Finish() || !StaysWithinTheLimit()) {
+            return OnePassResult{};
+        }
+        AppendNewSections(result.pieces);
+        result.pieces.push_back(all_.substr(text_.size()));
+        result.text = added_.TakeText();
+        result.made = true;
+        result.changed = pieces.Changed() || !newSections_.empty();
+        if (!result.changed) {
+            result.pieces.clear();
+        }
         return result;
     }
-    if (doc.Encoding().IsUtf16()) {
-        for (const ProfileEdit& e : edits) {
-            if (!Spellable(doc.Encoding(), e)) {
-                return result;  // one by one, that edit refuses the batch
-            }
-        }
-    }
-    const std::string& bytes = doc.Bytes();
-    const std::string_view text(bytes.data(), doc.LogicalEnd());
 
-    // A set changes only what it sets: a key's value, a key line after the last non-blank line
-    // of the first section of its name, or a section at the end. A delete removes whole lines.
-    // None turns a line into a header or a key line into another, so each edit finds what it
-    // would find one by one in the document as read, or among the lines the sets before it
-    // added; where a delete would move what a set finds (the last lines of a section that
-    // gets a key, the end of the text where a section goes), the edits are made one by one.
-    TouchedSections touched(doc, edits.size());
-    std::vector<AddedLine> addedLines;
-    addedLines.reserve(edits.size());
-    // Key lines whose value a set replaces, by their section and line.
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> replaced;
-    std::vector<NewSection> newSections;
-    std::unordered_map<std::uint64_t, std::uint32_t> newByHash;  // the last of each hash
-    std::vector<Removal> removals;
-    // The sections whose name has the hash of a deleted section's, made at the first delete of
-    // a section.
-    std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> sameHash;
-    bool sameHashMade = false;
-    long long size = static_cast<long long>(bytes.size());
-    const long long eolSize = 2;  // at most, for the size on the way
-    const auto remove = [&](std::size_t from, std::size_t to) {
-        removals.push_back(Removal{from, to});
-        size -= static_cast<long long>(to - from);
-    };
-    for (std::size_t i = 0; i < edits.size(); ++i) {
-        const ProfileEdit& e = edits[i];
-        const ResolvedEdit& r = resolved[i];
-        if (e.kind == ProfileEdit::Kind::kDeleteSection) {
-            if (r.section == kNone) {
-                continue;  // none of that name
+  private:
+    static constexpr long long kEolSize = 2;  // at most, for the size on the way
+
+    // The sets in sections the document lacks, in order: those sections go at the end.
+    void MakeNewSections() {
+        std::unordered_map<std::uint64_t, std::uint32_t> newByHash;  // the last of each hash
+        for (std::size_t i = 0; i < edits_.size(); ++i) {
+            const ProfileEdit& e = edits_[i];
+            const ResolvedEdit& r = resolved_[i];
+            if (r.section != kNone || e.kind != Kind::kSet) {
+                continue;  // a delete there finds nothing
             }
-            TouchedSection& t = touched.Of(r.section);
-            if (t.deleted) {
-                continue;  // gone already
-            }
-            t.deleted = true;
-            const IniDocument::Section& first = doc.Sections()[r.section];
-            if (!sameHashMade) {
-                // One walk over the sections for the names of every delete of a section.
-                for (std::size_t j = 0; j < edits.size(); ++j) {
-                    if (edits[j].kind == ProfileEdit::Kind::kDeleteSection &&
-                        resolved[j].section != kNone) {
-                        sameHash.try_emplace(doc.Sections()[resolved[j].section].hash);
-                    }
-                }
-                for (const IniDocument::Section& s : doc.Sections()) {
-                    if (const auto it = sameHash.find(s.hash); it != sameHash.end()) {
-                        it->second.push_back(
-                            static_cast<std::uint32_t>(&s - doc.Sections().data()));
-                    }
-                }
-                sameHashMade = true;
-            }
-            // Every section of the name, the first and those of the same name after it.
-            for (const std::uint32_t index : sameHash[first.hash]) {
-                const IniDocument::Section& s = doc.Sections()[index];
-                if (dos::AsciiEqualIgnoreCase(doc.SectionName(s), doc.SectionName(first))) {
-                    remove(s.headerStart, doc.BodyOf(s).tailEnd);
-                }
-            }
-            continue;
-        }
-        const std::string_view keyName = TrimBlanks(e.key);
-        if (e.kind == ProfileEdit::Kind::kDeleteKey) {
-            if (r.section == kNone) {
-                continue;
-            }
-            TouchedSection& t = touched.Of(r.section);
-            const std::uint32_t first = touched.FindKey(t, r.keyHash, keyName);
-            if (first == kNone || touched.Gone(t, first) != 0) {
-                continue;  // none of that name, or gone already
-            }
-            touched.Gone(t, first) = 1;
-            const std::uint32_t tailEnd = touched.Body(t).tailEnd;
-            touched.ForEachNamed(t, r.keyHash, keyName, first, [&](const IniDocument::Key& line) {
-                std::size_t next = line.lineEnd;
-                if (next < text.size()) {
-                    next += (text[next] == '\r' && next + 1 < text.size() && text[next + 1] == '\n')
-                                ? 2
-                                : 1;
-                }
-                remove(line.lineStart, next);
-                if (next == tailEnd) {
-                    t.tailRemoved = true;
-                }
-            });
-            continue;
-        }
-        const long long lineSize =
-            static_cast<long long>(e.key.size()) + 1 + static_cast<long long>(e.value.size());
-        if (r.section != kNone) {
-            TouchedSection& t = touched.Of(r.section);
-            if (const std::uint32_t k = touched.FindKey(t, r.keyHash, keyName); k != kNone) {
-                const std::string*& value = touched.Value(t, k);
-                if (value == nullptr) {
-                    replaced.emplace_back(static_cast<std::uint32_t>(&t - touched.All().data()), k);
-                }
-                const std::size_t oldSize =
-                    value != nullptr ? value->size() : doc.KeyValue(t.body->keys[k]).size();
-                value = &e.value;
-                size += static_cast<long long>(e.value.size()) - static_cast<long long>(oldSize);
-            } else if (AddedLine* l = FindAdded(addedLines, t.added, r.keyHash, keyName)) {
-                size += static_cast<long long>(e.value.size()) -
-                        static_cast<long long>(l->value->size());
-                l->value = &e.value;
-            } else {
-                AddLine(addedLines, t.added, AddedLine{&e.key, &e.value, r.keyHash});
-                size += lineSize + 2 * eolSize;
-            }
-        } else {
             const std::string_view sectionName = TrimBlanks(e.section);
             const auto head = newByHash.find(r.sectionHash);
             std::uint32_t found = head != newByHash.end() ? head->second : kNone;
             while (found != kNone && !dos::AsciiEqualIgnoreCase(
-                                         TrimBlanks(*newSections[found].section), sectionName)) {
-                found = newSections[found].nextSameHash;
+                                         TrimBlanks(*newSections_[found].section), sectionName)) {
+                found = newSections_[found].nextSameHash;
             }
             if (found == kNone) {
-                found = static_cast<std::uint32_t>(newSections.size());
-                newSections.push_back(
+                found = static_cast<std::uint32_t>(newSections_.size());
+                newSections_.push_back(
                     NewSection{&e.section, {}, head != newByHash.end() ? head->second : kNone});
                 newByHash[r.sectionHash] = found;
-                size += static_cast<long long>(e.section.size()) + 2 + 2 * eolSize;
+                delta_[i] += static_cast<long long>(e.section.size()) + 2 + 2 * kEolSize;
             }
-            NewSection& n = newSections[found];
-            if (AddedLine* l = FindAdded(addedLines, n.added, r.keyHash, keyName)) {
-                size += static_cast<long long>(e.value.size()) -
-                        static_cast<long long>(l->value->size());
-                l->value = &e.value;
+            delta_[i] += Set(AddedLines::NewOwner(found), newSections_[found].added, i, kEolSize);
+        }
+    }
+
+    // A set among the lines a section got: the size it adds.
+    long long Set(std::uint32_t owner, AddedLines::Chain& chain, std::size_t edit,
+                  long long eolSize) {
+        const ProfileEdit& e = edits_[edit];
+        const std::uint32_t hash = resolved_[edit].keyHash;
+        if (batch::AddedLine* l = added_.Find(chain, owner, hash, TrimBlanks(e.key))) {
+            const auto size =
+                static_cast<long long>(e.value.size()) - static_cast<long long>(l->value->size());
+            l->value = &e.value;
+            return size;
+        }
+        added_.Add(chain, batch::AddedLine{&e.key, &e.value, owner, hash});
+        return static_cast<long long>(e.key.size()) + 1 + static_cast<long long>(e.value.size()) +
+               eolSize;
+    }
+
+    // Every section of each name a delete names, the first and those of the same name after
+    // it, in file order.
+    void FindSectionRemovals() {
+        // The sections whose name has the hash of a deleted section's, in one walk.
+        std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> sameHash;
+        for (std::size_t i = 0; i < edits_.size(); ++i) {
+            if (edits_[i].kind == Kind::kDeleteSection && resolved_[i].section != kNone) {
+                sameHash.try_emplace(doc_.Sections()[resolved_[i].section].hash);
+            }
+        }
+        if (sameHash.empty()) {
+            return;
+        }
+        const auto& sections = doc_.Sections();
+        for (std::size_t s = 0; s < sections.size(); ++s) {
+            if (const auto it = sameHash.find(sections[s].hash); it != sameHash.end()) {
+                it->second.push_back(static_cast<std::uint32_t>(s));
+            }
+        }
+        std::vector<unsigned char> deleted(sections.size(), 0);
+        IniDocument::Body body;
+        for (std::size_t i = 0; i < edits_.size(); ++i) {
+            const std::uint32_t first = resolved_[i].section;
+            if (edits_[i].kind != Kind::kDeleteSection || first == kNone || deleted[first] != 0) {
+                continue;  // none of that name, or gone already
+            }
+            deleted[first] = 1;
+            const std::string_view name = doc_.SectionName(sections[first]);
+            for (const std::uint32_t s : sameHash[sections[first].hash]) {
+                if (dos::AsciiEqualIgnoreCase(doc_.SectionName(sections[s]), name)) {
+                    doc_.IndexBodyInto(sections[s], body);
+                    removals_.push_back(Removal{sections[s].headerStart, body.tailEnd});
+                    delta_[i] -= static_cast<long long>(body.tailEnd - sections[s].headerStart);
+                }
+            }
+        }
+        std::sort(removals_.begin(), removals_.end(),
+                  [](const Removal& a, const Removal& b) { return a.from < b.from; });
+    }
+
+    bool EditDocumentSections(PieceList& pieces) {
+        const std::vector<std::uint32_t> order =
+            InFileOrder(edits_, resolved_, doc_.Sections().size());
+        auto removal = removals_.cbegin();
+        for (std::size_t from = 0; from < order.size();) {
+            const std::uint32_t section = resolved_[order[from]].section;
+            std::size_t to = from + 1;
+            while (to < order.size() && resolved_[order[to]].section == section) {
+                ++to;
+            }
+            const IniDocument::Section& s = doc_.Sections()[section];
+            for (; removal != removals_.cend() && removal->from < s.headerStart; ++removal) {
+                if (!pieces.Remove(removal->from, removal->to)) {
+                    return false;
+                }
+            }
+            if (!EditSection(section, order, from, to, pieces)) {
+                return false;
+            }
+            from = to;
+        }
+        for (; removal != removals_.cend(); ++removal) {
+            if (!pieces.Remove(removal->from, removal->to)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The edits are taken in file order and their records and text lie in the order of the
+    // script: those a few edits ahead are asked for early, so that the memory's latency is not
+    // waited for at each edit.
+    void FetchAhead(const std::vector<std::uint32_t>& order, std::size_t at) const {
+        constexpr std::size_t kAhead = 8;
+        if (at + 2 * kAhead < order.size()) {
+            __builtin_prefetch(&edits_[order[at + 2 * kAhead]]);
+        }
+        if (at + kAhead < order.size()) {
+            const ProfileEdit& e = edits_[order[at + kAhead]];
+            __builtin_prefetch(e.key.data());
+            __builtin_prefetch(e.value.data());
+        }
+    }
+
+    // The edits order[from, to) of one section of the document, in their order, then its new
+    // pieces.
+    bool EditSection(std::uint32_t section, const std::vector<std::uint32_t>& order,
+                     std::size_t from, std::size_t to, PieceList& pieces) {
+        lines_.Start(doc_.Sections()[section]);
+        AddedLines::Chain added;
+        const IniDocument::Body& body = lines_.Body();
+        for (std::size_t at = from; at < to; ++at) {
+            FetchAhead(order, at);
+            const std::uint32_t i = order[at];
+            const ProfileEdit& e = edits_[i];
+            const std::uint32_t hash = resolved_[i].keyHash;
+            const std::string_view keyName = TrimBlanks(e.key);
+            const std::uint32_t k = lines_.Find(hash, keyName);
+            if (e.kind == Kind::kDeleteKey) {
+                if (k == kNone || lines_.Gone(k) != 0) {
+                    continue;  // none of that name, or gone already
+                }
+                lines_.ForEachNamed(hash, keyName, [&](std::uint32_t line) {
+                    lines_.Gone(line) = 1;
+                    const IniDocument::Key& key = body.keys[line];
+                    delta_[i] -=
+                        static_cast<long long>(NextLineStart(text_, key.lineEnd) - key.lineStart);
+                });
+            } else if (k != kNone) {
+                const std::string_view*& value = lines_.Value(k);
+                const std::size_t oldSize =
+                    value != nullptr ? value->size() : doc_.KeyValue(body.keys[k]).size();
+                value = &e.value;
+                delta_[i] =
+                    static_cast<long long>(e.value.size()) - static_cast<long long>(oldSize);
             } else {
-                AddLine(addedLines, n.added, AddedLine{&e.key, &e.value, r.keyHash});
-                size += lineSize + eolSize;
+                delta_[i] = Set(section, added, i, 2 * kEolSize);
             }
         }
-        if (size > static_cast<long long>(IniDocument::kMaxSize)) {
-            return result;  // one by one, a write on the way would be refused
-        }
-    }
-
-    // Removals next to each other are one, as a delete joins them. Made one by one, a removal
-    // between a line ending in CR and one beginning with LF takes that CR instead of its own
-    // last line end, and one from the start of the text may change its first line end or its
-    // mark: those, and a removal at the end where a new section goes, are made one by one.
-    std::sort(removals.begin(), removals.end(),
-              [](const Removal& a, const Removal& b) { return a.from < b.from; });
-    std::vector<Removal> joined;
-    for (const Removal& r : removals) {
-        if (!joined.empty() && joined.back().to == r.from) {
-            joined.back().to = r.to;
-        } else {
-            joined.push_back(r);
-        }
-    }
-    for (const Removal& r : joined) {
-        if (r.from == 0 || (text[r.from - 1] == '\r' && r.to < text.size() && text[r.to] == '\n') ||
-            (r.to == text.size() && !newSections.empty())) {
-            return result;
-        }
-    }
-    bool linesAdded = false;
-    for (const TouchedSection& t : touched.All()) {
-        if (t.added.first != kNone) {
-            linesAdded = true;
-            if (t.tailRemoved) {
-                return result;  // the section's new keys go after another line one by one
+        for (std::uint32_t k = 0; k < body.keys.size(); ++k) {
+            const IniDocument::Key& key = body.keys[k];
+            if (lines_.Gone(k) != 0) {
+                const std::size_t next = NextLineStart(text_, key.lineEnd);
+                if (next == body.tailEnd && added.first != kNone) {
+                    return false;  // the section's new keys go after another line one by one
+                }
+                if (!pieces.Remove(key.lineStart, next)) {
+                    return false;
+                }
+            } else if (const std::string_view* value = lines_.Value(k)) {
+                if (!pieces.Value(doc_.ValueStart(key), doc_.ValueEnd(key), *value)) {
+                    return false;
+                }
             }
         }
-    }
-
-    // What goes where: replaced values, added lines and removals by their place in the text,
-    // and the new sections at its end, after the lines added to the last section there.
-    struct Piece {
-        std::size_t from;
-        std::size_t to;
-        int order;  // at one place, a value before lines after it, and both before a removal
-        const std::string* value;
-        const TouchedSection* section;
-    };
-    constexpr int kValue = 0;
-    constexpr int kLines = 1;
-    constexpr int kRemoval = 2;
-    std::vector<Piece> pieces;
-    pieces.reserve(replaced.size() + touched.All().size() + joined.size());
-    for (const auto& [state, key] : replaced) {
-        const TouchedSection& t = touched.All()[state];
-        const IniDocument::Key& k = t.body->keys[key];
-        pieces.push_back(
-            Piece{doc.ValueStart(k), doc.ValueEnd(k), kValue, touched.Value(t, key), nullptr});
-    }
-    for (const TouchedSection& t : touched.All()) {
-        if (t.added.first != kNone) {
-            pieces.push_back(Piece{t.body->tailEnd, t.body->tailEnd, kLines, nullptr, &t});
+        if (added.first == kNone) {
+            return true;
         }
-    }
-    for (const Removal& r : joined) {
-        pieces.push_back(Piece{r.from, r.to, kRemoval, nullptr, nullptr});
-    }
-    std::sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) {
-        return a.from != b.from ? a.from < b.from : a.order < b.order;
-    });
-
-    std::vector<std::string_view>& out = result.pieces;
-    out.reserve(2 * pieces.size() + 4 * (edits.size() + newSections.size()) + 3);
-    const std::string_view all(bytes);
-    std::size_t pos = 0;
-    bool changed = linesAdded || !newSections.empty() || !joined.empty();
-    // Whether a line end was put at the end of a text whose last line had none: the lines
-    // after it take it as the line before theirs.
-    bool endGotLineEnd = false;
-    for (const Piece& p : pieces) {
-        if (p.from < pos) {
-            return OnePassResult{};  // within a removal: cannot be, but never written twice
+        // A set adds a line only after every line was looked at, so the tail is known.
+        if (!lines_.Whole() || !pieces.Insert(body.tailEnd)) {
+            return false;
         }
-        out.push_back(all.substr(pos, p.from - pos));
-        pos = p.to;
-        if (p.order == kRemoval) {
-            continue;
-        }
-        if (p.value != nullptr) {
-            changed = changed || all.substr(p.from, p.to - p.from) != *p.value;
-            out.push_back(*p.value);
-            continue;
-        }
-        const IniDocument::Body& body = *p.section->body;
         if (body.tailHasLineEnd) {
-            AppendLines(out, addedLines, p.section->added, LineEndBefore(text, body.tailEnd));
+            added_.Append(pieces.Out(), added, LineEndBefore(text_, body.tailEnd));
         } else {
-            out.push_back(doc.LineEnd());
-            endGotLineEnd = true;
-            AppendLines(out, addedLines, p.section->added, doc.LineEnd());
+            pieces.Out().push_back(doc_.LineEnd());
+            endGotLineEnd_ = true;
+            added_.Append(pieces.Out(), added, doc_.LineEnd());
         }
+        return true;
     }
-    out.push_back(all.substr(pos, text.size() - pos));
-    if (!newSections.empty()) {
-        std::string_view eol = LineEndBefore(text, text.size());
+
+    // Made one by one, a write on the way to a text above the limit would be refused.
+    bool StaysWithinTheLimit() const {
+        auto size = static_cast<long long>(all_.size());
+        for (const long long d : delta_) {
+            size += d;
+            if (size > static_cast<long long>(IniDocument::kMaxSize)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void AppendNewSections(std::vector<std::string_view>& out) {
+        if (newSections_.empty()) {
+            return;
+        }
+        std::string_view eol = LineEndBefore(text_, text_.size());
         if (eol.empty()) {
-            eol = doc.LineEnd();
-            if (!text.empty() && !endGotLineEnd) {
+            eol = doc_.LineEnd();
+            // Where a line end was put at the end of a text whose last line had none, the new
+            // sections take it as the line before theirs.
+            if (!text_.empty() && !endGotLineEnd_) {
                 out.push_back(eol);
             }
         }
-        for (const NewSection& n : newSections) {
+        for (const NewSection& n : newSections_) {
             out.insert(out.end(), {"[", *n.section, "]", eol});
-            AppendLines(out, addedLines, n.added, eol);
+            added_.Append(out, n.added, eol);
         }
     }
-    out.push_back(all.substr(text.size()));
-    result.made = true;
-    result.changed = changed;
-    if (!changed) {
-        out.clear();
+
+    const IniDocument& doc_;
+    std::span<const ProfileEdit> edits_;
+    std::span<const ResolvedEdit> resolved_;
+    std::string_view all_;
+    std::string_view text_;
+    std::vector<long long> delta_;  // what each edit adds to the size of the text
+    AddedLines added_;
+    SectionLines lines_;
+    std::vector<NewSection> newSections_;
+    std::vector<Removal> removals_;  // of whole sections, in file order
+    bool endGotLineEnd_ = false;
+};
+
+}  // namespace
+
+OnePassResult ApplyEditsInOnePass(const IniDocument& doc, std::span<const ProfileEdit> edits) {
+    const std::vector<ResolvedEdit> resolved = batch::Resolve(doc, edits);
+    if (!batch::EditsStayApart(edits, resolved)) {
+        return OnePassResult{};
     }
-    return result;
+    if (doc.Encoding().IsUtf16()) {
+        for (const ProfileEdit& e : edits) {
+            if (!Spellable(doc.Encoding(), e)) {
+                return OnePassResult{};  // one by one, that edit refuses the batch
+            }
+        }
+    }
+    return OnePass(doc, edits, resolved).Make();
 }
 
 }  // namespace platform::ini

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -20,9 +21,11 @@ struct OnePassResult {
     bool made = false;
     bool changed = false;
     // The new text in the document's terms (its Bytes()) when it changed, as pieces that follow
-    // each other: views into the document, into the edits and into constant text, valid as
-    // long as those are.
+    // each other: views into the document, into the edits, into `text` and into constant text,
+    // valid as long as those are.
     std::vector<std::string_view> pieces;
+    // Text of the pieces that neither the document nor the edits hold: the lines the sets add.
+    std::vector<std::unique_ptr<char[]>> text;
 };
 
 // Every edit of `edits`, which have passed the checks of the profile functions' write, in

@@ -189,32 +189,46 @@ void IniDocument::Index() {
     });
 }
 
+IniDocument::KeyLineWalk::KeyLineWalk(const IniDocument& doc, const Section& s)
+    : text_(doc.bytes_.data(), doc.logicalEnd_) {
+    const auto index = static_cast<std::size_t>(&s - doc.sections_.data());
+    const std::size_t headerEnd = LineEndFrom(text_, s.nameEnd);
+    stop_ = index + 1 < doc.sections_.size() ? doc.sections_[index + 1].headerStart : text_.size();
+    tailEnd_ = static_cast<std::uint32_t>(NextLineStart(text_, headerEnd));
+    tailHasLineEnd_ = headerEnd < text_.size();
+    lineStart_ = tailEnd_;
+}
+
+bool IniDocument::KeyLineWalk::Next(Key& key) {
+    while (lineStart_ < stop_) {
+        const std::size_t lineStart = lineStart_;
+        const std::size_t end = KeyLineEndFrom(text_, lineStart);
+        const std::size_t next = NextLineStart(text_, end);
+        lineStart_ = next;
+        const std::string_view content = text_.substr(lineStart, end - lineStart);
+        const std::string_view trimmed = TrimBlanks(content);
+        if (trimmed.empty()) {
+            continue;
+        }
+        tailEnd_ = static_cast<std::uint32_t>(next);
+        tailHasLineEnd_ = end < text_.size();
+        const std::size_t eq = trimmed.front() == ';' ? std::string_view::npos : EqualsPos(content);
+        if (eq != std::string_view::npos && !TrimBlanks(content.substr(0, eq)).empty()) {
+            key = Key{static_cast<std::uint32_t>(lineStart), static_cast<std::uint32_t>(end)};
+            return true;
+        }
+    }
+    return false;
+}
+
 template <typename OnKey>
 void IniDocument::WalkBody(std::size_t index, Body& body, OnKey&& onKey) const {
-    const std::string_view text(bytes_.data(), logicalEnd_);
-    const Section& s = sections_[index];
-    const std::size_t headerEnd = LineEndFrom(text, s.nameEnd);
-    const std::size_t stop =
-        index + 1 < sections_.size() ? sections_[index + 1].headerStart : text.size();
-    body.tailEnd = static_cast<std::uint32_t>(NextLineStart(text, headerEnd));
-    body.tailHasLineEnd = headerEnd < text.size();
-    std::size_t lineStart = body.tailEnd;
-    while (lineStart < stop) {
-        const std::size_t end = KeyLineEndFrom(text, lineStart);
-        const std::size_t next = NextLineStart(text, end);
-        const std::string_view content = text.substr(lineStart, end - lineStart);
-        const std::string_view trimmed = TrimBlanks(content);
-        if (!trimmed.empty()) {
-            body.tailEnd = static_cast<std::uint32_t>(next);
-            body.tailHasLineEnd = end < text.size();
-            const std::size_t eq =
-                trimmed.front() == ';' ? std::string_view::npos : EqualsPos(content);
-            if (eq != std::string_view::npos && !TrimBlanks(content.substr(0, eq)).empty()) {
-                onKey(Key{static_cast<std::uint32_t>(lineStart), static_cast<std::uint32_t>(end)});
-            }
-        }
-        lineStart = next;
+    KeyLineWalk walk(*this, sections_[index]);
+    for (Key k{}; walk.Next(k);) {
+        onKey(k);
     }
+    body.tailEnd = walk.TailEnd();
+    body.tailHasLineEnd = walk.TailHasLineEnd();
 }
 
 IniDocument::Body IniDocument::IndexBody(std::size_t index) const {
@@ -236,6 +250,12 @@ void IniDocument::ForEachKey(const Section& s, const std::function<void(const Ke
     const auto index = static_cast<std::size_t>(&s - sections_.data());
     Body tail;
     WalkBody(index, tail, key);
+}
+
+void IniDocument::IndexBodyInto(const Section& s, Body& body) const {
+    body.keys.clear();
+    WalkBody(static_cast<std::size_t>(&s - sections_.data()), body,
+             [&body](const Key& k) { body.keys.push_back(k); });
 }
 
 const IniDocument::Body& IniDocument::BodyOf(const Section& s) const {
@@ -316,6 +336,10 @@ std::string_view IniDocument::KeyValue(const Key& k) const {
     const std::string_view line =
         std::string_view(bytes_).substr(k.lineStart, k.lineEnd - k.lineStart);
     return TrimBlanks(line.substr(EqualsPos(line) + 1));
+}
+
+std::uint32_t IniDocument::HashOfName(std::string_view name) {
+    return NameHash(name);
 }
 
 const IniDocument::Section* IniDocument::FindSection(std::string_view name) const {

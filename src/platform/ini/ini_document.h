@@ -77,6 +77,28 @@ class IniDocument {
     // keeping an index: for one walk over every section, which through BodyOf would keep the
     // index of all of them.
     void ForEachKey(const Section& s, const std::function<void(const Key&)>& key) const;
+    // The section's lines indexed into `body` (its room reused), as BodyOf gives them, without
+    // keeping them: for one pass over many sections that needs each only once.
+    void IndexBodyInto(const Section& s, Body& body) const;
+
+    // The key lines of a section one at a time, in file order, as BodyOf lists them: for a
+    // look that can stop at the line it needs. Valid as long as the document.
+    class KeyLineWalk {
+      public:
+        KeyLineWalk(const IniDocument& doc, const Section& s);
+        // The next key line; false after the last, when TailEnd and TailHasLineEnd are those of
+        // the section's Body.
+        bool Next(Key& key);
+        std::uint32_t TailEnd() const { return tailEnd_; }
+        bool TailHasLineEnd() const { return tailHasLineEnd_; }
+
+      private:
+        std::string_view text_;
+        std::size_t lineStart_;
+        std::size_t stop_;
+        std::uint32_t tailEnd_;
+        bool tailHasLineEnd_;
+    };
 
     std::string_view SectionName(const Section& s) const;
     // The header as the section lists show it: from its first "[" to its last "]".
@@ -90,6 +112,8 @@ class IniDocument {
 
     // The first section of that name (blanks around `name` and ASCII case do not count).
     const Section* FindSection(std::string_view name) const;
+    // The hash a section of that name holds (Section::hash); `name` without blanks around it.
+    static std::uint32_t HashOfName(std::string_view name);
     // The first key line of that name within the section.
     const Key* FindKey(const Section& s, std::string_view name) const;
 

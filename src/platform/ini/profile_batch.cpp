@@ -207,6 +207,7 @@ BatchResult ApplyProfileEdits(std::string_view file, std::span<const ProfileEdit
     // read under the lock, and their end result is written once. A result too large to be read
     // back is refused here, so that it is not taken for a write the disk refused (both EFBIG).
     bool resultTooLarge = false;
+    std::vector<std::unique_ptr<char[]>> heldText;  // kept until the pieces are written
     const bool done = ChangeProfileFileInPieces(
         file, [&](const IniDocument& current, TextPieces& text, bool& changed) {
             OnePassResult sets = ApplyEditsInOnePass(current, edits);
@@ -214,6 +215,7 @@ BatchResult ApplyProfileEdits(std::string_view file, std::span<const ProfileEdit
             if (sets.made) {
                 changed = sets.changed;
                 text.pieces = std::move(sets.pieces);
+                heldText = std::move(sets.text);
                 for (const std::string_view piece : text.pieces) {
                     size += piece.size();
                 }

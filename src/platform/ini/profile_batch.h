@@ -39,13 +39,15 @@ struct LoadedProfile {
 LoadedProfile LoadProfileFile(const std::filesystem::path& host);
 
 // One change, with the meaning of the profile functions' write: set a key's value (the section
-// is made when missing), delete a key, delete a section with its keys.
+// is made when missing), delete a key, delete a section with its keys. It names text it does not
+// own, which must stay as it is while a call takes the edit: a batch of many edits then costs no
+// copy of their text.
 struct ProfileEdit {
     enum class Kind { kSet, kDeleteKey, kDeleteSection };
     Kind kind = Kind::kSet;
-    std::string section;
-    std::string key;    // not used by kDeleteSection
-    std::string value;  // used by kSet only
+    std::string_view section;
+    std::string_view key;    // not used by kDeleteSection
+    std::string_view value;  // used by kSet only
 };
 
 struct BatchResult {

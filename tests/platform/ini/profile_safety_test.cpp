@@ -151,6 +151,22 @@ TEST_F(SharedDirTest, ALinkAnotherUserPlantedIsNeitherReadNorWritten) {
     EXPECT_EQ(GetValue("s", "k", Dos("OTHERS.INI")), "mine");
 }
 
+// The edit made alone, through the profile functions' write; false when it refused.
+bool MakeOne(const ProfileEdit& e, const std::string& file) {
+    const std::string section(e.section);
+    const std::string key(e.key);
+    const std::string value(e.value);
+    switch (e.kind) {
+        case ProfileEdit::Kind::kSet:
+            return RunWrite(WriteOp::kSet, section.c_str(), key.c_str(), value.c_str(), file);
+        case ProfileEdit::Kind::kDeleteKey:
+            return RunWrite(WriteOp::kDeleteKey, section.c_str(), key.c_str(), nullptr, file);
+        case ProfileEdit::Kind::kDeleteSection:
+            return RunWrite(WriteOp::kDeleteSection, section.c_str(), nullptr, nullptr, file);
+    }
+    return false;
+}
+
 // A batch against the same edits made one by one, on files whose text begins with a mark of
 // its own.
 struct BatchCase {
@@ -172,22 +188,8 @@ TEST_P(BatchBytesTest, GivesTheBytesOfTheSameEditsOneByOne) {
     const platform::ini::BatchResult r =
         platform::ini::ApplyProfileEdits(Dos("BATCH.INI"), c.edits);
     ASSERT_EQ(r.status, ProfileStatus::kOk);
-    const std::string single = Dos("SINGLE.INI");
     for (const ProfileEdit& e : c.edits) {
-        switch (e.kind) {
-            case ProfileEdit::Kind::kSet:
-                ASSERT_TRUE(RunWrite(WriteOp::kSet, e.section.c_str(), e.key.c_str(),
-                                     e.value.c_str(), single));
-                break;
-            case ProfileEdit::Kind::kDeleteKey:
-                ASSERT_TRUE(RunWrite(WriteOp::kDeleteKey, e.section.c_str(), e.key.c_str(), nullptr,
-                                     single));
-                break;
-            case ProfileEdit::Kind::kDeleteSection:
-                ASSERT_TRUE(
-                    RunWrite(WriteOp::kDeleteSection, e.section.c_str(), nullptr, nullptr, single));
-                break;
-        }
+        ASSERT_TRUE(MakeOne(e, Dos("SINGLE.INI")));
     }
     EXPECT_EQ(Disk("BATCH.INI"), Disk("SINGLE.INI"));
 }
@@ -282,18 +284,23 @@ const BatchCase kBatchCases[] = {
 // A batch of more pieces than one system call writes: every piece reaches the file, in order.
 TEST_F(ProfileFileTest, ABatchOfManySetsIsWrittenWhole) {
     const std::string file = "[s]\r\nk=v\r\n[t]\r\n";
-    std::vector<ProfileEdit> edits;
-    edits.reserve(700);
+    std::vector<std::string> sections;
+    std::vector<std::string> keys;
+    std::vector<std::string> values;
     for (int i = 0; i < 700; ++i) {
-        edits.push_back({ProfileEdit::Kind::kSet, i % 3 == 0 ? "s" : "n" + std::to_string(i % 7),
-                         "key" + std::to_string(i), std::to_string(i)});
+        sections.push_back(i % 3 == 0 ? "s" : "n" + std::to_string(i % 7));
+        keys.push_back("key" + std::to_string(i));
+        values.push_back(std::to_string(i));
+    }
+    std::vector<ProfileEdit> edits;
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        edits.push_back({ProfileEdit::Kind::kSet, sections[i], keys[i], values[i]});
     }
     Put("BATCH.INI", file);
     Put("SINGLE.INI", file);
     ASSERT_EQ(platform::ini::ApplyProfileEdits(Dos("BATCH.INI"), edits).status, ProfileStatus::kOk);
     for (const ProfileEdit& e : edits) {
-        ASSERT_TRUE(RunWrite(WriteOp::kSet, e.section.c_str(), e.key.c_str(), e.value.c_str(),
-                             Dos("SINGLE.INI")));
+        ASSERT_TRUE(MakeOne(e, Dos("SINGLE.INI")));
     }
     EXPECT_EQ(Disk("BATCH.INI"), Disk("SINGLE.INI"));
 }
@@ -322,6 +329,7 @@ TEST_F(ProfileFileTest, ABatchOfSetsGivesTheBytesOfTheSetsOneByOne) {
     const std::vector<std::string> eols{"\r\n", "\n", "\r", ""};
     const std::vector<std::string> names{"s", "t", "u", " s"};
     const std::vector<std::string> keys{"k", "j", "new", " K"};
+    const std::vector<std::string> values{"0", "1", "2"};
     for (int round = 0; round < 150; ++round) {
         std::string file;
         for (unsigned n = random() % 7; n > 0; --n) {
@@ -330,15 +338,14 @@ TEST_F(ProfileFileTest, ABatchOfSetsGivesTheBytesOfTheSetsOneByOne) {
         std::vector<ProfileEdit> edits;
         for (unsigned n = 1 + random() % 5; n > 0; --n) {
             edits.push_back({ProfileEdit::Kind::kSet, names[random() % names.size()],
-                             keys[random() % keys.size()], std::to_string(random() % 3)});
+                             keys[random() % keys.size()], values[random() % values.size()]});
         }
         Put("BATCH.INI", file);
         Put("SINGLE.INI", file);
         ASSERT_EQ(platform::ini::ApplyProfileEdits(Dos("BATCH.INI"), edits).status,
                   ProfileStatus::kOk);
         for (const ProfileEdit& e : edits) {
-            ASSERT_TRUE(RunWrite(WriteOp::kSet, e.section.c_str(), e.key.c_str(), e.value.c_str(),
-                                 Dos("SINGLE.INI")));
+            ASSERT_TRUE(MakeOne(e, Dos("SINGLE.INI")));
         }
         ASSERT_EQ(Disk("BATCH.INI"), Disk("SINGLE.INI")) << "round " << round << ": " << file;
     }
@@ -391,14 +398,7 @@ TEST_F(ProfileFileTest, ABatchOfSetsAndDeletesGivesTheBytesOfTheEditsOneByOne) {
             platform::ini::ApplyProfileEdits(Dos("BATCH.INI"), edits);
         bool allWritten = true;
         for (const ProfileEdit& e : edits) {
-            const WriteOp op = e.kind == ProfileEdit::Kind::kSet         ? WriteOp::kSet
-                               : e.kind == ProfileEdit::Kind::kDeleteKey ? WriteOp::kDeleteKey
-                                                                         : WriteOp::kDeleteSection;
-            allWritten =
-                allWritten &&
-                RunWrite(op, e.section.c_str(),
-                         op == WriteOp::kDeleteSection ? nullptr : e.key.c_str(),
-                         op == WriteOp::kSet ? e.value.c_str() : nullptr, Dos("SINGLE.INI"));
+            allWritten = allWritten && MakeOne(e, Dos("SINGLE.INI"));
         }
         if (r.status == ProfileStatus::kRefused) {
             ++refused;
@@ -412,6 +412,50 @@ TEST_F(ProfileFileTest, ABatchOfSetsAndDeletesGivesTheBytesOfTheEditsOneByOne) {
         ASSERT_EQ(Disk("BATCH.INI"), Disk("SINGLE.INI")) << "round " << round << ": " << file;
     }
     EXPECT_GT(refused, 0) << "no batch met a value a UTF-16 file cannot spell";
+}
+
+// Random files of long sections, whose key lines a batch walks only as far as it needs and
+// past a few sorts by their names, with names that come twice and in other case: the batch
+// against the same edits one by one.
+TEST_F(ProfileFileTest, ABatchInLongSectionsGivesTheBytesOfTheEditsOneByOne) {
+    std::mt19937 random(4711);
+    const auto name = [&random] {
+        std::string n = "k" + std::to_string(random() % 30);
+        if (random() % 5 == 0) {
+            n[0] = 'K';
+        }
+        return n;
+    };
+    for (int round = 0; round < 100; ++round) {
+        std::string file;
+        for (const char* header : {"[s]", "[t]", "[u]"}) {
+            file += std::string(header) + "\r\n";
+            for (unsigned n = random() % 60; n > 0; --n) {
+                file += random() % 9 == 0 ? ";c\r\n" : name() + "=" + std::to_string(n) + "\r\n";
+            }
+        }
+        std::vector<std::string> texts;  // the edits name their text
+        texts.reserve(3 * 12);
+        std::vector<ProfileEdit> edits;
+        for (unsigned n = 1 + random() % 12; n > 0; --n) {
+            const std::string& section = texts.emplace_back(std::string(1, "stu"[random() % 3]));
+            const std::string& key = texts.emplace_back(name());
+            const std::string& value = texts.emplace_back(std::to_string(random() % 100));
+            if (random() % 4 == 0) {
+                edits.push_back({ProfileEdit::Kind::kDeleteKey, section, key, {}});
+            } else {
+                edits.push_back({ProfileEdit::Kind::kSet, section, key, value});
+            }
+        }
+        Put("BATCH.INI", file);
+        Put("SINGLE.INI", file);
+        ASSERT_EQ(platform::ini::ApplyProfileEdits(Dos("BATCH.INI"), edits).status,
+                  ProfileStatus::kOk);
+        for (const ProfileEdit& e : edits) {
+            ASSERT_TRUE(MakeOne(e, Dos("SINGLE.INI")));
+        }
+        ASSERT_EQ(Disk("BATCH.INI"), Disk("SINGLE.INI")) << "round " << round;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BatchBytesTest, ::testing::ValuesIn(kBatchCases),
