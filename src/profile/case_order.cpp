@@ -5,6 +5,8 @@
 #include <bit>
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace profile {
 
@@ -23,60 +25,45 @@ unsigned char Fold(char c) {
 constexpr std::size_t kKeyedFrom = 256;
 // The characters a key can hold at most.
 constexpr std::size_t kKeyChars = 16;
-// Runs this short are sorted by comparison.
-constexpr std::size_t kSmallRun = 48;
+// Bits of a number taken by one pass of the sort: 2048 places, whose counts stay in the
+// nearest caches.
+constexpr unsigned kPassBits = 11;
+constexpr std::size_t kPlaces = std::size_t{1} << kPassBits;
+// Names looked at ahead of the one read, so that the walks along the names wait less for
+// memory: they lie far apart in a large file.
+constexpr std::size_t kAhead = 16;
 
-// Sorts numbers in place by their bytes from `shift` down, most significant first: each byte
-// deals the numbers to 256 places by swaps, then each place is sorted by the next byte.
-void RadixSort(std::uint64_t* first, std::uint64_t* last, int shift) {
-    const auto n = static_cast<std::size_t>(last - first);
-    if (n <= kSmallRun) {
-        std::sort(first, last);
-        return;
-    }
-    std::array<std::size_t, 256> count{};
-    for (const std::uint64_t* p = first; p != last; ++p) {
-        ++count[(*p >> shift) & 0xFF];
-    }
-    std::array<std::size_t, 256> next{};
-    std::array<std::size_t, 256> end{};
-    std::size_t at = 0;
-    for (std::size_t b = 0; b < 256; ++b) {
-        next[b] = at;
-        at += count[b];
-        end[b] = at;
-    }
-    for (std::size_t b = 0; b < 256; ++b) {
-        while (next[b] < end[b]) {
-            std::uint64_t v = first[next[b]];
-            std::size_t vb = (v >> shift) & 0xFF;
-            while (vb != b) {
-                std::swap(v, first[next[vb]++]);
-                vb = (v >> shift) & 0xFF;
-            }
-            first[next[b]++] = v;
+// Sorts the `n` numbers of `from` by their bits from `low` up, stably: one pass of kPassBits
+// bits at a time from the lowest, each dealing the numbers in their order to their places in
+// `to`, after which the two swap. The counts of every pass are taken in one read; a pass in
+// whose bits all numbers agree would move nothing and is skipped. Returns where the numbers
+// end up, `from` or `to`.
+std::uint64_t* RadixSort(std::uint64_t* from, std::uint64_t* to, std::size_t n, unsigned low) {
+    const unsigned passes = low >= 64 ? 0 : (64 - low + kPassBits - 1) / kPassBits;
+    std::vector<std::array<std::uint32_t, kPlaces>> counts(passes);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint64_t v = from[i] >> low;
+        for (unsigned p = 0; p < passes; ++p) {
+            ++counts[p][(v >> (p * kPassBits)) & (kPlaces - 1)];
         }
     }
-    if (shift == 0) {
-        return;
-    }
-    std::size_t from = 0;
-    for (std::size_t b = 0; b < 256; ++b) {
-        if (end[b] - from > 1) {
-            RadixSort(first + from, first + end[b], shift - 8);
+    for (unsigned p = 0; p < passes; ++p) {
+        std::array<std::uint32_t, kPlaces>& next = counts[p];
+        if (std::find(next.begin(), next.end(), n) != next.end()) {
+            continue;
         }
-        from = end[b];
+        std::uint32_t at = 0;
+        for (std::uint32_t& c : next) {
+            at += std::exchange(c, at);
+        }
+        const unsigned shift = low + p * kPassBits;
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::uint64_t v = from[i];
+            to[next[(v >> shift) & (kPlaces - 1)]++] = v;
+        }
+        std::swap(from, to);
     }
-}
-
-// The shift of the highest byte in which any number has a bit.
-int KeyShift(const std::uint64_t* first, const std::uint64_t* last) {
-    std::uint64_t any = 0;
-    for (const std::uint64_t* p = first; p != last; ++p) {
-        any |= *p;
-    }
-    const auto bits = static_cast<int>(std::bit_width(any));
-    return bits == 0 ? 0 : (bits - 1) / 8 * 8;
+    return from;
 }
 
 }  // namespace
@@ -93,8 +80,8 @@ bool CaseEqual(std::string_view a, std::string_view b) {
 
 // Each name becomes one number: its folded characters after the prefix all names share, as
 // digits numbering the characters that occur there (0 where the name has ended, so that a name
-// that begins another comes first), above its index in the bits the index needs. The
-// numbers sort as the names do, equal keys in the order given; only names that agree in every
+// that begins another comes first), above its index in the bits the index needs. A stable sort
+// of the digits alone leaves equal keys in the order given; only names that agree in every
 // character a key holds are compared as texts.
 void SortByCase(std::string_view text, std::vector<Span>& spans) {
     const std::size_t n = spans.size();
@@ -105,16 +92,25 @@ void SortByCase(std::string_view text, std::vector<Span>& spans) {
         });
         return;
     }
+    const auto ahead = [&](std::size_t i) {
+        if (i + kAhead < n) {
+            __builtin_prefetch(text.data() + spans[i + kAhead].start);
+        }
+    };
 
-    // One pass finds the prefix all names share and the characters that follow it, as far as
-    // a key reaches. Where the prefix gets shorter, the characters it gives up are those of the
-    // first name; characters seen past the key's reach only make the digits wider.
+    // One pass finds the prefix all names share, the longest name and the characters that
+    // follow the prefix, as far as a key reaches. Where the prefix gets shorter, the
+    // characters it gives up are those of the first name; characters seen past the key's
+    // reach only make the digits wider.
     const std::string_view first = name(spans[0]);
     std::size_t common = first.size();
+    std::size_t longest = 0;
     // Bytes are marked as they stand and folded once afterwards.
     std::array<bool, 256> seen{};
-    for (const Span& s : spans) {
-        const std::string_view other = name(s);
+    for (std::size_t k = 0; k < n; ++k) {
+        ahead(k);
+        const std::string_view other = name(spans[k]);
+        longest = std::max(longest, other.size());
         const std::size_t limit = std::min(common, other.size());
         std::size_t i = 0;
         while (i < limit && Fold(other[i]) == Fold(first[i])) {
@@ -145,15 +141,20 @@ void SortByCase(std::string_view text, std::vector<Span>& spans) {
     for (std::size_t c = 0; c < digitOf.size(); ++c) {
         digitOf[c] = digit[Fold(static_cast<char>(c))];
     }
-    // Digits of whole bits, so that a key is made by shifts alone.
+    // Digits of whole bits, so that a key is made by shifts alone, and no more of them than
+    // the longest name has characters past the prefix.
     // Names that are all the prefix have no digits of their own; one bit keeps the arithmetic.
     const auto digitBits = std::max(1U, static_cast<unsigned>(std::bit_width(symbols - 1)));
     const auto indexBits = static_cast<unsigned>(std::bit_width(n - 1));
-    const std::size_t chars = std::min<std::size_t>(kKeyChars, (64 - indexBits) / digitBits);
+    const std::size_t chars =
+        std::min<std::size_t>({kKeyChars, (64 - indexBits) / digitBits, longest - common});
 
-    // Each number is written before it is read: no zeroing first.
-    const auto order = std::make_unique_for_overwrite<std::uint64_t[]>(n);
+    // The numbers, and as much room again for the sort to deal them to. Each number is
+    // written before it is read: no zeroing first.
+    const auto room = std::make_unique_for_overwrite<std::uint64_t[]>(2 * n);
+    std::uint64_t* order = room.get();
     for (std::size_t i = 0; i < n; ++i) {
+        ahead(i);
         const std::string_view other = name(spans[i]);
         std::uint64_t key = 0;
         for (std::size_t j = common; j < common + chars; ++j) {
@@ -162,7 +163,7 @@ void SortByCase(std::string_view text, std::vector<Span>& spans) {
         }
         order[i] = key << indexBits | i;
     }
-    RadixSort(order.get(), order.get() + n, KeyShift(order.get(), order.get() + n));
+    order = RadixSort(order, room.get() + n, n, indexBits);
 
     const std::uint64_t indexMask = (std::uint64_t{1} << indexBits) - 1;
     const std::size_t keyed = common + chars;
@@ -174,18 +175,21 @@ void SortByCase(std::string_view text, std::vector<Span>& spans) {
         // Names of one key have all ended before its last character (and are equal), or all
         // reach it and may go on past it.
         if (high - low > 1 && spans[order[low] & indexMask].size >= keyed) {
-            std::stable_sort(order.get() + low, order.get() + high,
-                             [&](std::uint64_t a, std::uint64_t b) {
-                                 return CaseLess(name(spans[a & indexMask]).substr(keyed),
-                                                 name(spans[b & indexMask]).substr(keyed));
-                             });
+            std::stable_sort(order + low, order + high, [&](std::uint64_t a, std::uint64_t b) {
+                return CaseLess(name(spans[a & indexMask]).substr(keyed),
+                                name(spans[b & indexMask]).substr(keyed));
+            });
         }
         low = high;
     }
 
     // Each place of the order takes the span it names: loads that do not wait for one another,
-    // as a walk along the cycles of the order would. Then the spans take them back in order.
+    // as a walk along the cycles of the order would, and are asked for ahead. Then the spans
+    // take them back in order.
     for (std::size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) {
+            __builtin_prefetch(&spans[order[i + kAhead] & indexMask]);
+        }
         const Span& s = spans[order[i] & indexMask];
         order[i] = std::uint64_t{s.start} << 32 | s.size;
     }
