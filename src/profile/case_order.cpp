@@ -4,9 +4,10 @@
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <memory>
 #include <utility>
 #include <vector>
+
+#include "platform/ini/huge_pages.h"
 
 namespace profile {
 
@@ -151,7 +152,7 @@ void SortByCase(std::string_view text, std::vector<Span>& spans) {
 
     // The numbers, and as much room again for the sort to deal them to. Each number is
     // written before it is read: no zeroing first.
-    const auto room = std::make_unique_for_overwrite<std::uint64_t[]>(2 * n);
+    const auto room = platform::ini::MakeLargeArray<std::uint64_t>(2 * n);
     std::uint64_t* order = room.get();
     for (std::size_t i = 0; i < n; ++i) {
         ahead(i);

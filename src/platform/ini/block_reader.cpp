@@ -1,6 +1,5 @@
 #include "platform/ini/block_reader.h"
 
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,29 +9,12 @@
 #include <limits>
 #include <utility>
 
+#include "platform/ini/huge_pages.h"
 #include "platform/ini/ini_text.h"
 #include "platform/ini/uninitialised_fill.h"
 
 namespace platform::ini {
 namespace {
-
-// A large buffer asks for huge pages before it is first touched: filling it then takes a few
-// page faults instead of one per 4 KiB, which otherwise cost more than the reading.
-void AdviseHugePages(std::string& buffer) {
-    constexpr std::size_t kWorthIt = 4u << 20;
-    if (buffer.capacity() < kWorthIt) {
-        return;
-    }
-    // The range starts at the buffer's own pointer moved to a page boundary: no pointer is
-    // made from an integer.
-    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-    const auto begin = reinterpret_cast<std::uintptr_t>(buffer.data());
-    const std::uintptr_t first = (begin + page - 1) / page * page;
-    const std::uintptr_t last = (begin + buffer.capacity()) / page * page;
-    if (last > first) {
-        (void)::madvise(buffer.data() + (first - begin), last - first, MADV_HUGEPAGE);
-    }
-}
 
 int ReadError() {
     return errno != 0 ? errno : EIO;
@@ -142,7 +124,7 @@ void BlockReader::Release(std::size_t count) {
 bool BlockReader::ReadAll(std::size_t expected, std::size_t limit, std::string& bytes) {
     const std::size_t start = bytes.size();
     bytes.reserve(start + expected + 1);
-    AdviseHugePages(bytes);
+    AdviseHugePages(bytes.data(), bytes.capacity());
     int error = 0;
     bool ended = false;
     // The room is filled until the file ends; the first room holds the size the status gave and

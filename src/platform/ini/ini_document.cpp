@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/ini/huge_pages.h"
 #include "platform/ini/ini_text.h"
 #include "platform/ini/section_header.h"
 
@@ -175,6 +176,7 @@ void IniDocument::Index() {
     // One walk, into room for a section every 64 bytes: room never touched costs no memory,
     // and only a text of shorter sections grows the index as it goes.
     sections_.reserve(text.size() / 64 + 8);
+    AdviseHugePages(sections_.data(), sections_.capacity() * sizeof(Section));
     // Key lines are left for BodyOf.
     ForEachHeaderLine(text, [&](std::size_t start, std::string_view line, HeaderSpan span) {
         const std::string_view name =
