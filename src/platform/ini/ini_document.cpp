@@ -187,6 +187,9 @@ void IniDocument::Index() {
         s.nameEnd = static_cast<std::uint32_t>(s.nameStart + name.size());
         s.hash = NameHash(name);
         sections_.push_back(s);
+        // The name starts right after a "[" that starts the line, and ends at the last "]".
+        plainHeaders_ = plainHeaders_ && span.addressable && name.data() == line.data() + 1 &&
+                        name.data() + name.size() == line.data() + span.last;
         return true;
     });
 }

@@ -49,21 +49,41 @@ struct HeaderCase {
     const char* what;
     std::string file;
     std::vector<std::string> headers;
+    bool plain = false;  // every header "[" name "]" from the start of its line
 };
 
 const HeaderCase kHeaderCases[] = {
-    {"plain", "[a]\r\nk=1\r\n[b]\r\n", {"[a]", "[b]"}},
+    {"plain", "[a]\r\nk=1\r\n[b]\r\n", {"[a]", "[b]"}, true},
     {"spaces before the bracket", "   [a]\n", {"[a]"}},
+    {"one header of many with spaces before it",
+     "[a]\n[b]\n [c]\n[d]\n",
+     {"[a]", "[b]", "[c]", "[d]"}},
     {"blanks inside the brackets", "[ \t a b \t]\n", {"[ \t a b \t]"}},
+    {"a blank after the name", "[a]\n[b ]\n", {"[a]", "[b ]"}},
     {"a name of blanks only", "[  ]\n[\t]\n", {"[  ]", "[\t]"}},
-    {"text after the last bracket", "[a] ; note\n", {"[a]"}},
+    {"text after the last bracket", "[a] ; note\n", {"[a]"}, true},
     {"a later bracket ends the header", "[a] x ]\n[b]]\n", {"[a] x ]", "[b]]"}},
+    {"a bracket inside the name", "[b]]\n[c[d]\n", {"[b]]", "[c[d]"}, true},
     {"blanks before a later bracket", "[a]  ]  \n", {"[a]  ]"}},
     {"a zero byte in the name", "[a\0b]\n"s, {"[a\0b]"s}},
-    {"the last line without a line end", "k=1\r[a]", {"[a]"}},
-    {"a header past 0x1A is none", "[a]\n\x1A[b]\n", {"[a]"}},
+    {"the last line without a line end", "k=1\r[a]", {"[a]"}, true},
+    {"a header past 0x1A is none", "[a]\n\x1A[b]\n", {"[a]"}, true},
+    {"no header at all", "k=1\n", {}, true},
     {"UTF-8 mark", "\xEF\xBB\xBF [a]\n", {"[a]"}},
+    {"UTF-8 mark, the bracket right after it", "\xEF\xBB\xBF[a]\n", {"[a]"}, true},
 };
+
+// Where every header is plain, its text is the bytes from its start to just past its name.
+void ExpectPlainHeadersAsTheirBytes(const IniDocument& doc) {
+    if (!doc.PlainHeaders()) {
+        return;
+    }
+    for (const IniDocument::Section& s : doc.Sections()) {
+        ASSERT_EQ(
+            doc.HeaderText(s),
+            std::string_view(doc.Bytes()).substr(s.headerStart, s.nameEnd - s.headerStart + 1));
+    }
+}
 
 void PrintTo(const HeaderCase& c, std::ostream* os) {
     *os << c.what;
@@ -76,6 +96,8 @@ TEST_P(HeaderTextTest, IsWhatTheHeaderTestFindsOnTheLine) {
     const IniDocument doc{std::string(c.file)};
     EXPECT_EQ(HeaderTexts(doc), c.headers);
     EXPECT_EQ(HeaderTexts(doc), HeadersByLine(doc));
+    EXPECT_EQ(doc.PlainHeaders(), c.plain);
+    ExpectPlainHeadersAsTheirBytes(doc);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, HeaderTextTest, ::testing::ValuesIn(kHeaderCases), NameFromWhat());
@@ -97,6 +119,10 @@ TEST(HeaderTextTest, RandomFilesGiveWhatTheHeaderTestFinds) {
     for (int round = 0; round < 2000; ++round) {
         const IniDocument doc{RandomFile(random)};
         ASSERT_EQ(HeaderTexts(doc), HeadersByLine(doc)) << "round " << round;
+        ExpectPlainHeadersAsTheirBytes(doc);
+        if (::testing::Test::HasFatalFailure()) {
+            FAIL() << "round " << round;
+        }
     }
 }
 
