@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -30,6 +31,8 @@ constexpr std::size_t kKeyChars = 16;
 // nearest caches.
 constexpr unsigned kPassBits = 11;
 constexpr std::size_t kPlaces = std::size_t{1} << kPassBits;
+// Names a plan of the keys is made from; any name that does not fit it makes it again from all.
+constexpr std::size_t kSampled = 4096;
 // Names looked at ahead of the one read, so that the walks along the names wait less for
 // memory: they lie far apart in a large file.
 constexpr std::size_t kAhead = 16;
@@ -67,49 +70,34 @@ std::uint64_t* RadixSort(std::uint64_t* from, std::uint64_t* to, std::size_t n, 
     return from;
 }
 
-}  // namespace
+// How the names become numbers: the folded characters after the prefix all names share, as
+// digits numbering the characters that occur there (0 where the name has ended, so that a
+// name that begins another comes first), `chars` of them above the index of the name.
+struct Keys {
+    std::size_t common = 0;
+    std::size_t chars = 0;
+    unsigned digitBits = 1;
+    unsigned indexBits = 0;
+    std::array<std::uint64_t, 256> digitOf{};  // of each byte as it stands, its fold taken
+    std::string prefix;                        // folded
+};
 
-bool CaseLess(std::string_view a, std::string_view b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [](char x, char y) { return Fold(x) < Fold(y); });
-}
-
-bool CaseEqual(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [](char x, char y) { return Fold(x) == Fold(y); });
-}
-
-// Each name becomes one number: its folded characters after the prefix all names share, as
-// digits numbering the characters that occur there (0 where the name has ended, so that a name
-// that begins another comes first), above its index in the bits the index needs. A stable sort
-// of the digits alone leaves equal keys in the order given; only names that agree in every
-// character a key holds are compared as texts.
-void SortByCase(std::string_view text, std::vector<Span>& spans) {
-    const std::size_t n = spans.size();
+// Plans the keys from every `step`th name: the prefix they share, the longest of them and the
+// characters that follow the prefix, as far as a key reaches. Where the prefix gets shorter,
+// the characters it gives up are those of the first name; characters seen past the key's
+// reach only make the digits wider.
+Keys PlanKeys(std::string_view text, const std::vector<Span>& spans, std::size_t step,
+              unsigned indexBits) {
     const auto name = [text](const Span& s) { return text.substr(s.start, s.size); };
-    if (n < kKeyedFrom) {
-        std::stable_sort(spans.begin(), spans.end(), [&name](const Span& a, const Span& b) {
-            return CaseLess(name(a), name(b));
-        });
-        return;
-    }
-    const auto ahead = [&](std::size_t i) {
-        if (i + kAhead < n) {
-            __builtin_prefetch(text.data() + spans[i + kAhead].start);
-        }
-    };
-
-    // One pass finds the prefix all names share, the longest name and the characters that
-    // follow the prefix, as far as a key reaches. Where the prefix gets shorter, the
-    // characters it gives up are those of the first name; characters seen past the key's
-    // reach only make the digits wider.
     const std::string_view first = name(spans[0]);
     std::size_t common = first.size();
     std::size_t longest = 0;
     // Bytes are marked as they stand and folded once afterwards.
     std::array<bool, 256> seen{};
-    for (std::size_t k = 0; k < n; ++k) {
-        ahead(k);
+    for (std::size_t k = 0; k < spans.size(); k += step) {
+        if (step == 1 && k + kAhead < spans.size()) {
+            __builtin_prefetch(text.data() + spans[k + kAhead].start);
+        }
         const std::string_view other = name(spans[k]);
         longest = std::max(longest, other.size());
         const std::size_t limit = std::min(common, other.size());
@@ -137,37 +125,98 @@ void SortByCase(std::string_view text, std::vector<Span>& spans) {
             digit[c] = symbols++;
         }
     }
-    // The digit of each byte as it stands, its fold taken.
-    std::array<std::uint64_t, 256> digitOf{};
-    for (std::size_t c = 0; c < digitOf.size(); ++c) {
-        digitOf[c] = digit[Fold(static_cast<char>(c))];
+    Keys keys;
+    keys.common = common;
+    keys.indexBits = indexBits;
+    for (std::size_t c = 0; c < keys.digitOf.size(); ++c) {
+        keys.digitOf[c] = digit[Fold(static_cast<char>(c))];
+    }
+    keys.prefix.resize(common);
+    for (std::size_t i = 0; i < common; ++i) {
+        keys.prefix[i] = static_cast<char>(Fold(first[i]));
     }
     // Digits of whole bits, so that a key is made by shifts alone, and no more of them than
     // the longest name has characters past the prefix.
     // Names that are all the prefix have no digits of their own; one bit keeps the arithmetic.
-    const auto digitBits = std::max(1U, static_cast<unsigned>(std::bit_width(symbols - 1)));
-    const auto indexBits = static_cast<unsigned>(std::bit_width(n - 1));
-    const std::size_t chars =
-        std::min<std::size_t>({kKeyChars, (64 - indexBits) / digitBits, longest - common});
+    keys.digitBits = std::max(1U, static_cast<unsigned>(std::bit_width(symbols - 1)));
+    keys.chars =
+        std::min<std::size_t>({kKeyChars, (64 - indexBits) / keys.digitBits, longest - common});
+    return keys;
+}
 
-    // The numbers, and as much room again for the sort to deal them to. Each number is
-    // written before it is read: no zeroing first.
+// Writes the number of each name into `order`; false when a name does not fit a plan made
+// from a sample: it does not begin with the prefix, or a character of its key was not seen.
+bool MakeKeys(std::string_view text, const std::vector<Span>& spans, const Keys& keys,
+              std::uint64_t* order) {
+    const std::size_t n = spans.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        bool fits = true;
+        if (i + kAhead < n) {
+            __builtin_prefetch(text.data() + spans[i + kAhead].start);
+        }
+        const std::string_view other = text.substr(spans[i].start, spans[i].size);
+        if (other.size() < keys.common) {
+            return false;
+        }
+        for (std::size_t j = 0; j < keys.common; ++j) {
+            fits = fits && static_cast<char>(Fold(other[j])) == keys.prefix[j];
+        }
+        std::uint64_t key = 0;
+        for (std::size_t j = keys.common; j < keys.common + keys.chars; ++j) {
+            const std::uint64_t d =
+                j < other.size() ? keys.digitOf[static_cast<unsigned char>(other[j])] : 0;
+            fits = fits && (d != 0 || j >= other.size());
+            key = key << keys.digitBits | d;
+        }
+        if (!fits) {
+            return false;
+        }
+        order[i] = key << keys.indexBits | i;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool CaseLess(std::string_view a, std::string_view b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [](char x, char y) { return Fold(x) < Fold(y); });
+}
+
+bool CaseEqual(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return Fold(x) == Fold(y); });
+}
+
+// Each name becomes one number: its folded characters after the prefix all names share, as
+// digits numbering the characters that occur there (0 where the name has ended, so that a name
+// that begins another comes first), above its index in the bits the index needs. A stable sort
+// of the digits alone leaves equal keys in the order given; only names that agree in every
+// character a key holds are compared as texts.
+void SortByCase(std::string_view text, std::vector<Span>& spans) {
+    const std::size_t n = spans.size();
+    const auto name = [text](const Span& s) { return text.substr(s.start, s.size); };
+    if (n < kKeyedFrom) {
+        std::stable_sort(spans.begin(), spans.end(), [&name](const Span& a, const Span& b) {
+            return CaseLess(name(a), name(b));
+        });
+        return;
+    }
+    const auto indexBits = static_cast<unsigned>(std::bit_width(n - 1));
+
+    // The plan is made from a sample of the names, so that they are read once more only when
+    // one of them does not fit it, and then from all of them.
     const auto room = platform::ini::MakeLargeArray<std::uint64_t>(2 * n);
     std::uint64_t* order = room.get();
-    for (std::size_t i = 0; i < n; ++i) {
-        ahead(i);
-        const std::string_view other = name(spans[i]);
-        std::uint64_t key = 0;
-        for (std::size_t j = common; j < common + chars; ++j) {
-            key = key << digitBits |
-                  (j < other.size() ? digitOf[static_cast<unsigned char>(other[j])] : 0);
-        }
-        order[i] = key << indexBits | i;
+    Keys keys = PlanKeys(text, spans, std::max<std::size_t>(1, n / kSampled), indexBits);
+    if (!MakeKeys(text, spans, keys, order)) {
+        keys = PlanKeys(text, spans, 1, indexBits);
+        MakeKeys(text, spans, keys, order);
     }
+    const std::size_t keyed = keys.common + keys.chars;
     order = RadixSort(order, room.get() + n, n, indexBits);
 
     const std::uint64_t indexMask = (std::uint64_t{1} << indexBits) - 1;
-    const std::size_t keyed = common + chars;
     for (std::size_t low = 0; low < n;) {
         std::size_t high = low + 1;
         while (high < n && order[high] >> indexBits == order[low] >> indexBits) {
