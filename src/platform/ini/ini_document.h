@@ -102,6 +102,10 @@ class IniDocument {
 
   private:
     void Index();
+    // The headers of `part`, which starts `offset` bytes into the text, added to `into`;
+    // `plain` stays true while every header added is plain (PlainHeaders).
+    void IndexHeaders(std::string_view part, std::size_t offset, std::vector<Section>& into,
+                      bool& plain) const;
     void BuildLookup() const;
     Body IndexBody(std::size_t section) const;
     template <typename OnKey>

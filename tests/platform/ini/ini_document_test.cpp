@@ -4,11 +4,13 @@
 
 #include "platform/ini/ini_document.h"
 
+#include <algorithm>
 #include <optional>
 #include <ostream>
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -181,5 +183,98 @@ TEST(FindSectionTest, FindsNamesOfEveryLengthWithoutRegardToCase) {
         }
     }
 }
+
+}  // namespace
+
+namespace {
+
+// A large text's headers, found in two parts at once, are those of a walk over every line of
+// it: whichever byte of a line the middle of the text falls on, whatever ends the lines, and
+// wherever a 0x1A ends the text.
+struct FoundHeader {
+    std::size_t start;
+    std::string_view text;
+    bool operator==(const FoundHeader&) const = default;
+};
+
+std::vector<FoundHeader> HeadersOfEveryLine(std::string_view bytes, bool& plain) {
+    const std::string_view text = platform::ini::LogicalText(bytes);
+    std::vector<FoundHeader> found;
+    plain = true;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t end = std::min(text.find_first_of("\r\n", pos), text.size());
+        const std::string_view line = text.substr(pos, end - pos);
+        if (const auto span = platform::ini::FindSectionHeader(line)) {
+            const std::string_view header = line.substr(span->first, span->last - span->first + 1);
+            found.push_back({pos, header});
+            const std::string_view name =
+                platform::ini::TrimBlanks(header.substr(1, header.size() - 2));
+            plain =
+                plain && span->first == 0 && span->addressable && name.size() + 2 == header.size();
+        }
+        pos = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
+    }
+    return found;
+}
+
+std::vector<FoundHeader> HeadersIndexed(const IniDocument& doc) {
+    std::vector<FoundHeader> found;
+    for (const IniDocument::Section& s : doc.Sections()) {
+        found.push_back({s.headerStart, doc.HeaderText(s)});
+    }
+    return found;
+}
+
+struct LargeCase {
+    const char* what;
+    std::string lineEnd;
+    // Put into the text at a fraction of its size, replacing as many bytes.
+    std::vector<std::pair<double, std::string>> changes;
+};
+
+void PrintTo(const LargeCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class LargeTextTest : public ::testing::TestWithParam<LargeCase> {};
+
+TEST_P(LargeTextTest, HasTheHeadersOfEveryLine) {
+    const LargeCase& c = GetParam();
+    std::string base;
+    for (int i = 0; base.size() < (std::size_t{9} << 19); ++i) {
+        base += "[s" + std::to_string(100000 + i) + "]" + c.lineEnd + "k=1" + c.lineEnd;
+    }
+    for (const auto& [at, change] : c.changes) {
+        base.replace(static_cast<std::size_t>(at * static_cast<double>(base.size())), change.size(),
+                     change);
+    }
+    // Each length of a first line puts the middle on another byte of the lines around it:
+    // every byte of them in the first case, a few in the others.
+    const std::size_t period = 8 + 3 + 2 * c.lineEnd.size() + 2;
+    const bool everyByte = std::string_view(c.what) == "CrLf";
+    for (std::size_t lead = 0; lead < period; lead += everyByte ? 1 : 5) {
+        const std::string text = std::string(lead, ';') + c.lineEnd + base;
+        const IniDocument doc{std::string(text)};
+        bool plain = true;
+        const std::vector<FoundHeader> expected = HeadersOfEveryLine(text, plain);
+        ASSERT_FALSE(expected.empty());
+        ASSERT_EQ(HeadersIndexed(doc), expected) << "lead " << lead;
+        EXPECT_EQ(doc.PlainHeaders(), plain) << "lead " << lead;
+        EXPECT_EQ(doc.LogicalEnd(), platform::ini::LogicalText(text).size()) << "lead " << lead;
+        EXPECT_EQ(doc.LineEnd(), c.lineEnd) << "lead " << lead;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, LargeTextTest,
+    ::testing::Values(
+        LargeCase{"CrLf", "\r\n", {}}, LargeCase{"Lf", "\n", {}}, LargeCase{"Cr", "\r", {}},
+        LargeCase{"EndOfFileInTheEarlierHalf", "\r\n", {{0.25, "\x1A"}}},
+        LargeCase{"EndOfFileInTheLaterHalf", "\r\n", {{0.75, "\x1A"}}},
+        LargeCase{"EndOfFileAtTheMiddle", "\r\n", {{0.5, "\x1A"}}},
+        LargeCase{"BlanksInABracketOfTheLaterHalf", "\r\n", {{0.75, "\r\n[ b]\r\n"}}},
+        LargeCase{"BlanksInABracketOfTheEarlierHalf", "\r\n", {{0.25, "\r\n[b ]\r\n"}}},
+        LargeCase{"HeadersAtTheMiddle", "\r\n", {{0.5, "\r\n[m]\r\n[n]\r\n  [o]\r\n"}}}),
+    [](const ::testing::TestParamInfo<LargeCase>& c) { return std::string(c.param.what); });
 
 }  // namespace
