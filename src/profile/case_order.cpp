@@ -4,11 +4,13 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <future>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/ini/huge_pages.h"
+#include "platform/ini/quiet_thread.h"
 
 namespace profile {
 
@@ -31,6 +33,8 @@ constexpr std::size_t kKeyChars = 16;
 // nearest caches.
 constexpr unsigned kPassBits = 11;
 constexpr std::size_t kPlaces = std::size_t{1} << kPassBits;
+// From this many names on their keys are made in two halves at once.
+constexpr std::size_t kTwoHalvesFrom = 65536;
 // Names a plan of the keys is made from; any name that does not fit it makes it again from all.
 constexpr std::size_t kSampled = 4096;
 // Names looked at ahead of the one read, so that the walks along the names wait less for
@@ -146,10 +150,10 @@ Keys PlanKeys(std::string_view text, const std::vector<Span>& spans, std::size_t
 
 // Writes the number of each name into `order`; false when a name does not fit a plan made
 // from a sample: it does not begin with the prefix, or a character of its key was not seen.
-bool MakeKeys(std::string_view text, const std::vector<Span>& spans, const Keys& keys,
-              std::uint64_t* order) {
-    const std::size_t n = spans.size();
-    for (std::size_t i = 0; i < n; ++i) {
+bool MakeKeysOf(std::string_view text, const std::vector<Span>& spans, const Keys& keys,
+                std::uint64_t* order, std::size_t from, std::size_t to) {
+    const std::size_t n = to;
+    for (std::size_t i = from; i < n; ++i) {
         bool fits = true;
         if (i + kAhead < n) {
             __builtin_prefetch(text.data() + spans[i + kAhead].start);
@@ -174,6 +178,29 @@ bool MakeKeys(std::string_view text, const std::vector<Span>& spans, const Keys&
         order[i] = key << keys.indexBits | i;
     }
     return true;
+}
+
+// MakeKeysOf for all names; a long list in two halves at once, the later on a thread of its
+// own (platform/ini/quiet_thread.h).
+bool MakeKeys(std::string_view text, const std::vector<Span>& spans, const Keys& keys,
+              std::uint64_t* order) {
+    const std::size_t n = spans.size();
+    const std::size_t half = n >= kTwoHalvesFrom ? n / 2 : n;
+    bool laterFits = true;
+    const auto later = [&] { laterFits = MakeKeysOf(text, spans, keys, order, half, n); };
+    std::future<void> helper;
+    if (half < n) {
+        helper = platform::ini::StartQuietly(later);
+    }
+    const bool earlierFits = MakeKeysOf(text, spans, keys, order, 0, half);
+    if (half < n) {
+        if (helper.valid()) {
+            helper.get();
+        } else {
+            later();
+        }
+    }
+    return earlierFits && laterFits;
 }
 
 }  // namespace

@@ -131,29 +131,30 @@ INSTANTIATE_TEST_SUITE_P(
                  }(),
                  5000},
         SortCase{"EqualWithoutRegardToCase", {"[Same]", "[SAME]", "[same]"}, 1000},
-        // Long lists, whose keys are planned from some of the names: a name none of those
-        // shows the way of, put where the plan does not look, still sorts into its place.
-        SortCase{"ALongList", {"[Section", "[section", "[Device", "[Port"}, 40000},
-        SortCase{"ACharacterOnceInALongList", {"[Section"}, 40000, true, {{20001, "[Section~7"}}},
-        SortCase{"ACapitalOnceInALongList", {"[section"}, 40000, true, {{20001, "[sectIon"}}},
+        // Long lists, whose keys are planned from some of the names and made in two halves: a
+        // name none of those shows the way of, put where the plan does not look, in either
+        // half, still sorts into its place.
+        SortCase{"ALongList", {"[Section", "[section", "[Device", "[Port"}, 70000},
+        SortCase{"ACharacterOnceInALongList", {"[Section"}, 70000, true, {{50001, "[Section~7"}}},
+        SortCase{"ACapitalOnceInALongList", {"[section"}, 70000, true, {{20001, "[sectIon"}}},
         SortCase{"AShorterPrefixOnceInALongList",
                  {"[Section"},
-                 40000,
+                 70000,
                  true,
-                 {{20001, "[Sect"}, {30003, "[Secta9"}, {30007, "[S"}, {30011, "[SectioZ123"}}},
-        SortCase{"AnEmptyNameOnceInALongList", {"[Section"}, 40000, true, {{20001, ""}}},
+                 {{20001, "[Sect"}, {30003, "[Secta9"}, {30007, "[S"}, {50011, "[SectioZ123"}}},
+        SortCase{"AnEmptyNameOnceInALongList", {"[Section"}, 70000, true, {{20001, ""}}},
         SortCase{
             "ALongerNameOnceInALongList",
             {"[Section"},
-            40000,
+            70000,
             true,
             {{20001, "[Section12345678901234567890"}, {20005, "[Section12345678901234567891"}}},
-        SortCase{"AByteAboveAsciiOnceInALongList", {"[k"}, 40000, true, {{20001, "[k\xE9"}}},
+        SortCase{"AByteAboveAsciiOnceInALongList", {"[k"}, 70000, true, {{20001, "[k\xE9"}}},
         SortCase{"ALongPrefixBrokenOnceInALongList",
                  {kLongPrefix},
-                 40000,
+                 70000,
                  true,
-                 {{20001, kLongPrefix.substr(0, 30) + "Z" + kLongPrefix.substr(31) + "5"}}},
+                 {{50001, kLongPrefix.substr(0, 30) + "Z" + kLongPrefix.substr(31) + "5"}}},
         SortCase{"AllTheSame", {"[same]"}, 1000, false}, SortCase{"AllEmpty", {""}, 1000, false}),
     [](const ::testing::TestParamInfo<SortCase>& c) { return std::string(c.param.name); });
 

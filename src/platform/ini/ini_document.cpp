@@ -1,18 +1,15 @@
 #include "platform/ini/ini_document.h"
 
-#include <pthread.h>
-#include <signal.h>
-
 #include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <future>
-#include <system_error>
 
 #include "platform/ini/huge_pages.h"
 #include "platform/ini/ini_text.h"
+#include "platform/ini/quiet_thread.h"
 #include "platform/ini/section_header.h"
 
 namespace platform::ini {
@@ -137,25 +134,6 @@ std::size_t KeyLineEndFrom(std::string_view text, std::size_t pos) {
 std::size_t LineStartFrom(std::string_view text, std::size_t pos) {
     const std::size_t end = KeyLineEndFrom(text, pos);
     return end < text.size() ? end + 1 : text.size();
-}
-
-// Runs `work` on a thread of its own that takes no signal, so that the program's handlers
-// keep running where they did; an invalid future where no thread could be started.
-std::future<void> StartQuietly(const std::function<void()>& work) {
-    sigset_t all;
-    sigset_t before;
-    sigfillset(&all);
-    if (::pthread_sigmask(SIG_SETMASK, &all, &before) != 0) {
-        return {};
-    }
-    std::future<void> started;
-    try {
-        started = std::async(std::launch::async, work);
-    } catch (const std::system_error&) {
-        started = {};
-    }
-    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
-    return started;
 }
 
 // The start of the line after the one that ends at `end`.
