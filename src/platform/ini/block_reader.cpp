@@ -6,11 +6,13 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <future>
 #include <limits>
 #include <utility>
 
 #include "platform/ini/huge_pages.h"
 #include "platform/ini/ini_text.h"
+#include "platform/ini/quiet_thread.h"
 #include "platform/ini/uninitialised_fill.h"
 
 namespace platform::ini {
@@ -18,6 +20,49 @@ namespace {
 
 int ReadError() {
     return errno != 0 ? errno : EIO;
+}
+
+// From this size on, a whole read from the start of a file is made in two halves at once: the
+// pages each half fills are faulted in and copied alongside the other's.
+constexpr std::size_t kTwoHalvesFrom = std::size_t{4} << 20;
+
+// Reads `count` bytes at `at`; false when the file gave fewer or a read failed.
+bool ReadAt(int fd, char* into, std::size_t count, std::size_t at) {
+    std::size_t got = 0;
+    while (got < count) {
+        const ssize_t n = ::pread(fd, into + got, count - got, static_cast<off_t>(at + got));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// The first `count` bytes of the file, the later half read by a thread of its own; true when
+// all were read, and the file's offset is then `count`. False leaves the offset where it was,
+// at the start, for a read from there.
+bool ReadHalves(int fd, char* into, std::size_t count) {
+    const std::size_t half = count / 2;
+    bool laterRead = false;
+    const auto later = [&] { laterRead = ReadAt(fd, into + half, count - half, half); };
+    std::future<void> helper;
+    try {
+        helper = StartQuietly(later);
+    } catch (...) {
+        helper = {};  // no room to start it: the read is made here
+    }
+    const bool earlierRead = ReadAt(fd, into, half, 0);
+    if (helper.valid()) {
+        helper.get();
+    } else {
+        later();
+    }
+    return earlierRead && laterRead &&
+           ::lseek(fd, static_cast<off_t>(count), SEEK_SET) == static_cast<off_t>(count);
 }
 
 }  // namespace
@@ -35,7 +80,9 @@ BlockReader::BlockReader(int fd, std::size_t block)
                   }
               }
           },
-          block) {}
+          block) {
+    fd_ = fd;
+}
 
 void BlockReader::ReadBlock() {
     const std::size_t old = buffer_.size();
@@ -127,10 +174,23 @@ bool BlockReader::ReadAll(std::size_t expected, std::size_t limit, std::string& 
     AdviseHugePages(bytes.data(), bytes.capacity());
     int error = 0;
     bool ended = false;
+    // A large file not yet read from is read in two halves first.
+    bool halves = fd_ >= 0 && start == 0 && !probed_ && expected >= kTwoHalvesFrom &&
+                  ::lseek(fd_, 0, SEEK_CUR) == 0;
     // The room is filled until the file ends; the first room holds the size the status gave and
     // one byte more, to see the end without growing.
     const auto fill = [&](char* into, std::size_t room) {
         std::size_t got = 0;
+        if (halves) {
+            halves = false;
+            if (ReadHalves(fd_, into, expected)) {
+                got = expected;
+            } else if (::lseek(fd_, 0, SEEK_SET) != 0) {
+                error = ReadError();
+                ended = true;
+                return got;
+            }
+        }
         while (got < room) {
             const std::ptrdiff_t n = source_(into + got, room - got);
             if (n <= 0) {
