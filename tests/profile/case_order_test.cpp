@@ -131,6 +131,9 @@ INSTANTIATE_TEST_SUITE_P(
                  }(),
                  5000},
         SortCase{"EqualWithoutRegardToCase", {"[Same]", "[SAME]", "[same]"}, 1000},
+        // Characters alike in every name between others that differ: the digits they give
+        // are the same in every key.
+        SortCase{"ARunAlikeInTheMiddle", {"[a______", "[B______", "[b______", "[c______"}, 3000},
         // Long lists, whose keys are planned from some of the names and made in two halves: a
         // name none of those shows the way of, put where the plan does not look, in either
         // half, still sorts into its place.
