@@ -65,6 +65,10 @@ void NameCounts::Filled(const profile::NameList& entries) {
     owner_ = entries.Owner();
     counted_ = static_cast<int>(entries.size());
     sorted_ = true;
+    stale_ = false;
+    if (brackets_ && entries.Bracketed()) {
+        return;  // every entry is its name as it stands
+    }
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const std::string_view entry = entries[i];
         const std::string_view name = NameOf(entry, brackets_);
@@ -72,7 +76,6 @@ void NameCounts::Filled(const profile::NameList& entries) {
             ++counts_[name];
         }
     }
-    stale_ = false;
 }
 
 int NameCounts::Count(const ListView& list, std::string_view name) {

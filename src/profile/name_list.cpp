@@ -6,8 +6,8 @@
 namespace profile {
 
 NameList::NameList(std::shared_ptr<const void> owner, std::string_view text,
-                   std::vector<Span> spans)
-    : owner_(std::move(owner)), text_(text), spans_(std::move(spans)) {}
+                   std::vector<Span> spans, bool bracketed)
+    : owner_(std::move(owner)), text_(text), spans_(std::move(spans)), bracketed_(bracketed) {}
 
 NameList::NameList(const std::vector<std::string>& names) {
     std::size_t total = 0;

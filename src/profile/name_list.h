@@ -20,8 +20,11 @@ class NameList {
     using Span = platform::ini::TextSpan;
 
     NameList() = default;
-    // Views into `text`, which `owner` keeps alive; every span lies within it.
-    NameList(std::shared_ptr<const void> owner, std::string_view text, std::vector<Span> spans);
+    // Views into `text`, which `owner` keeps alive; every span lies within it. `bracketed`
+    // tells that every name is "[" name "]" with no blank inside either bracket, as the
+    // engine's index of a file may know of its section headers without reading them again.
+    NameList(std::shared_ptr<const void> owner, std::string_view text, std::vector<Span> spans,
+             bool bracketed = false);
     // The names copied into a text of the list's own.
     explicit NameList(const std::vector<std::string>& names);
 
@@ -35,6 +38,8 @@ class NameList {
     const std::shared_ptr<const void>& Owner() const { return owner_; }
     std::string_view Text() const { return text_; }
     const std::vector<Span>& Spans() const { return spans_; }
+    // Known to be "[" name "]" each, no blank inside either bracket; false where not known.
+    bool Bracketed() const { return bracketed_; }
     // The spans, handed over; the list keeps its text and is empty afterwards.
     std::vector<Span> TakeSpans();
 
@@ -42,6 +47,7 @@ class NameList {
     std::shared_ptr<const void> owner_;
     std::string_view text_;
     std::vector<Span> spans_;
+    bool bracketed_ = false;
 };
 
 }  // namespace profile

@@ -125,7 +125,7 @@ std::string Nth(std::string_view fullPath, int n) {
 NameList List(std::string_view fullPath) {
     if (auto held = platform::ini::ProfileSectionHeaderSpans(std::string(fullPath).c_str())) {
         const std::string_view text = held->doc->Bytes();
-        return NameList(std::move(held->doc), text, std::move(held->headers));
+        return NameList(std::move(held->doc), text, std::move(held->headers), held->plain);
     }
     std::vector<std::string> headers;
     ScanHeaders(fullPath, [&](std::string_view h) {

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -43,6 +44,8 @@ struct SortCase {
     std::vector<std::string> stems;  // each name is a stem, often with a number after it
     std::size_t count;
     bool numbered = true;
+    // Names put in at these places, after the others are made.
+    std::vector<std::pair<std::size_t, std::string>> odd = {};
 };
 
 void PrintTo(const SortCase& c, std::ostream* os) {
@@ -63,6 +66,11 @@ TEST_P(SortByCaseTest, GivesTheStableSortOfTheLoweredNames) {
         }
         if (c.numbered && random() % 7 == 0) {
             name = Lowered(name);
+        }
+        for (const auto& [at, oddName] : c.odd) {
+            if (at == i) {
+                name = oddName;
+            }
         }
         spans.push_back(
             Span{static_cast<std::uint32_t>(text.size()), static_cast<std::uint32_t>(name.size())});
@@ -123,6 +131,33 @@ INSTANTIATE_TEST_SUITE_P(
                  }(),
                  5000},
         SortCase{"EqualWithoutRegardToCase", {"[Same]", "[SAME]", "[same]"}, 1000},
+        // Characters alike in every name between others that differ: the digits they give
+        // are the same in every key.
+        SortCase{"ARunAlikeInTheMiddle", {"[a______", "[B______", "[b______", "[c______"}, 3000},
+        // Long lists, whose keys are planned from some of the names and made in two halves: a
+        // name none of those shows the way of, put where the plan does not look, in either
+        // half, still sorts into its place.
+        SortCase{"ALongList", {"[Section", "[section", "[Device", "[Port"}, 70000},
+        SortCase{"ACharacterOnceInALongList", {"[Section"}, 70000, true, {{50001, "[Section~7"}}},
+        SortCase{"ACapitalOnceInALongList", {"[section"}, 70000, true, {{20001, "[sectIon"}}},
+        SortCase{"AShorterPrefixOnceInALongList",
+                 {"[Section"},
+                 70000,
+                 true,
+                 {{20001, "[Sect"}, {30003, "[Secta9"}, {30007, "[S"}, {50011, "[SectioZ123"}}},
+        SortCase{"AnEmptyNameOnceInALongList", {"[Section"}, 70000, true, {{20001, ""}}},
+        SortCase{
+            "ALongerNameOnceInALongList",
+            {"[Section"},
+            70000,
+            true,
+            {{20001, "[Section12345678901234567890"}, {20005, "[Section12345678901234567891"}}},
+        SortCase{"AByteAboveAsciiOnceInALongList", {"[k"}, 70000, true, {{20001, "[k\xE9"}}},
+        SortCase{"ALongPrefixBrokenOnceInALongList",
+                 {kLongPrefix},
+                 70000,
+                 true,
+                 {{50001, kLongPrefix.substr(0, 30) + "Z" + kLongPrefix.substr(31) + "5"}}},
         SortCase{"AllTheSame", {"[same]"}, 1000, false}, SortCase{"AllEmpty", {""}, 1000, false}),
     [](const ::testing::TestParamInfo<SortCase>& c) { return std::string(c.param.name); });
 

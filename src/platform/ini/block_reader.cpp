@@ -1,41 +1,68 @@
 #include "platform/ini/block_reader.h"
 
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <future>
 #include <limits>
 #include <utility>
 
+#include "platform/ini/huge_pages.h"
 #include "platform/ini/ini_text.h"
+#include "platform/ini/quiet_thread.h"
 #include "platform/ini/uninitialised_fill.h"
 
 namespace platform::ini {
 namespace {
 
-// A large buffer asks for huge pages before it is first touched: filling it then takes a few
-// page faults instead of one per 4 KiB, which otherwise cost more than the reading.
-void AdviseHugePages(std::string& buffer) {
-    constexpr std::size_t kWorthIt = 4u << 20;
-    if (buffer.capacity() < kWorthIt) {
-        return;
-    }
-    // The range starts at the buffer's own pointer moved to a page boundary: no pointer is
-    // made from an integer.
-    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-    const auto begin = reinterpret_cast<std::uintptr_t>(buffer.data());
-    const std::uintptr_t first = (begin + page - 1) / page * page;
-    const std::uintptr_t last = (begin + buffer.capacity()) / page * page;
-    if (last > first) {
-        (void)::madvise(buffer.data() + (first - begin), last - first, MADV_HUGEPAGE);
-    }
-}
-
 int ReadError() {
     return errno != 0 ? errno : EIO;
+}
+
+// From this size on, a whole read from the start of a file is made in two halves at once: the
+// pages each half fills are faulted in and copied alongside the other's.
+constexpr std::size_t kTwoHalvesFrom = std::size_t{4} << 20;
+
+// Reads `count` bytes at `at`; false when the file gave fewer or a read failed.
+bool ReadAt(int fd, char* into, std::size_t count, std::size_t at) {
+    std::size_t got = 0;
+    while (got < count) {
+        const ssize_t n = ::pread(fd, into + got, count - got, static_cast<off_t>(at + got));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// The first `count` bytes of the file, the later half read by a thread of its own; true when
+// all were read, and the file's offset is then `count`. False leaves the offset where it was,
+// at the start, for a read from there.
+bool ReadHalves(int fd, char* into, std::size_t count) {
+    const std::size_t half = count / 2;
+    bool laterRead = false;
+    const auto later = [&] { laterRead = ReadAt(fd, into + half, count - half, half); };
+    std::future<void> helper;
+    try {
+        helper = StartQuietly(later);
+    } catch (...) {
+        helper = {};  // no room to start it: the read is made here
+    }
+    const bool earlierRead = ReadAt(fd, into, half, 0);
+    if (helper.valid()) {
+        helper.get();
+    } else {
+        later();
+    }
+    return earlierRead && laterRead &&
+           ::lseek(fd, static_cast<off_t>(count), SEEK_SET) == static_cast<off_t>(count);
 }
 
 }  // namespace
@@ -53,7 +80,9 @@ BlockReader::BlockReader(int fd, std::size_t block)
                   }
               }
           },
-          block) {}
+          block) {
+    fd_ = fd;
+}
 
 void BlockReader::ReadBlock() {
     const std::size_t old = buffer_.size();
@@ -142,13 +171,26 @@ void BlockReader::Release(std::size_t count) {
 bool BlockReader::ReadAll(std::size_t expected, std::size_t limit, std::string& bytes) {
     const std::size_t start = bytes.size();
     bytes.reserve(start + expected + 1);
-    AdviseHugePages(bytes);
+    AdviseHugePages(bytes.data(), bytes.capacity());
     int error = 0;
     bool ended = false;
+    // A large file not yet read from is read in two halves first.
+    bool halves = fd_ >= 0 && start == 0 && !probed_ && expected >= kTwoHalvesFrom &&
+                  ::lseek(fd_, 0, SEEK_CUR) == 0;
     // The room is filled until the file ends; the first room holds the size the status gave and
     // one byte more, to see the end without growing.
     const auto fill = [&](char* into, std::size_t room) {
         std::size_t got = 0;
+        if (halves) {
+            halves = false;
+            if (ReadHalves(fd_, into, expected)) {
+                got = expected;
+            } else if (::lseek(fd_, 0, SEEK_SET) != 0) {
+                error = ReadError();
+                ended = true;
+                return got;
+            }
+        }
         while (got < room) {
             const std::ptrdiff_t n = source_(into + got, room - got);
             if (n <= 0) {

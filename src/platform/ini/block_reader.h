@@ -67,6 +67,7 @@ class BlockReader {
     void FindLines();
 
     Source source_;
+    int fd_ = -1;  // the file read(2) reads, for a reader made of one
     std::size_t block_;
     std::string buffer_;        // the text held: Lines(), then the line not yet complete
     std::size_t complete_ = 0;  // the end of the complete lines in buffer_

@@ -4,12 +4,19 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <future>
 
+#include "platform/ini/huge_pages.h"
 #include "platform/ini/ini_text.h"
+#include "platform/ini/quiet_thread.h"
 #include "platform/ini/section_header.h"
 
 namespace platform::ini {
 namespace {
+
+// From this size on a text's headers are found in two parts at once.
+constexpr std::size_t kTwoPartsFrom = std::size_t{4} << 20;
 
 // Look-ups answered by a walk along the sections before the lookup is built: a walk costs
 // about a seventh of building it.
@@ -121,6 +128,14 @@ std::size_t KeyLineEndFrom(std::string_view text, std::size_t pos) {
     return LineEndFrom(text, pos);
 }
 
+// The start of the first line that starts at or after `pos`: just past the next CR or LF (the
+// LF of a CR LF then starts an empty part of that line end, which no header can be). The end
+// of the text where none follows.
+std::size_t LineStartFrom(std::string_view text, std::size_t pos) {
+    const std::size_t end = KeyLineEndFrom(text, pos);
+    return end < text.size() ? end + 1 : text.size();
+}
+
 // The start of the line after the one that ends at `end`.
 std::size_t NextLineStart(std::string_view text, std::size_t end) {
     if (end >= text.size()) {
@@ -164,27 +179,70 @@ bool IniDocument::HoldsFile(std::string_view fileBytes) const {
 }
 
 void IniDocument::Index() {
-    const std::string_view text = LogicalText(bytes_);
-    logicalEnd_ = text.size();
+    const std::string_view bytes(bytes_);
+    // A large text is indexed in two parts at once, the later by a thread of its own: the
+    // headers of each part are found as in one walk, since whether a line is a header depends
+    // on that line alone, and the later part starts at a line's start. A 0x1A in the earlier
+    // part ends the text there, and the later part's headers are let go.
+    const std::size_t split =
+        bytes.size() >= kTwoPartsFrom ? LineStartFrom(bytes, bytes.size() / 2) : bytes.size();
+    std::vector<Section> later;
+    bool laterPlain = true;
+    std::size_t laterEnd = split;
+    const auto indexLater = [&] {
+        const std::string_view part = LogicalText(bytes.substr(split));
+        laterEnd = split + part.size();
+        IndexHeaders(part, split, later, laterPlain);
+    };
+    // Declared after what it writes, so that it is waited for before they go.
+    std::future<void> helper;
+    if (split < bytes.size()) {
+        helper = StartQuietly(indexLater);
+    }
+    const std::string_view earlier = LogicalText(bytes.substr(0, split));
+    IndexHeaders(earlier, 0, sections_, plainHeaders_);
+    if (split < bytes.size()) {
+        if (helper.valid()) {
+            helper.get();
+        } else {
+            indexLater();  // no thread could be started
+        }
+    }
+    logicalEnd_ = earlier.size();
+    if (earlier.size() == split && split < bytes.size()) {
+        logicalEnd_ = laterEnd;
+        sections_.insert(sections_.end(), later.begin(), later.end());
+        plainHeaders_ = plainHeaders_ && laterPlain;
+    }
+    const std::string_view text = bytes.substr(0, logicalEnd_);
     const std::size_t firstEnd = LineEndFrom(text, 0);
     if (firstEnd < text.size()) {
         lineEnd_ = text[firstEnd] == '\n'                                       ? "\n"
                    : (firstEnd + 1 < text.size() && text[firstEnd + 1] == '\n') ? "\r\n"
                                                                                 : "\r";
     }
+}
+
+void IniDocument::IndexHeaders(std::string_view part, std::size_t offset,
+                               std::vector<Section>& into, bool& plain) const {
     // One walk, into room for a section every 64 bytes: room never touched costs no memory,
-    // and only a text of shorter sections grows the index as it goes.
-    sections_.reserve(text.size() / 64 + 8);
+    // and only a text of shorter sections grows the index as it goes. The whole text's room
+    // is made at once, so that the later part's sections are added without growing it.
+    into.reserve((offset == 0 ? bytes_.size() : part.size()) / 64 + 8);
+    AdviseHugePages(into.data(), into.capacity() * sizeof(Section));
     // Key lines are left for BodyOf.
-    ForEachHeaderLine(text, [&](std::size_t start, std::string_view line, HeaderSpan span) {
+    ForEachHeaderLine(part, [&](std::size_t start, std::string_view line, HeaderSpan span) {
         const std::string_view name =
             TrimBlanks(line.substr(span.first + 1, span.last - span.first - 1));
         Section s{};
-        s.headerStart = static_cast<std::uint32_t>(start);
+        s.headerStart = static_cast<std::uint32_t>(offset + start);
         s.nameStart = static_cast<std::uint32_t>(name.data() - bytes_.data());
         s.nameEnd = static_cast<std::uint32_t>(s.nameStart + name.size());
         s.hash = NameHash(name);
-        sections_.push_back(s);
+        into.push_back(s);
+        // The name starts right after a "[" that starts the line, and ends at the last "]".
+        plain = plain && span.addressable && name.data() == line.data() + 1 &&
+                name.data() + name.size() == line.data() + span.last;
         return true;
     });
 }

@@ -103,6 +103,10 @@ class IniDocument {
     std::string_view SectionName(const Section& s) const;
     // The header as the section lists show it: from its first "[" to its last "]".
     std::string_view HeaderText(const Section& s) const;
+    // Whether every header line starts with its "[" and holds its name right between its
+    // brackets, with no zero byte: then each HeaderText is the bytes from headerStart to just
+    // past nameEnd, "[" name "]", and a list of the headers is made without reading them again.
+    bool PlainHeaders() const { return plainHeaders_; }
     std::string_view KeyName(const Key& k) const;
     // The value as it stands, without blanks around it.
     std::string_view KeyValue(const Key& k) const;
@@ -122,6 +126,10 @@ class IniDocument {
 
   private:
     void Index();
+    // The headers of `part`, which starts `offset` bytes into the text, added to `into`;
+    // `plain` stays true while every header added is plain (PlainHeaders).
+    void IndexHeaders(std::string_view part, std::size_t offset, std::vector<Section>& into,
+                      bool& plain) const;
     void BuildLookup() const;
     Body IndexBody(std::size_t section) const;
     template <typename OnKey>
@@ -133,6 +141,7 @@ class IniDocument {
     std::size_t logicalEnd_ = 0;
     std::string_view lineEnd_ = "\r\n";
     std::vector<Section> sections_;
+    bool plainHeaders_ = true;
     // Open addressing over the section names: section index + 1, 0 for a free slot. Built
     // at the first look-up past the few a walk along the sections answers, so that a load,
     // and an open that shows one section, do without it.

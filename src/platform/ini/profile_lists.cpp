@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/ini/engine_state.h"
+#include "platform/ini/huge_pages.h"
 #include "platform/ini/ini_document.h"
 #include "platform/ini/ini_text.h"
 
@@ -21,6 +22,15 @@ std::optional<HeldHeaders> HeadersOf(std::shared_ptr<const IniDocument> doc) {
     }
     HeldHeaders held;
     held.headers.reserve(doc->Sections().size());
+    AdviseHugePages(held.headers.data(), held.headers.capacity() * sizeof(TextSpan));
+    held.plain = doc->PlainHeaders();
+    if (held.plain) {
+        for (const IniDocument::Section& s : doc->Sections()) {
+            held.headers.push_back(TextSpan{s.headerStart, s.nameEnd - s.headerStart + 1});
+        }
+        held.doc = std::move(doc);
+        return held;
+    }
     const char* const bytes = doc->Bytes().data();
     for (const IniDocument::Section& s : doc->Sections()) {
         const std::string_view header = doc->HeaderText(s);

@@ -28,6 +28,8 @@ struct TextSpan {
 struct HeldHeaders {
     std::shared_ptr<const IniDocument> doc;
     std::vector<TextSpan> headers;
+    // Every header is "[" name "]", no blank inside either bracket (IniDocument::PlainHeaders).
+    bool plain = false;
 };
 
 // The headers ProfileSectionHeaders gives, as places in the engine's copy of the file rather

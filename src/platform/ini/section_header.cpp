@@ -16,7 +16,16 @@ std::optional<HeaderSpan> FindSectionHeader(std::string_view line) {
     if (last == std::string_view::npos || last < first || last == first + 1) {
         return std::nullopt;
     }
-    const bool addressable = std::memchr(line.data() + first, '\0', last - first) == nullptr;
+    // A short name is looked over byte by byte, quicker than a call.
+    constexpr std::size_t kShort = 32;
+    bool addressable = true;
+    if (last - first <= kShort) {
+        for (std::size_t i = first; i < last; ++i) {
+            addressable = addressable && line[i] != '\0';
+        }
+    } else {
+        addressable = std::memchr(line.data() + first, '\0', last - first) == nullptr;
+    }
     return HeaderSpan{first, last, addressable};
 }
 

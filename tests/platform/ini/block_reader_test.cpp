@@ -252,4 +252,57 @@ TEST_P(BlockReaderWholeTest, ReadsTheBytesAsTheyAreUpToTheLimit) {
 INSTANTIATE_TEST_SUITE_P(Cases, BlockReaderWholeTest, ::testing::ValuesIn(kWholeCases),
                          [](const auto& param) { return std::string(param.param.name); });
 
+// A large file read whole from its start, in two halves at once: the same bytes in their places
+// however its size differs from the one its status gave, up to the same limit.
+const std::string kLarge = [] {
+    std::string bytes((std::size_t{9} << 19) + 13, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<char>(i * 7 % 251);
+    }
+    return bytes;
+}();
+
+const WholeCase kLargeCases[] = {
+    {"large_as_its_status_said", kLarge.size(), 64 << 20, true, 0},
+    {"large_grown_since_its_status", kLarge.size() - 4099, 64 << 20, true, 0},
+    {"large_shrunk_since_its_status", kLarge.size() + 4099, 64 << 20, true, 0},
+    {"large_shrunk_by_half_since_its_status", 2 * kLarge.size(), 64 << 20, true, 0},
+    {"large_at_the_limit", kLarge.size(), kLarge.size(), true, 0},
+    {"large_past_the_limit", kLarge.size(), kLarge.size() - 1, false, EFBIG},
+};
+
+class BlockReaderLargeTest : public BlockReaderTest,
+                             public ::testing::WithParamInterface<WholeCase> {};
+
+TEST_P(BlockReaderLargeTest, ReadsTheBytesInTheirPlacesUpToTheLimit) {
+    const WholeCase& c = GetParam();
+    ASSERT_FALSE(dir_.empty());
+    ASSERT_GE(Open(kLarge), 0);
+    BlockReader reader(fd_, 4096);
+    std::string bytes;
+    EXPECT_EQ(reader.ReadAll(c.expected, c.limit, bytes), c.ok);
+    EXPECT_EQ(reader.Error(), c.error);
+    if (c.ok) {
+        EXPECT_TRUE(bytes == kLarge) << bytes.size() << " bytes";
+    } else {
+        EXPECT_GT(bytes.size(), c.limit);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BlockReaderLargeTest, ::testing::ValuesIn(kLargeCases),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// After its first bytes were read for the encoding, the rest of a large file follows them.
+TEST_F(BlockReaderTest, ALargeFileReadOnAfterItsEncodingIsTheRest) {
+    ASSERT_FALSE(dir_.empty());
+    const std::string file = "[a]\r\n" + kLarge;
+    ASSERT_GE(Open(file), 0);
+    BlockReader reader(fd_, 4096);
+    reader.Encoding();
+    std::string bytes;
+    ASSERT_TRUE(reader.ReadAll(file.size(), 64 << 20, bytes));
+    EXPECT_TRUE(file.ends_with(bytes)) << bytes.size() << " bytes";
+    EXPECT_GT(bytes.size(), kLarge.size() - 4096);
+}
+
 }  // namespace

@@ -4,11 +4,13 @@
 
 #include "platform/ini/ini_document.h"
 
+#include <algorithm>
 #include <optional>
 #include <ostream>
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -49,21 +51,41 @@ struct HeaderCase {
     const char* what;
     std::string file;
     std::vector<std::string> headers;
+    bool plain = false;  // every header "[" name "]" from the start of its line
 };
 
 const HeaderCase kHeaderCases[] = {
-    {"plain", "[a]\r\nk=1\r\n[b]\r\n", {"[a]", "[b]"}},
+    {"plain", "[a]\r\nk=1\r\n[b]\r\n", {"[a]", "[b]"}, true},
     {"spaces before the bracket", "   [a]\n", {"[a]"}},
+    {"one header of many with spaces before it",
+     "[a]\n[b]\n [c]\n[d]\n",
+     {"[a]", "[b]", "[c]", "[d]"}},
     {"blanks inside the brackets", "[ \t a b \t]\n", {"[ \t a b \t]"}},
+    {"a blank after the name", "[a]\n[b ]\n", {"[a]", "[b ]"}},
     {"a name of blanks only", "[  ]\n[\t]\n", {"[  ]", "[\t]"}},
-    {"text after the last bracket", "[a] ; note\n", {"[a]"}},
+    {"text after the last bracket", "[a] ; note\n", {"[a]"}, true},
     {"a later bracket ends the header", "[a] x ]\n[b]]\n", {"[a] x ]", "[b]]"}},
+    {"a bracket inside the name", "[b]]\n[c[d]\n", {"[b]]", "[c[d]"}, true},
     {"blanks before a later bracket", "[a]  ]  \n", {"[a]  ]"}},
     {"a zero byte in the name", "[a\0b]\n"s, {"[a\0b]"s}},
-    {"the last line without a line end", "k=1\r[a]", {"[a]"}},
-    {"a header past 0x1A is none", "[a]\n\x1A[b]\n", {"[a]"}},
+    {"the last line without a line end", "k=1\r[a]", {"[a]"}, true},
+    {"a header past 0x1A is none", "[a]\n\x1A[b]\n", {"[a]"}, true},
+    {"no header at all", "k=1\n", {}, true},
     {"UTF-8 mark", "\xEF\xBB\xBF [a]\n", {"[a]"}},
+    {"UTF-8 mark, the bracket right after it", "\xEF\xBB\xBF[a]\n", {"[a]"}, true},
 };
+
+// Where every header is plain, its text is the bytes from its start to just past its name.
+void ExpectPlainHeadersAsTheirBytes(const IniDocument& doc) {
+    if (!doc.PlainHeaders()) {
+        return;
+    }
+    for (const IniDocument::Section& s : doc.Sections()) {
+        ASSERT_EQ(
+            doc.HeaderText(s),
+            std::string_view(doc.Bytes()).substr(s.headerStart, s.nameEnd - s.headerStart + 1));
+    }
+}
 
 void PrintTo(const HeaderCase& c, std::ostream* os) {
     *os << c.what;
@@ -76,6 +98,8 @@ TEST_P(HeaderTextTest, IsWhatTheHeaderTestFindsOnTheLine) {
     const IniDocument doc{std::string(c.file)};
     EXPECT_EQ(HeaderTexts(doc), c.headers);
     EXPECT_EQ(HeaderTexts(doc), HeadersByLine(doc));
+    EXPECT_EQ(doc.PlainHeaders(), c.plain);
+    ExpectPlainHeadersAsTheirBytes(doc);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, HeaderTextTest, ::testing::ValuesIn(kHeaderCases), NameFromWhat());
@@ -97,6 +121,10 @@ TEST(HeaderTextTest, RandomFilesGiveWhatTheHeaderTestFinds) {
     for (int round = 0; round < 2000; ++round) {
         const IniDocument doc{RandomFile(random)};
         ASSERT_EQ(HeaderTexts(doc), HeadersByLine(doc)) << "round " << round;
+        ExpectPlainHeadersAsTheirBytes(doc);
+        if (::testing::Test::HasFatalFailure()) {
+            FAIL() << "round " << round;
+        }
     }
 }
 
@@ -155,5 +183,98 @@ TEST(FindSectionTest, FindsNamesOfEveryLengthWithoutRegardToCase) {
         }
     }
 }
+
+}  // namespace
+
+namespace {
+
+// A large text's headers, found in two parts at once, are those of a walk over every line of
+// it: whichever byte of a line the middle of the text falls on, whatever ends the lines, and
+// wherever a 0x1A ends the text.
+struct FoundHeader {
+    std::size_t start;
+    std::string_view text;
+    bool operator==(const FoundHeader&) const = default;
+};
+
+std::vector<FoundHeader> HeadersOfEveryLine(std::string_view bytes, bool& plain) {
+    const std::string_view text = platform::ini::LogicalText(bytes);
+    std::vector<FoundHeader> found;
+    plain = true;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t end = std::min(text.find_first_of("\r\n", pos), text.size());
+        const std::string_view line = text.substr(pos, end - pos);
+        if (const auto span = platform::ini::FindSectionHeader(line)) {
+            const std::string_view header = line.substr(span->first, span->last - span->first + 1);
+            found.push_back({pos, header});
+            const std::string_view name =
+                platform::ini::TrimBlanks(header.substr(1, header.size() - 2));
+            plain =
+                plain && span->first == 0 && span->addressable && name.size() + 2 == header.size();
+        }
+        pos = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
+    }
+    return found;
+}
+
+std::vector<FoundHeader> HeadersIndexed(const IniDocument& doc) {
+    std::vector<FoundHeader> found;
+    for (const IniDocument::Section& s : doc.Sections()) {
+        found.push_back({s.headerStart, doc.HeaderText(s)});
+    }
+    return found;
+}
+
+struct LargeCase {
+    const char* what;
+    std::string lineEnd;
+    // Put into the text at a fraction of its size, replacing as many bytes.
+    std::vector<std::pair<double, std::string>> changes;
+};
+
+void PrintTo(const LargeCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class LargeTextTest : public ::testing::TestWithParam<LargeCase> {};
+
+TEST_P(LargeTextTest, HasTheHeadersOfEveryLine) {
+    const LargeCase& c = GetParam();
+    std::string base;
+    for (int i = 0; base.size() < (std::size_t{9} << 19); ++i) {
+        base += "[s" + std::to_string(100000 + i) + "]" + c.lineEnd + "k=1" + c.lineEnd;
+    }
+    for (const auto& [at, change] : c.changes) {
+        base.replace(static_cast<std::size_t>(at * static_cast<double>(base.size())), change.size(),
+                     change);
+    }
+    // Each length of a first line puts the middle on another byte of the lines around it:
+    // every byte of them in the first case, a few in the others.
+    const std::size_t period = 8 + 3 + 2 * c.lineEnd.size() + 2;
+    const bool everyByte = std::string_view(c.what) == "CrLf";
+    for (std::size_t lead = 0; lead < period; lead += everyByte ? 1 : 5) {
+        const std::string text = std::string(lead, ';') + c.lineEnd + base;
+        const IniDocument doc{std::string(text)};
+        bool plain = true;
+        const std::vector<FoundHeader> expected = HeadersOfEveryLine(text, plain);
+        ASSERT_FALSE(expected.empty());
+        ASSERT_EQ(HeadersIndexed(doc), expected) << "lead " << lead;
+        EXPECT_EQ(doc.PlainHeaders(), plain) << "lead " << lead;
+        EXPECT_EQ(doc.LogicalEnd(), platform::ini::LogicalText(text).size()) << "lead " << lead;
+        EXPECT_EQ(doc.LineEnd(), c.lineEnd) << "lead " << lead;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, LargeTextTest,
+    ::testing::Values(
+        LargeCase{"CrLf", "\r\n", {}}, LargeCase{"Lf", "\n", {}}, LargeCase{"Cr", "\r", {}},
+        LargeCase{"EndOfFileInTheEarlierHalf", "\r\n", {{0.25, "\x1A"}}},
+        LargeCase{"EndOfFileInTheLaterHalf", "\r\n", {{0.75, "\x1A"}}},
+        LargeCase{"EndOfFileAtTheMiddle", "\r\n", {{0.5, "\x1A"}}},
+        LargeCase{"BlanksInABracketOfTheLaterHalf", "\r\n", {{0.75, "\r\n[ b]\r\n"}}},
+        LargeCase{"BlanksInABracketOfTheEarlierHalf", "\r\n", {{0.25, "\r\n[b ]\r\n"}}},
+        LargeCase{"HeadersAtTheMiddle", "\r\n", {{0.5, "\r\n[m]\r\n[n]\r\n  [o]\r\n"}}}),
+    [](const ::testing::TestParamInfo<LargeCase>& c) { return std::string(c.param.what); });
 
 }  // namespace
