@@ -159,6 +159,12 @@ std::optional<std::string> FindEntry(const fs::path& dir, std::string_view name)
     if (EntryExists(dir / name)) {
         return std::string(name);
     }
+    // The name in capitals comes first in byte order among all its spellings in other ASCII
+    // case: where it exists, it is what a listing would choose, without the listing.
+    std::string upper = AsciiUpperCopy(name);
+    if (upper != name && EntryExists(dir / upper)) {
+        return upper;
+    }
     struct stat st {};
     const bool stamped = ::stat(dir.c_str(), &st) == 0;
     if (stamped) {

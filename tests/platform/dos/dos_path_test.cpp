@@ -24,6 +24,8 @@ TEST_F(DosPathTest, ComponentsMatchExactlyThenWithoutCaseFirstInByteOrder) {
     prefix_.MakeDir(prefix_.DriveC() / "Apps" / "FOO");
     prefix_.MakeDir(prefix_.DriveC() / "Apps" / "Foo");
     prefix_.MakeDir(prefix_.DriveC() / "Apps" / "fOO");
+    prefix_.MakeDir(prefix_.DriveC() / "Apps" / "bAR");
+    prefix_.MakeDir(prefix_.DriveC() / "Apps" / "Bar");
     prefix_.WriteFile(prefix_.DriveC() / "Apps" / "Tools.ini", "");
     struct Case {
         const char* dos;
@@ -34,6 +36,7 @@ TEST_F(DosPathTest, ComponentsMatchExactlyThenWithoutCaseFirstInByteOrder) {
         {"C:\\APPS\\FOO", "Apps/FOO"},  // exact
         {"C:\\APPS\\Foo", "Apps/Foo"},  // exact
         {"C:\\APPS\\foo", "Apps/FOO"},  // no exact one: "FOO" < "Foo" < "fOO"
+        {"C:\\APPS\\bar", "Apps/Bar"},  // none in capitals: "Bar" < "bAR"
         {"C:/Apps/Tools.ini", "Apps/Tools.ini"},
         {"C:\\APPS\\NEW.INI", "Apps/NEW.INI"},  // missing last keeps the asked spelling
         {"C:\\", ""},
