@@ -20,7 +20,6 @@ namespace platform::ini {
 namespace {
 
 using batch::AddedLines;
-using batch::FoldedHash;
 using batch::kNone;
 using batch::ResolvedEdit;
 using batch::SectionLines;
