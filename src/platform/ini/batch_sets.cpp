@@ -39,16 +39,6 @@ struct Removal {
     std::size_t to;
 };
 
-// Where the line that ends at `lineEnd` (before its line end) is followed by the next.
-std::size_t NextLineStart(std::string_view text, std::size_t lineEnd) {
-    if (lineEnd >= text.size()) {
-        return lineEnd;
-    }
-    return lineEnd +
-           (text[lineEnd] == '\r' && lineEnd + 1 < text.size() && text[lineEnd + 1] == '\n' ? 2
-                                                                                            : 1);
-}
-
 // The edits of the document's own sections, section deletes aside, grouped by section in file
 // order and each group in the edits' order: a stable radix sort on the section's place.
 std::vector<std::uint32_t> InFileOrder(std::span<const ProfileEdit> edits,
@@ -285,7 +275,6 @@ class OnePass {
             }
         }
         std::vector<unsigned char> deleted(sections.size(), 0);
-        IniDocument::Body body;
         for (std::size_t i = 0; i < edits_.size(); ++i) {
             const std::uint32_t first = resolved_[i].section;
             if (edits_[i].kind != Kind::kDeleteSection || first == kNone || deleted[first] != 0) {
@@ -295,9 +284,11 @@ class OnePass {
             const std::string_view name = doc_.SectionName(sections[first]);
             for (const std::uint32_t s : sameHash[sections[first].hash]) {
                 if (dos::AsciiEqualIgnoreCase(doc_.SectionName(sections[s]), name)) {
-                    doc_.IndexBodyInto(sections[s], body);
-                    removals_.push_back(Removal{sections[s].headerStart, body.tailEnd});
-                    delta_[i] -= static_cast<long long>(body.tailEnd - sections[s].headerStart);
+                    IniDocument::KeyLineWalk walk(doc_, sections[s]);
+                    for (IniDocument::Key key{}; walk.Next(key);) {
+                    }
+                    removals_.push_back(Removal{sections[s].headerStart, walk.TailEnd()});
+                    delta_[i] -= static_cast<long long>(walk.TailEnd() - sections[s].headerStart);
                 }
             }
         }

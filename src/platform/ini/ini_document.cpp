@@ -95,53 +95,12 @@ std::size_t EqualsPos(std::string_view line) {
                          : static_cast<std::size_t>(static_cast<const char*>(eq) - line.data());
 }
 
-// Where the line that holds `pos` ends (before its line end). A byte loop rather than memchr:
-// the next CR may lie far behind the next LF, or not come at all.
-std::size_t LineEndFrom(std::string_view text, std::size_t pos) {
-    while (pos < text.size() && text[pos] != '\r' && text[pos] != '\n') {
-        ++pos;
-    }
-    return pos;
-}
-
-// LineEndFrom for the walk over a section's lines, eight bytes at a time: a key line costs a
-// few steps instead of one a byte.
-std::size_t KeyLineEndFrom(std::string_view text, std::size_t pos) {
-    if constexpr (std::endian::native != std::endian::little) {
-        return LineEndFrom(text, pos);  // the first byte of a word is its lowest only here
-    }
-    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
-    while (pos + 8 <= text.size()) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, text.data() + pos, sizeof word);
-        const std::uint64_t cr = word ^ (kOnes * '\r');
-        const std::uint64_t lf = word ^ (kOnes * '\n');
-        // A high bit for a zero byte of either; exact for the first such byte, which is all
-        // that is used.
-        const std::uint64_t found = ((cr - kOnes) & ~cr & kHighs) | ((lf - kOnes) & ~lf & kHighs);
-        if (found != 0) {
-            return pos + static_cast<std::size_t>(std::countr_zero(found) / 8);
-        }
-        pos += 8;
-    }
-    return LineEndFrom(text, pos);
-}
-
 // The start of the first line that starts at or after `pos`: just past the next CR or LF (the
 // LF of a CR LF then starts an empty part of that line end, which no header can be). The end
 // of the text where none follows.
 std::size_t LineStartFrom(std::string_view text, std::size_t pos) {
-    const std::size_t end = KeyLineEndFrom(text, pos);
+    const std::size_t end = LineEndAt(text, pos);
     return end < text.size() ? end + 1 : text.size();
-}
-
-// The start of the line after the one that ends at `end`.
-std::size_t NextLineStart(std::string_view text, std::size_t end) {
-    if (end >= text.size()) {
-        return text.size();
-    }
-    return end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
 }
 
 }  // namespace
@@ -215,7 +174,7 @@ void IniDocument::Index() {
         plainHeaders_ = plainHeaders_ && laterPlain;
     }
     const std::string_view text = bytes.substr(0, logicalEnd_);
-    const std::size_t firstEnd = LineEndFrom(text, 0);
+    const std::size_t firstEnd = LineEndAt(text, 0);
     if (firstEnd < text.size()) {
         lineEnd_ = text[firstEnd] == '\n'                                       ? "\n"
                    : (firstEnd + 1 < text.size() && text[firstEnd + 1] == '\n') ? "\r\n"
@@ -250,7 +209,7 @@ void IniDocument::IndexHeaders(std::string_view part, std::size_t offset,
 IniDocument::KeyLineWalk::KeyLineWalk(const IniDocument& doc, const Section& s)
     : text_(doc.bytes_.data(), doc.logicalEnd_) {
     const auto index = static_cast<std::size_t>(&s - doc.sections_.data());
-    const std::size_t headerEnd = LineEndFrom(text_, s.nameEnd);
+    const std::size_t headerEnd = LineEndAt(text_, s.nameEnd);
     stop_ = index + 1 < doc.sections_.size() ? doc.sections_[index + 1].headerStart : text_.size();
     tailEnd_ = static_cast<std::uint32_t>(NextLineStart(text_, headerEnd));
     tailHasLineEnd_ = headerEnd < text_.size();
@@ -260,7 +219,7 @@ IniDocument::KeyLineWalk::KeyLineWalk(const IniDocument& doc, const Section& s)
 bool IniDocument::KeyLineWalk::Next(Key& key) {
     while (lineStart_ < stop_) {
         const std::size_t lineStart = lineStart_;
-        const std::size_t end = KeyLineEndFrom(text_, lineStart);
+        const std::size_t end = LineEndAt(text_, lineStart);
         const std::size_t next = NextLineStart(text_, end);
         lineStart_ = next;
         const std::string_view content = text_.substr(lineStart, end - lineStart);
@@ -308,12 +267,6 @@ void IniDocument::ForEachKey(const Section& s, const std::function<void(const Ke
     const auto index = static_cast<std::size_t>(&s - sections_.data());
     Body tail;
     WalkBody(index, tail, key);
-}
-
-void IniDocument::IndexBodyInto(const Section& s, Body& body) const {
-    body.keys.clear();
-    WalkBody(static_cast<std::size_t>(&s - sections_.data()), body,
-             [&body](const Key& k) { body.keys.push_back(k); });
 }
 
 const IniDocument::Body& IniDocument::BodyOf(const Section& s) const {

@@ -77,9 +77,6 @@ class IniDocument {
     // keeping an index: for one walk over every section, which through BodyOf would keep the
     // index of all of them.
     void ForEachKey(const Section& s, const std::function<void(const Key&)>& key) const;
-    // The section's lines indexed into `body` (its room reused), as BodyOf gives them, without
-    // keeping them: for one pass over many sections that needs each only once.
-    void IndexBodyInto(const Section& s, Body& body) const;
 
     // The key lines of a section one at a time, in file order, as BodyOf lists them: for a
     // look that can stop at the line it needs. Valid as long as the document.

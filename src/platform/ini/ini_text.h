@@ -1,6 +1,8 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <string>
@@ -65,6 +67,43 @@ inline std::string_view LogicalText(std::string_view bytes) {
         return bytes;
     }
     return bytes.substr(0, static_cast<std::size_t>(static_cast<const char*>(eof) - bytes.data()));
+}
+
+// Where the line that holds `pos` ends: the first CR or LF from `pos` on, or the end of the
+// text. Eight bytes at a time where the first byte of a word is its lowest, so that a line
+// costs a few steps instead of one a byte; not memchr, since the next CR may lie far behind the
+// next LF, or not come at all.
+inline std::size_t LineEndAt(std::string_view text, std::size_t pos) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+        constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+        while (pos + 8 <= text.size()) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, text.data() + pos, sizeof word);
+            const std::uint64_t cr = word ^ (kOnes * '\r');
+            const std::uint64_t lf = word ^ (kOnes * '\n');
+            // A high bit for a zero byte of either; exact for the first such byte, which is
+            // all that is used.
+            const std::uint64_t found =
+                ((cr - kOnes) & ~cr & kHighs) | ((lf - kOnes) & ~lf & kHighs);
+            if (found != 0) {
+                return pos + static_cast<std::size_t>(std::countr_zero(found) / 8);
+            }
+            pos += 8;
+        }
+    }
+    while (pos < text.size() && text[pos] != '\r' && text[pos] != '\n') {
+        ++pos;
+    }
+    return pos;
+}
+
+// The start of the line after the one that ends at `end` (before its line end).
+inline std::size_t NextLineStart(std::string_view text, std::size_t end) {
+    if (end >= text.size()) {
+        return text.size();
+    }
+    return end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
 }
 
 // The line end just before `pos` (the one of the line that ends there); empty at the start of

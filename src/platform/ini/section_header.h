@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/ini/ini_text.h"
 #include "platform/ini/line_limit.h"
 
 // The one test of whether a line is a section header, shared by the profile functions and the
@@ -42,34 +43,6 @@ inline std::string_view StripSectionBrackets(std::string_view listed) {
     return listed;
 }
 
-// Where the line that holds `pos` ends: the first CR or LF from `pos` on, or the end of the
-// text. Eight bytes at a time where the first byte of a word is its lowest, so that a header
-// line costs a few steps instead of one a byte.
-inline std::size_t HeaderLineEnd(std::string_view text, std::size_t pos) {
-    if constexpr (std::endian::native == std::endian::little) {
-        constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-        constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
-        while (pos + 8 <= text.size()) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, text.data() + pos, sizeof word);
-            const std::uint64_t cr = word ^ (kOnes * '\r');
-            const std::uint64_t lf = word ^ (kOnes * '\n');
-            // A high bit for a zero byte of either; exact for the first such byte, which is
-            // all that is used.
-            const std::uint64_t found =
-                ((cr - kOnes) & ~cr & kHighs) | ((lf - kOnes) & ~lf & kHighs);
-            if (found != 0) {
-                return pos + static_cast<std::size_t>(std::countr_zero(found) / 8);
-            }
-            pos += 8;
-        }
-    }
-    while (pos < text.size() && text[pos] != '\r' && text[pos] != '\n') {
-        ++pos;
-    }
-    return pos;
-}
-
 // Every header line of `text` (lines end at CR, LF or CR LF), in order:
 // `onHeader(start, line, span)` gets the line's start in `text`, the line without its line end
 // and the header's span in it, and returns false to stop. Only lines whose first non-blank
@@ -92,7 +65,7 @@ void ForEachHeaderLine(std::string_view text, OnHeader&& onHeader) {
             pos = open + 1;  // something else stands before it on its line
             continue;
         }
-        const std::size_t end = HeaderLineEnd(text, open);
+        const std::size_t end = LineEndAt(text, open);
         const std::string_view line = text.substr(start, end - start);
         if (const auto span = FindSectionHeader(line)) {
             if (!onHeader(start, line, *span)) {
