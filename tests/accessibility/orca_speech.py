@@ -113,21 +113,23 @@ def main():
             if not ok:
                 failures.append(what)
 
+        def expect_said(what, heard, pattern, deadline):
+            """`what` holds when Orca says `pattern` within `deadline` seconds."""
+            try:
+                orca.wait_said(heard, pattern, deadline)
+                expect(what, True)
+            except AssertionError as e:
+                expect("%s: %s" % (what, e), False)
+
         # At start the focus is on the first list with an entry, not on the window alone.
-        try:
-            orca.wait_said("the first list", r"^Drive combo box\.$", 20)
-            expect("the focus starts on the Drive list", True)
-        except AssertionError as e:
-            expect("the focus starts on the Drive list: %s" % e, False)
+        expect_said("the focus starts on the Drive list",
+                    "the first list", r"^Drive combo box\.$", 20)
 
         # The caution the start-up shows, heard although the focus is on the list.
-        try:
-            orca.wait_said("the WIN.INI caution",
-                           r"^Caution: Windows WIN\.INI file loaded\.\.\. Exercise care when "
-                           r"editing\.$", 15)
-            expect("the WIN.INI caution is announced at start", True)
-        except AssertionError as e:
-            expect("the WIN.INI caution is announced at start: %s" % e, False)
+        expect_said("the WIN.INI caution is announced at start",
+                    "the WIN.INI caution",
+                    r"^Caution: Windows WIN\.INI file loaded\.\.\. Exercise care when "
+                    r"editing\.$", 15)
 
         # Flat review, from the focused list's line down to the status line: each caption on
         # its own line above its control, the lists with their entries.
@@ -174,17 +176,11 @@ def main():
         # Down in the closed section list speaks the new entry.
         orca.set_mark()
         s.xdotool("key", "Down")
-        try:
-            orca.wait_said("the next section", r"^\[windows\]", 15)
-            expect("Down speaks [windows]", True)
-        except AssertionError as e:
-            expect("Down speaks [windows]: %s" % e, False)
+        expect_said("Down speaks [windows]",
+                    "the next section", r"^\[windows\]", 15)
         # The section's keys are read in, and the status line says so without moving the focus.
-        try:
-            orca.wait_said("the status", r"^Ready\.\.\. Please continue\.", 15)
-            expect("the status is announced", True)
-        except AssertionError as e:
-            expect("the status is announced: %s" % e, False)
+        expect_said("the status is announced",
+                    "the status", r"^Ready\.\.\. Please continue\.", 15)
 
         # Back to the file list, and EMPTY.INI chosen by keyboard: its format error is read
         # with its text, once.
@@ -271,23 +267,17 @@ def main():
         s.xdotool("key", "Return")
         orca.wait_said("the file list again", r"^ZDUP\.INI", 20)
         # Its caution, heard while the focus stays on the file list.
-        try:
-            orca.wait_said("the duplicates caution", r"^Caution: more than one section \[a\]"
-                           r"\.\.\. Programs read the first one\.$", 15)
-            expect("the duplicates caution is announced", True)
-        except AssertionError as e:
-            expect("the duplicates caution is announced: %s" % e, False)
+        expect_said("the duplicates caution is announced",
+                    "the duplicates caution", r"^Caution: more than one section \[a\]"
+                    r"\.\.\. Programs read the first one\.$", 15)
 
         # Another program writes the file: the caution says so, the focus stays.
         orca.set_mark()
         with open(os.path.join(windows_dir, "ZDUP.INI"), "wb") as f:
             f.write(b"[a]\r\nk=1\r\n[a]\r\nk=2\r\n[b]\r\nm=3\r\n")
-        try:
-            orca.wait_said("the file-changed caution", r"^Caution: file changed by another "
-                           r"program\.\.\. Lists and value read again\.$", 15)
-            expect("the file-changed caution is announced", True)
-        except AssertionError as e:
-            expect("the file-changed caution is announced: %s" % e, False)
+        expect_said("the file-changed caution is announced",
+                    "the file-changed caution", r"^Caution: file changed by another "
+                    r"program\.\.\. Lists and value read again\.$", 15)
 
         # A changed value saved: the confirmation is read with its question.
         for _ in range(20):

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <ostream>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,36 @@ bool MakeOne(const ProfileEdit& e, const std::string& file) {
     return false;
 }
 
+// A batch of edits against the same edits made one by one on a copy of the file.
+class BatchFileTest : public ProfileFileTest {
+  protected:
+    // Both were made, and they left the same bytes.
+    ::testing::AssertionResult GivesTheBytesOneByOne(const std::string& file,
+                                                     std::span<const ProfileEdit> edits) const {
+        Put("BATCH.INI", file);
+        Put("SINGLE.INI", file);
+        const ProfileStatus status =
+            platform::ini::ApplyProfileEdits(Dos("BATCH.INI"), edits).status;
+        if (status != ProfileStatus::kOk) {
+            return ::testing::AssertionFailure()
+                   << "the batch gave status " << static_cast<int>(status);
+        }
+        for (const ProfileEdit& e : edits) {
+            if (!MakeOne(e, Dos("SINGLE.INI"))) {
+                return ::testing::AssertionFailure() << "an edit made alone was refused";
+            }
+        }
+        const std::string batch = Disk("BATCH.INI");
+        const std::string single = Disk("SINGLE.INI");
+        if (batch != single) {
+            return ::testing::AssertionFailure()
+                   << "the batch gave " << ::testing::PrintToString(batch)
+                   << ", the edits one by one " << ::testing::PrintToString(single);
+        }
+        return ::testing::AssertionSuccess();
+    }
+};
+
 // A batch against the same edits made one by one, on files whose text begins with a mark of
 // its own.
 struct BatchCase {
@@ -179,19 +210,10 @@ void PrintTo(const BatchCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class BatchBytesTest : public ProfileFileTest, public ::testing::WithParamInterface<BatchCase> {};
+class BatchBytesTest : public BatchFileTest, public ::testing::WithParamInterface<BatchCase> {};
 
 TEST_P(BatchBytesTest, GivesTheBytesOfTheSameEditsOneByOne) {
-    const BatchCase& c = GetParam();
-    Put("BATCH.INI", c.file);
-    Put("SINGLE.INI", c.file);
-    const platform::ini::BatchResult r =
-        platform::ini::ApplyProfileEdits(Dos("BATCH.INI"), c.edits);
-    ASSERT_EQ(r.status, ProfileStatus::kOk);
-    for (const ProfileEdit& e : c.edits) {
-        ASSERT_TRUE(MakeOne(e, Dos("SINGLE.INI")));
-    }
-    EXPECT_EQ(Disk("BATCH.INI"), Disk("SINGLE.INI"));
+    EXPECT_TRUE(GivesTheBytesOneByOne(GetParam().file, GetParam().edits));
 }
 
 ProfileEdit Set(const char* section, const char* key, const char* value) {
@@ -282,7 +304,7 @@ const BatchCase kBatchCases[] = {
 };
 
 // A batch of more pieces than one system call writes: every piece reaches the file, in order.
-TEST_F(ProfileFileTest, ABatchOfManySetsIsWrittenWhole) {
+TEST_F(BatchFileTest, ABatchOfManySetsIsWrittenWhole) {
     const std::string file = "[s]\r\nk=v\r\n[t]\r\n";
     std::vector<std::string> sections;
     std::vector<std::string> keys;
@@ -296,13 +318,7 @@ TEST_F(ProfileFileTest, ABatchOfManySetsIsWrittenWhole) {
     for (std::size_t i = 0; i < sections.size(); ++i) {
         edits.push_back({ProfileEdit::Kind::kSet, sections[i], keys[i], values[i]});
     }
-    Put("BATCH.INI", file);
-    Put("SINGLE.INI", file);
-    ASSERT_EQ(platform::ini::ApplyProfileEdits(Dos("BATCH.INI"), edits).status, ProfileStatus::kOk);
-    for (const ProfileEdit& e : edits) {
-        ASSERT_TRUE(MakeOne(e, Dos("SINGLE.INI")));
-    }
-    EXPECT_EQ(Disk("BATCH.INI"), Disk("SINGLE.INI"));
+    EXPECT_TRUE(GivesTheBytesOneByOne(file, edits));
 }
 
 // A file of several parts of a write, with pieces larger than a part and a changed value
@@ -322,7 +338,7 @@ TEST_F(ProfileFileTest, ALargeFileIsWrittenWholeFromItsPieces) {
 
 // Random files of a few sections and sets of a few names: the one pass of a batch of sets
 // against the same sets one by one.
-TEST_F(ProfileFileTest, ABatchOfSetsGivesTheBytesOfTheSetsOneByOne) {
+TEST_F(BatchFileTest, ABatchOfSetsGivesTheBytesOfTheSetsOneByOne) {
     std::mt19937 random(27);
     const std::vector<std::string> pieces{
         "[s]", "[S ]", "[t]", "k=1", " K = 2 ", "j=", ";c", "", "x=y", "[", "\x1A"};
@@ -340,14 +356,7 @@ TEST_F(ProfileFileTest, ABatchOfSetsGivesTheBytesOfTheSetsOneByOne) {
             edits.push_back({ProfileEdit::Kind::kSet, names[random() % names.size()],
                              keys[random() % keys.size()], values[random() % values.size()]});
         }
-        Put("BATCH.INI", file);
-        Put("SINGLE.INI", file);
-        ASSERT_EQ(platform::ini::ApplyProfileEdits(Dos("BATCH.INI"), edits).status,
-                  ProfileStatus::kOk);
-        for (const ProfileEdit& e : edits) {
-            ASSERT_TRUE(MakeOne(e, Dos("SINGLE.INI")));
-        }
-        ASSERT_EQ(Disk("BATCH.INI"), Disk("SINGLE.INI")) << "round " << round << ": " << file;
+        ASSERT_TRUE(GivesTheBytesOneByOne(file, edits)) << "round " << round << ": " << file;
     }
 }
 
@@ -417,7 +426,7 @@ TEST_F(ProfileFileTest, ABatchOfSetsAndDeletesGivesTheBytesOfTheEditsOneByOne) {
 // Random files of long sections, whose key lines a batch walks only as far as it needs and
 // past a few sorts by their names, with names that come twice and in other case: the batch
 // against the same edits one by one.
-TEST_F(ProfileFileTest, ABatchInLongSectionsGivesTheBytesOfTheEditsOneByOne) {
+TEST_F(BatchFileTest, ABatchInLongSectionsGivesTheBytesOfTheEditsOneByOne) {
     std::mt19937 random(4711);
     const auto name = [&random] {
         std::string n = "k" + std::to_string(random() % 30);
@@ -447,14 +456,7 @@ TEST_F(ProfileFileTest, ABatchInLongSectionsGivesTheBytesOfTheEditsOneByOne) {
                 edits.push_back({ProfileEdit::Kind::kSet, section, key, value});
             }
         }
-        Put("BATCH.INI", file);
-        Put("SINGLE.INI", file);
-        ASSERT_EQ(platform::ini::ApplyProfileEdits(Dos("BATCH.INI"), edits).status,
-                  ProfileStatus::kOk);
-        for (const ProfileEdit& e : edits) {
-            ASSERT_TRUE(MakeOne(e, Dos("SINGLE.INI")));
-        }
-        ASSERT_EQ(Disk("BATCH.INI"), Disk("SINGLE.INI")) << "round " << round;
+        ASSERT_TRUE(GivesTheBytesOneByOne(file, edits)) << "round " << round;
     }
 }
 
